@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace cs {
+
+// Where sound sources send their clips. The SDL backend mixes them; the
+// headless one only counts.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    // Starts the clip and returns a voice number, or -1 when it cannot play.
+    virtual int play(const std::string& clip, bool loop, float volume) = 0;
+    virtual void stop(int voice) = 0;
+    virtual bool isPlaying(int voice) const = 0;
+};
+
+// Silence that remembers what it was asked to play.
+class SilentAudio : public AudioOutput {
+public:
+    int play(const std::string& clip, bool loop, float volume) override;
+    void stop(int voice) override;
+    bool isPlaying(int voice) const override;
+    int timesPlayed(const std::string& clip) const;
+
+private:
+    std::map<int, bool> looping_;  // voices that never end by themselves
+    std::map<std::string, int> plays_;
+    int nextVoice_ = 0;
+};
+
+}  // namespace cs

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Vec3.h"
+
+namespace cs {
+
+class GameObject;
+
+// Solver settings; the defaults keep towers of 1x1 boxes standing.
+struct PhysicsSettings {
+    Vec2 gravity{0.0f, -9.81f};
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    int subSteps = 1;
+};
+
+// A contact that began, or a trigger overlap that began, during a step.
+struct PhysicsEvent {
+    Handle<GameObject> a;
+    Handle<GameObject> b;
+    bool trigger = false;
+};
+
+// The 2D world. Objects with a Body or BoxCollider component take part while
+// they are visible; a collider without a body is static. Events are collected
+// inside the solver and handed out after the step, never dispatched from it.
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(const PhysicsSettings& settings = {});
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    const PhysicsSettings& settings() const;
+
+    // Visibility changes of an object that carries a Body or BoxCollider.
+    void objectShown(GameObject& object);
+    void objectHidden(GameObject& object);
+    // Before the object is freed.
+    void objectDestroyed(GameObject& object);
+
+    // One fixed step: follows objects that game code moved, solves, writes
+    // poses of moving bodies back, and queues begin events.
+    void step(float seconds);
+    std::vector<PhysicsEvent> takeEvents();
+
+    int bodyCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cs
