@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -127,6 +128,24 @@ public:
         } else {
             addComponentField<M>(f, member);
         }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // One element of an array of object references, described under its own name.
+    template <std::size_t N>
+    Describe& elementField(std::string fieldName, std::array<Handle<GameObject>, N> T::*member, std::size_t index)
+    {
+        FieldInfo f;
+        f.name = std::move(fieldName);
+        f.typeName = "object reference";
+        f.set = [member, index](Component& c, const DataValue& v) {
+            return detail::setObject((self(c).*member)[index], v);
+        };
+        f.remap = [member, index](Component& c, const CopyMap& m) {
+            auto& h = (self(c).*member)[index];
+            h = Handle<GameObject>(m.remap(h.rawTarget()));
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -1,0 +1,230 @@
+#include "app/Game.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "app/GameClasses.h"
+#include "level/GameManager.h"
+#include "level/SavedProgress.h"
+#include "platform/Components.h"
+#include "platform/DataCheck.h"
+#include "platform/Paths.h"
+#include "platform/PrefPath.h"
+#include "platform/SceneCatalog.h"
+#include "platform/SceneLoader.h"
+#include "platform/SdlAudio.h"
+#include "platform/SdlVideo.h"
+
+namespace cs {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr long kHeadlessDefaultFrames = 600;
+}  // namespace
+
+Game::Game(Options options) : options_(std::move(options)) {}
+
+Game::~Game() = default;
+
+std::string Game::openStore()
+{
+    std::string dir = options_.dataDir.empty() ? playerDataDir() : options_.dataDir;
+    if (dir.empty())
+        return "cannot find a folder for saved progress; use --data-dir DIR";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir))
+        return "cannot use '" + dir + "' as the data folder: " + (ec ? ec.message() : "not a folder");
+    const std::string path = (fs::path(dir) / "settings.db").string();
+    auto store = std::make_unique<SettingsStore>(path);
+    if (!store->ok())
+        runtime_.log().warning("cannot open the saved progress in '" + path + "' (" + store->error() +
+                               "); the file is left as it is and this run's progress is kept in memory only");
+    runtime_.setStore(std::move(store));
+    return "";
+}
+
+std::string Game::setUp()
+{
+    Log& log = runtime_.log();
+    log.setVerbose(options_.verbose);
+    if (!options_.logFile.empty() && !log.openFile(options_.logFile))
+        return "cannot write the log file '" + options_.logFile + "'";
+    runtime_.random().seed(options_.seed);
+
+    dataDir_ = findDataDir();
+    if (dataDir_.empty())
+        return "cannot find the game's data folder (looked beside the binary, in its share folder and in the source "
+               "tree); set CRATESTACK_DATA";
+    assetsDir_ = findAssetsDir();
+    if (std::string err = openStore(); !err.empty())
+        return err;
+
+    registerGameClasses();
+    const std::string templates = (fs::path(dataDir_) / "templates.json").string();
+    if (std::string err = SceneLoader::loadTemplates(templates, runtime_.templates()); !err.empty())
+        return err;
+    catalog_ = std::make_unique<SceneCatalog>(dataDir_);
+    const SceneCatalog* catalog = catalog_.get();
+    Runtime* rt = &runtime_;
+    runtime_.setSceneSource(
+        [catalog, rt](const std::string& name, LoadedScene& out) -> std::string {
+            const std::string* path = catalog->pathOf(name);
+            if (path == nullptr)
+                return "no scene named \"" + name + "\"";
+            return SceneLoader::loadScene(*path, rt->templates(), out);
+        },
+        catalog_->names());
+    if (!runtime_.knowsScene(options_.scene)) {
+        std::string known;
+        for (const auto& n : catalog_->names())
+            known += (known.empty() ? "" : ", ") + n;
+        return "--scene: no scene named \"" + options_.scene + "\" (known: " + known + ")";
+    }
+    return "";
+}
+
+int Game::run()
+{
+    if (options_.checkData) {
+        registerGameClasses();
+        dataDir_ = findDataDir();
+        if (dataDir_.empty()) {
+            std::cerr << "cratestack: cannot find the game's data folder\n";
+            return 2;
+        }
+        auto problems = checkData(dataDir_);
+        for (const auto& p : problems)
+            std::cerr << p << '\n';
+        if (problems.empty())
+            std::cout << "data in " << dataDir_ << " is good\n";
+        return problems.empty() ? 0 : 2;
+    }
+    if (std::string err = setUp(); !err.empty()) {
+        std::cerr << "cratestack: " << err << '\n';
+        return 2;
+    }
+    return options_.headless ? runHeadless() : runWindow();
+}
+
+InputSnapshot Game::scriptedInput(long frame)
+{
+    InputSnapshot in;
+    if (std::find(options_.tapFrames.begin(), options_.tapFrames.end(), frame) != options_.tapFrames.end()) {
+        in.pressed = true;
+        in.released = true;
+    }
+    for (const auto& press : options_.presses) {
+        if (press.frame != frame)
+            continue;
+        GameObject* o = runtime_.find(press.object);
+        Button* button = o ? o->get<Button>() : nullptr;
+        if (button == nullptr || !button->isActiveAndEnabled()) {
+            runtime_.log().warning("--press: no visible button '" + press.object + "' at frame " +
+                                   std::to_string(frame) + " in scene \"" + runtime_.activeSceneName() + "\"");
+            continue;
+        }
+        // A press is a real tap on the button's centre, so it takes the same road as a player's.
+        const Vec3 c = o->position();
+        in.pressed = true;
+        in.released = true;
+        in.position = {c.x, c.y};
+        in.positionKnown = true;
+    }
+    return in;
+}
+
+bool Game::maybeScreenshot(long frame, bool lastFrame)
+{
+    if (options_.screenshot.empty() || screenshotTaken_)
+        return true;
+    const bool now = options_.screenshotFrame > 0 ? frame == options_.screenshotFrame : lastFrame;
+    if (!now)
+        return true;
+    screenshotTaken_ = true;
+    std::string error;
+    if (!saveScreenshot(runtime_, options_.screenshot, options_.windowWidth, options_.windowHeight, assetsDir_,
+                        runtime_.log(), error)) {
+        std::cerr << "cratestack: screenshot failed: " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+int Game::runHeadless()
+{
+    if (std::string err = runtime_.loadSceneNow(options_.scene); !err.empty()) {
+        std::cerr << "cratestack: " << err << '\n';
+        return 2;
+    }
+    const long frames = options_.frames > 0 ? options_.frames : kHeadlessDefaultFrames;
+    bool ok = true;
+    for (long f = 1; f <= frames; ++f) {
+        runtime_.frame(kHeadlessFrame, scriptedInput(f));
+        ok = maybeScreenshot(f, f == frames) && ok;
+    }
+    if (options_.report)
+        std::cout << report() << std::endl;
+    return ok ? 0 : 1;
+}
+
+int Game::runWindow()
+{
+    SdlVideo video;
+    std::string error;
+    if (!video.open(options_.windowWidth, options_.windowHeight, options_.fullscreen, assetsDir_, runtime_.log(),
+                    error)) {
+        std::cerr << "cratestack: cannot open a window: " << error << '\n';
+        return 1;
+    }
+    runtime_.setAudio(std::make_unique<SdlAudio>(assetsDir_, runtime_.log()));
+    if (std::string err = runtime_.loadSceneNow(options_.scene); !err.empty()) {
+        std::cerr << "cratestack: " << err << '\n';
+        return 2;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool ok = true;
+    for (long f = 1; options_.frames < 0 || f <= options_.frames; ++f) {
+        InputSnapshot in = video.poll();
+        if (in.quit)
+            break;
+        const auto now = Clock::now();
+        // A long stall (window dragged, debugger) must not fling the crates.
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        runtime_.frame(dt, in);
+        video.present(runtime_);
+        if (!options_.screenshot.empty() && !screenshotTaken_ &&
+            (options_.screenshotFrame > 0 ? f == options_.screenshotFrame : f == options_.frames)) {
+            screenshotTaken_ = true;
+            if (!video.saveWindowScreenshot(options_.screenshot, error)) {
+                std::cerr << "cratestack: screenshot failed: " << error << '\n';
+                ok = false;
+            }
+        }
+    }
+    if (options_.report)
+        std::cout << report() << std::endl;
+    return ok ? 0 : 1;
+}
+
+std::string Game::report() const
+{
+    const char* result = GameManager::gameover ? "gameover" : GameManager::LevelCompleted ? "complete" : "running";
+    const GameManager* manager = GameManager::instan.get();
+    Runtime& rt = const_cast<Runtime&>(runtime_);
+    std::ostringstream out;
+    std::string scene = rt.activeSceneName();
+    out << "{\"scene\":\"" << scene << "\",\"frames\":" << rt.frameCount() << ",\"result\":\"" << result
+        << "\",\"counted\":" << (manager ? manager->surv : 0) << ",\"coins\":" << (manager ? manager->Coins : 0)
+        << ",\"total_coins\":" << rt.store().getInt(SavedProgress::kTotalCoins) << "}";
+    return out.str();
+}
+
+}  // namespace cs

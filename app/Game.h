@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "platform/Runtime.h"
+
+namespace cs {
+
+class SceneCatalog;
+
+// One run of the program: sets up the runtime from the options, loads the
+// run-wide templates and the first scene, and runs the frame loop headless or
+// in a window.
+class Game {
+public:
+    explicit Game(Options options);
+    ~Game();
+
+    // Everything up to the first frame; "" or what stopped it.
+    std::string setUp();
+    // The whole run; returns the exit code.
+    int run();
+
+    Runtime& runtime() { return runtime_; }
+    // Headless: the input of one frame from --tap-at and --press.
+    InputSnapshot scriptedInput(long frame);
+    // One JSON line about the run.
+    std::string report() const;
+
+private:
+    int runHeadless();
+    int runWindow();
+    bool maybeScreenshot(long frame, bool lastFrame);
+    std::string openStore();
+
+    Options options_;
+    Runtime runtime_;
+    std::unique_ptr<SceneCatalog> catalog_;
+    std::string dataDir_;
+    std::string assetsDir_;
+    bool screenshotTaken_ = false;
+};
+
+}  // namespace cs

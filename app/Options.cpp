@@ -1,0 +1,112 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <sstream>
+
+namespace cs {
+
+namespace {
+
+bool parseFrameList(const std::string& text, std::vector<long>& out, std::string& error)
+{
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        try {
+            std::size_t used = 0;
+            long v = std::stol(item, &used);
+            if (used != item.size() || v < 1)
+                throw std::invalid_argument(item);
+            out.push_back(v);
+        } catch (const std::exception&) {
+            error = "'" + item + "' is not a frame number (1 or more)";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parsePressList(const std::string& text, std::vector<Options::Press>& out, std::string& error)
+{
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        auto colon = item.find(':');
+        std::vector<long> frame;
+        if (colon == std::string::npos || colon + 1 >= item.size() ||
+            !parseFrameList(item.substr(0, colon), frame, error) || frame.size() != 1) {
+            error = "'" + item + "' is not FRAME:OBJECT (e.g. 120:Canvas/PlayButton)";
+            return false;
+        }
+        out.push_back({frame[0], item.substr(colon + 1)});
+    }
+    return true;
+}
+
+bool parseWindowSize(const std::string& text, int& w, int& h)
+{
+    char x = 0;
+    std::stringstream in(text);
+    if (!(in >> w >> x >> h) || x != 'x' || !in.eof())
+        return false;
+    return w >= 90 && h >= 160 && w <= 8192 && h <= 8192;
+}
+
+}  // namespace
+
+int parseOptions(int argc, char** argv, Options& out)
+{
+    CLI::App app{"Crate Stack: swing, drop and stack crates as high as you dare."};
+    app.set_version_flag("--version", std::string("cratestack ") + CS_VERSION);
+    std::string taps, presses, window;
+    app.add_option("--scene", out.scene, "Scene to start in (default Mainmenu)");
+    app.add_option("--data-dir", out.dataDir, "Folder of the save database (default: the player's data folder)");
+    app.add_flag("--headless", out.headless, "No window, no sound, fixed 1/60 s frames");
+    app.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    app.add_option("--tap-at", taps, "Frames at which to tap, e.g. 60,180,300");
+    app.add_option("--press", presses, "Buttons to press, FRAME:OBJECT[,FRAME:OBJECT...] (object path in the scene)");
+    app.add_option("--seed", out.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", out.screenshot, "Save a PNG of one frame to this file");
+    app.add_option("--screenshot-frame", out.screenshotFrame, "Frame to save (default: the last)")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--report", out.report, "Print one JSON line about the run at exit");
+    app.add_flag("--check-data", out.checkData, "Validate every shipped data file and exit (0 good, 2 bad)");
+    app.add_option("--window", window, "Window size WxH (default 540x960)");
+    app.add_flag("--fullscreen", out.fullscreen, "Start in full screen");
+    app.add_option("--log", out.logFile, "Also write the log to this file");
+    app.add_flag("--verbose", out.verbose, "Show debug lines on stderr");
+    app.add_flag("--autoplay", out.autoplay, "Let the bot play: it taps when the held crate is over the stack");
+    app.add_option("--ad-outcome", out.adOutcome, "How every ad ends: finished, skipped or failed")
+        ->check(CLI::IsMember({"finished", "skipped", "failed"}));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::cout << app.help();
+        return -1;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << '\n';
+        return -1;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "cratestack: " << e.what() << " (see cratestack --help)\n";
+        return 2;
+    }
+    out.seedGiven = app.count("--seed") > 0;
+    std::string error;
+    if (!taps.empty() && !parseFrameList(taps, out.tapFrames, error)) {
+        std::cerr << "cratestack: --tap-at: " << error << " (see cratestack --help)\n";
+        return 2;
+    }
+    if (!presses.empty() && !parsePressList(presses, out.presses, error)) {
+        std::cerr << "cratestack: --press: " << error << " (see cratestack --help)\n";
+        return 2;
+    }
+    if (!window.empty() && !parseWindowSize(window, out.windowWidth, out.windowHeight)) {
+        std::cerr << "cratestack: --window: '" << window << "' is not WxH between 90x160 and 8192x8192 (see cratestack --help)\n";
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace cs

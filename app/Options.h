@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cs {
+
+// Everything the command line can say.
+struct Options {
+    std::string scene = "Mainmenu";
+    std::string dataDir;  // where the save database lives; "" = the player's data folder
+    bool headless = false;
+    long frames = -1;     // -1: headless runs its default, a window runs until closed
+    std::vector<long> tapFrames;
+    struct Press {
+        long frame = 0;
+        std::string object;
+    };
+    std::vector<Press> presses;
+    unsigned long long seed = 1;
+    bool seedGiven = false;
+    std::string screenshot;
+    long screenshotFrame = -1;
+    bool report = false;
+    bool checkData = false;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    std::string logFile;
+    bool verbose = false;
+    bool autoplay = false;
+    std::string adOutcome;  // "", "finished", "skipped" or "failed"
+};
+
+// Parses argv. Returns 0 to go on, -1 after --help or --version (stop, all
+// good), or 2 after a bad flag or value, with one line on stderr.
+int parseOptions(int argc, char** argv, Options& out);
+
+}  // namespace cs

@@ -1,0 +1,190 @@
+#include "level/GameManager.h"
+
+#include "camera/CameraFollow.h"
+#include "level/SavedProgress.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/SettingsStore.h"
+
+namespace cs {
+
+Handle<GameManager> GameManager::instan;
+bool GameManager::gameover = false;
+bool GameManager::LevelCompleted = false;
+bool GameManager::countbool = false;
+int GameManager::TotalCoins = 0;
+bool GameManager::everRegistered_ = false;
+
+namespace {
+constexpr int kCoinsPerBox = 3;
+constexpr int kZoomEvery = 3;
+constexpr float kZoomStep = 2.0f;
+constexpr int kRewardCoins = 50;
+}  // namespace
+
+void GameManager::describe(Describe<GameManager>& d)
+{
+    d.name("GameManager")
+        .field("LevelName", &GameManager::LevelName)
+        .field("min_X", &GameManager::min_X)
+        .field("max_X", &GameManager::max_X)
+        .field("move_Speed", &GameManager::move_Speed)
+        .field("ViewCam", &GameManager::ViewCam)
+        .field("cameraScript", &GameManager::cameraScript)
+        .field("CoinUi", &GameManager::CoinUi)
+        .field("cointext", &GameManager::cointext)
+        .field("Coins", &GameManager::Coins)
+        .field("surv", &GameManager::surv)
+        .field("survv", &GameManager::survv)
+        .field("gameOverUI", &GameManager::gameOverUI)
+        .field("LevelCompleteUI", &GameManager::LevelCompleteUI)
+        .field("Coinstxt", &GameManager::Coinstxt)
+        .field("Coinslvl", &GameManager::Coinslvl)
+        .field("GameSound", &GameManager::GameSound)
+        .field("LostSound", &GameManager::LostSound)
+        .field("WonSound", &GameManager::WonSound)
+        .field("ButtonSFX", &GameManager::ButtonSFX)
+        .field("Container", &GameManager::Container)
+        .field("DefaultCrateSpawner", &GameManager::DefaultCrateSpawner);
+    // Level data names the shop crates BuyCrateSpawner, BuyCrateSpawner2 … 12.
+    for (int i = 0; i < 12; ++i) {
+        std::string name = i == 0 ? "BuyCrateSpawner" : "BuyCrateSpawner" + std::to_string(i + 1);
+        d.elementField(std::move(name), &GameManager::BuyCrateSpawners, static_cast<std::size_t>(i));
+    }
+    d.operation("MoveCamera", &GameManager::MoveCamera)
+        .operation("GameOver", &GameManager::GameOver)
+        .operation("LevelComplete", &GameManager::LevelComplete)
+        .operation("NextLevel", &GameManager::NextLevel)
+        .operation("RestartLevel", &GameManager::RestartLevel);
+}
+
+void GameManager::resetRunWideValues()
+{
+    instan.reset();
+    gameover = false;
+    LevelCompleted = false;
+    countbool = false;
+    TotalCoins = 0;
+    everRegistered_ = false;
+}
+
+void GameManager::awake()
+{
+    countbool = false;
+    setActive(WonSound, false);
+    LevelCompleted = false;
+    setActive(LevelCompleteUI, false);
+    gameover = false;
+    setActive(gameOverUI, false);
+    if (!instan) {
+        instan = Handle<GameManager>(this);
+        everRegistered_ = true;
+    }
+    copyCrateTemplates();
+}
+
+void GameManager::copyCrateTemplates()
+{
+    GameObject* parent = Container.get();
+    if (parent == nullptr) {
+        log().warning("level manager: no Container set; crates are copied to the top of the scene");
+    }
+    auto copy = [&](const Handle<GameObject>& crate) {
+        if (const GameObject* original = crate.get())
+            instantiate(*original, parent);
+        else
+            log().warning("level manager: a crate template is not set in level data");
+    };
+    copy(DefaultCrateSpawner);
+    for (const auto& crate : BuyCrateSpawners)
+        copy(crate);
+}
+
+void GameManager::start()
+{
+    setActive(GameSound, true);
+    setLabel(cointext, std::to_string(Coins));
+    TotalCoins = store().getInt(SavedProgress::kTotalCoins);
+    runtime().setTimeScale(1.0f);
+}
+
+void GameManager::update() { setLabel(survv, std::to_string(surv)); }
+
+void GameManager::MoveCamera()
+{
+    ++surv;
+    ++count;
+
+    Coins += kCoinsPerBox;
+    TotalCoins += kCoinsPerBox;
+    store().setInt(SavedProgress::kTotalCoins, TotalCoins);
+    log().debug(std::to_string(TotalCoins));
+    setLabel(cointext, std::to_string(Coins));
+    playSound(CoinUi);
+
+    if (count == kZoomEvery && countbool) {
+        count = 0;
+        if (Camera* cam = ViewCam.get())
+            cam->size += kZoomStep;
+        if (CameraFollow* follow = cameraScript.get())
+            follow->targetPos.y += kZoomStep;
+        log().debug("Working");
+    }
+}
+
+void GameManager::GameOver()
+{
+    playSound(LostSound);
+    gameover = true;
+    setActive(gameOverUI, true);
+    setActive(GameSound, false);
+    setLabel(Coinstxt, "+" + std::to_string(Coins));
+}
+
+void GameManager::LevelComplete()
+{
+    setActive(WonSound, true);
+    LevelCompleted = true;
+    setActive(LevelCompleteUI, true);
+    setActive(GameSound, false);
+    setLabel(Coinslvl, "+" + std::to_string(Coins));
+}
+
+void GameManager::NextLevel()
+{
+    playSound(ButtonSFX);
+    runtime().requestSceneLoad(LevelName);
+}
+
+void GameManager::RestartLevel()
+{
+    playSound(ButtonSFX);
+    runtime().requestSceneLoad(runtime().activeSceneName());
+}
+
+void GameManager::rewarded(SettingsStore& store)
+{
+    TotalCoins += kRewardCoins;
+    store.setInt(SavedProgress::kTotalCoins, TotalCoins);
+}
+
+void GameManager::playSound(const Handle<GameObject>& holder)
+{
+    if (GameObject* o = holder.get())
+        if (auto* source = o->get<SoundSource>())
+            source->play();
+}
+
+void GameManager::setActive(const Handle<GameObject>& object, bool on)
+{
+    if (GameObject* o = object.get())
+        o->setActive(on);
+}
+
+void GameManager::setLabel(const Handle<Text>& label, const std::string& text)
+{
+    if (Text* t = label.get())
+        t->setText(text);
+}
+
+}  // namespace cs

@@ -1,0 +1,137 @@
+#include "stacking/BoxScript.h"
+
+#include "level/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "stacking/BoxSpawner.h"
+
+namespace cs {
+
+namespace {
+constexpr float kLandingDelay = 0.5f;
+}
+
+void BoxScript::describe(Describe<BoxScript>& d)
+{
+    d.name("BoxScript")
+        .field("boxFall", &BoxScript::boxFall)
+        .operation("Landed", &BoxScript::Landed)
+        .operation("RestartGame", &BoxScript::RestartGame)
+        .operation("DropBox", &BoxScript::DropBox);
+}
+
+bool BoxScript::haveManager()
+{
+    if (GameManager::instan)
+        return true;
+    if (!warnedNoManager) {
+        warnedNoManager = true;
+        log().warning("crate '" + owner()->name() + "': no level manager in this scene, so it cannot swing");
+    }
+    return false;
+}
+
+void BoxScript::awake()
+{
+    myBody = owner()->get<Body>();
+    if (myBody != nullptr)
+        myBody->setGravityScale(0.0f);
+    else
+        log().warning("crate '" + owner()->name() + "' has no body; it cannot fall");
+    canMove = true;
+}
+
+void BoxScript::start()
+{
+    // Half of the crates set off the other way. The speed belongs to the
+    // manager and is shared, so a crate never resets it to a fixed sign.
+    const int draw = random().range(0, 2);
+    if (draw == 1 && haveManager())
+        GameManager::instan->move_Speed = -GameManager::instan->move_Speed;
+}
+
+void BoxScript::update()
+{
+    SpawnBox1();
+    MoveBox();
+}
+
+void BoxScript::SpawnBox1()
+{
+    if (!GameManager::gameover && !GameManager::LevelCompleted && input().pointerWentDown())
+        DropBox();
+}
+
+void BoxScript::DropBox()
+{
+    canMove = false;
+    const float scale = static_cast<float>(random().range(2, 4));
+    if (myBody != nullptr)
+        myBody->setGravityScale(scale);
+}
+
+void BoxScript::MoveBox()
+{
+    if (!canMove || !haveManager())
+        return;
+    GameManager& manager = *GameManager::instan;
+    Vec3 p = owner()->position();
+    const float x = p.x + manager.move_Speed * deltaTime();
+    // Strict tests, and no clamp: the crate may stand just beyond a limit on
+    // the frame it turns.
+    if (x > manager.max_X)
+        manager.move_Speed = -manager.move_Speed;
+    else if (x < manager.min_X)
+        manager.move_Speed = -manager.move_Speed;
+    owner()->setPosition({x, p.y, p.z});
+}
+
+void BoxScript::onContact(GameObject& other)
+{
+    if (ignoreCollision)
+        return;
+    if (other.tag() == "Platform") {
+        invoke("Landed", kLandingDelay);
+        ignoreTrigger = true;
+    }
+    if (other.tag() == "Box") {
+        if (GameObject* holder = boxFall.get())
+            if (auto* sound = holder->get<SoundSource>())
+                sound->setEnabled(true);
+        invoke("Landed", kLandingDelay);
+        ignoreCollision = true;
+    }
+}
+
+void BoxScript::onTrigger(GameObject& other)
+{
+    if (ignoreTrigger)
+        return;
+    if (other.tag() == "GameOver") {
+        cancelInvoke("Landed");
+        gameOver = true;
+        ignoreTrigger = true;
+    }
+}
+
+void BoxScript::Landed()
+{
+    if (gameOver)
+        return;
+    ignoreCollision = true;
+    ignoreTrigger = true;
+    if (BoxSpawner* spawner = BoxSpawner::instance.get())
+        spawner->SpawnNewBox();
+    else
+        log().warning("crate '" + owner()->name() + "' landed, but no spawner is registered to make the next one");
+}
+
+void BoxScript::RestartGame()
+{
+    if (haveManager())
+        GameManager::instan->GameOver();
+}
+
+}  // namespace cs

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Components.h"
+
+namespace cs {
+
+// One crate. While held it swings between the level manager's limits; a tap
+// drops it; half a second after it lands on the platform or another crate it
+// declares itself landed and asks the level's spawner for the next crate.
+class BoxScript : public Described<BoxScript, Behaviour> {
+public:
+    Handle<GameObject> boxFall;  // holds the landing sound, switched on at the first crate contact
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onContact(GameObject& other) override;
+    void onTrigger(GameObject& other) override;
+
+    // The tap check: drops the crate on a tap while the run is on.
+    void SpawnBox1();
+    void DropBox();
+
+    // State, for tests and the bot.
+    bool isHeld() const { return canMove; }
+    bool isLost() const { return gameOver; }
+    bool ignoresContacts() const { return ignoreCollision; }
+    bool ignoresTriggers() const { return ignoreTrigger; }
+
+    static void describe(Describe<BoxScript>& d);
+
+private:
+    void MoveBox();
+    void Landed();
+    void RestartGame();
+    bool haveManager();
+
+    bool canMove = false;
+    Body* myBody = nullptr;  // our own body, which lives exactly as long as we do
+    bool gameOver = false;
+    bool ignoreCollision = false;
+    bool ignoreTrigger = false;
+    bool warnedNoManager = false;
+};
+
+}  // namespace cs
