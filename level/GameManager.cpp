@@ -168,6 +168,14 @@ void GameManager::rewarded(SettingsStore& store)
     store.setInt(SavedProgress::kTotalCoins, TotalCoins);
 }
 
+bool GameManager::grantReward(SettingsStore& store)
+{
+    if (!everRegistered_)
+        return false;
+    rewarded(store);
+    return true;
+}
+
 void GameManager::playSound(const Handle<GameObject>& holder)
 {
     if (GameObject* o = holder.get())

@@ -69,6 +69,10 @@ public:
     // once. It touches only run-wide values, so it works after the level that
     // registered the manager has been left.
     static void rewarded(SettingsStore& store);
+    // The reward as the ad side grants it: through the registered manager,
+    // so nothing happens before any level has registered one in this run.
+    // Returns whether the coins were granted.
+    static bool grantReward(SettingsStore& store);
 
     // Boxes counted since the last zoom step.
     int zoomCount() const { return count; }

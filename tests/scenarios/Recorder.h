@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+
+namespace cs::test {
+
+// A behaviour that writes every hook it gets into a shared journal as
+// "<object>.<hook>", so tests can check order and delivery.
+class Recorder : public Described<Recorder, Behaviour> {
+public:
+    static std::vector<std::string>& journal()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+
+    Handle<GameObject> other;  // a reference, to check remapping of copies
+    int calls = 0;
+
+    void awake() override { note("awake"); }
+    void start() override { note("start"); }
+    void update() override { note("update"); }
+    void onContact(GameObject& o) override { note("contact:" + o.name()); }
+    void onTrigger(GameObject& o) override { note("trigger:" + o.name()); }
+
+    void Ping()
+    {
+        ++calls;
+        note("Ping");
+    }
+    void ScheduleAgain() { invoke("Ping", 0.0f); }
+
+    // Lets tests reach the protected helpers.
+    void schedule(const std::string& op, float delay) { invoke(op, delay); }
+    void cancel(const std::string& op) { cancelInvoke(op); }
+
+    static void describe(Describe<Recorder>& d)
+    {
+        d.name("Recorder")
+            .field("other", &Recorder::other)
+            .operation("Ping", &Recorder::Ping)
+            .operation("ScheduleAgain", &Recorder::ScheduleAgain);
+    }
+
+private:
+    void note(const std::string& what) { journal().push_back(owner()->name() + "." + what); }
+};
+
+// Builds object trees in code: obj("A").child(...)
+inline std::unique_ptr<GameObject> object(const std::string& name, bool active = true)
+{
+    auto o = std::make_unique<GameObject>(name);
+    o->setActive(active);
+    return o;
+}
+
+}  // namespace cs::test

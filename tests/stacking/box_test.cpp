@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include "tests/scenarios/LevelFixture.h"
+
+namespace cs::test {
+namespace {
+
+class BoxTest : public LevelFixture {
+protected:
+    // The level with its first crate held at the spawn point.
+    BoxScript& startLevel()
+    {
+        loadLevel();
+        frames(1);
+        EXPECT_EQ(boxes().size(), 1u);
+        return *boxes().front()->get<BoxScript>();
+    }
+
+    GameObject& tagged(const std::string& name, const std::string& tag)
+    {
+        GameObject& o = rt.sceneRoot().addChild(name);
+        o.setTag(tag);
+        return o;
+    }
+
+    int pendingLandings(BoxScript& b) { return rt.pendingCalls(b, "Landed"); }
+};
+
+TEST_F(BoxTest, TheFirstCrateHangsAtTheSpawnPointWithZEqualZero)
+{
+    rt.templates().child("Crate0")->setLocalPosition({0, 0, 3});  // a spawner z never reaches the crate
+    loadLevel();
+    frames(1);
+    ASSERT_EQ(boxes().size(), 1u);
+    GameObject& box = *boxes().front();
+    EXPECT_FLOAT_EQ(box.position().y, 5.0f);
+    EXPECT_FLOAT_EQ(box.position().z, 0.0f);
+    EXPECT_EQ(box.get<Body>()->gravityScale(), 0.0f);
+    EXPECT_TRUE(box.get<BoxScript>()->isHeld());
+    EXPECT_EQ(BoxSpawner::instance.get(), rt.find("Camera/Container/Crate0")->get<BoxSpawner>());
+}
+
+TEST_F(BoxTest, SwingStepsReverseOnlyBeyondALimitAndAreNeverClamped)
+{
+    struct Case {
+        float startX;
+        float speed;
+        float expectX;
+        float expectSpeed;
+    };
+    // One frame of 0.5 s at speed 2 moves one unit.
+    const Case cases[] = {
+        {0.0f, 2.0f, 1.0f, 2.0f},     // inside
+        {1.3f, 2.0f, 2.3f, 2.0f},     // exactly on max_X: keeps its way
+        {1.5f, 2.0f, 2.5f, -2.0f},    // beyond max_X: turns, still placed there
+        {-1.3f, -2.0f, -2.3f, -2.0f}, // exactly on min_X
+        {-1.5f, -2.0f, -2.5f, 2.0f},  // beyond min_X
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startX);
+        resetGameRunWideValues();
+        loadLevel();
+        frames(2);  // the crate's start hook has drawn its direction
+        GameObject& box = *boxes().front();
+        manager->move_Speed = c.speed;
+        box.setPosition({c.startX, 5.0f, 0.0f});
+        rt.frame(0.5f);
+        EXPECT_FLOAT_EQ(box.position().x, c.expectX);
+        EXPECT_FLOAT_EQ(manager->move_Speed, c.expectSpeed);
+    }
+}
+
+TEST_F(BoxTest, ACrateOutsideTheLimitsStepsBackAndForthOnTheSpot)
+{
+    BoxScript& b = startLevel();
+    GameObject& box = *b.owner();
+    box.setPosition({4.0f, 5.0f, 0.0f});
+    for (int i = 0; i < 10; ++i)
+        frames(1);
+    EXPECT_NEAR(box.position().x, 4.0f, 0.05f);
+}
+
+TEST_F(BoxTest, HalfOfTheNewCratesTurnTheSharedSpeedAndNoneResetsIt)
+{
+    loadLevel();
+    frames(1);
+    GameObject& original = *rt.templates().child("CrateBoxes")->child("Box0");
+    int flips = 0;
+    const int n = 400;
+    for (int i = 0; i < n; ++i) {
+        const float before = manager->move_Speed;
+        GameObject* box = rt.instantiate(original);
+        box->setPosition({0, 3, 0});
+        box->get<BoxScript>()->DropBox();  // keep it from swinging and turning the speed itself
+        rt.frame(0.0f);                    // its start hook
+        EXPECT_FLOAT_EQ(std::fabs(manager->move_Speed), 2.0f);
+        flips += manager->move_Speed != before ? 1 : 0;
+    }
+    EXPECT_GT(flips, n * 4 / 10);
+    EXPECT_LT(flips, n * 6 / 10);
+}
+
+TEST_F(BoxTest, OneTapDropsTheHeldCrateAndGivesEveryEarlierCrateANewGravityScale)
+{
+    BoxScript& first = startLevel();
+    tap();
+    EXPECT_FALSE(first.isHeld());
+    const float scale = first.owner()->get<Body>()->gravityScale();
+    EXPECT_TRUE(scale == 2.0f || scale == 3.0f);
+
+    BoxSpawner::instance->SpawnBox();
+    frames(1);
+    ASSERT_EQ(boxes().size(), 2u);
+    BoxScript& second = *boxes().back()->get<BoxScript>();
+    first.owner()->get<Body>()->setGravityScale(7.0f);  // a value no tap gives
+    tap();
+    for (GameObject* b : boxes()) {
+        const float s = b->get<Body>()->gravityScale();
+        EXPECT_TRUE(s == 2.0f || s == 3.0f) << b->name() << " has " << s;
+    }
+    EXPECT_FALSE(second.isHeld());
+}
+
+TEST_F(BoxTest, ATapAfterTheRunEndedDropsNothingAndTheCrateKeepsSwinging)
+{
+    for (int ending = 0; ending < 2; ++ending) {
+        SCOPED_TRACE(ending == 0 ? "game over" : "level complete");
+        resetGameRunWideValues();
+        BoxScript& b = startLevel();
+        (ending == 0 ? GameManager::gameover : GameManager::LevelCompleted) = true;
+        const float x = b.owner()->position().x;
+        tap();
+        EXPECT_TRUE(b.isHeld());
+        EXPECT_EQ(b.owner()->get<Body>()->gravityScale(), 0.0f);
+        EXPECT_NE(b.owner()->position().x, x);
+    }
+}
+
+TEST_F(BoxTest, LandingOnThePlatformOrOnACrateSetsItsOwnFlagsAndSound)
+{
+    struct Case {
+        const char* tag;
+        bool sound;
+        bool ignoresContacts;
+        bool ignoresTriggers;
+        int pending;
+    };
+    const Case cases[] = {
+        {"Platform", false, false, true, 1},
+        {"Box", true, true, false, 1},
+        {"Ruby", false, false, false, 0},
+        {"platform", false, false, false, 0},  // tags are case-sensitive
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        resetGameRunWideValues();
+        BoxScript& b = startLevel();
+        b.onContact(tagged("Other", c.tag));
+        auto& thud = *b.boxFall->get<SoundSource>();
+        EXPECT_EQ(thud.enabled(), c.sound);
+        EXPECT_EQ(thud.playCount(), c.sound ? 1 : 0);
+        EXPECT_EQ(b.ignoresContacts(), c.ignoresContacts);
+        EXPECT_EQ(b.ignoresTriggers(), c.ignoresTriggers);
+        EXPECT_EQ(pendingLandings(b), c.pending);
+    }
+}
+
+TEST_F(BoxTest, EveryExtraContactBeforeTheLandingCallAsksForOneMoreCrate)
+{
+    BoxScript& b = startLevel();
+    tap();
+    b.onContact(tagged("Ground2", "Platform"));
+    b.onContact(tagged("Ground3", "Platform"));
+    b.onContact(tagged("Crate", "Box"));
+    EXPECT_EQ(pendingLandings(b), 3);
+    b.onContact(tagged("Crate2", "Box"));  // after a crate contact, contacts are ignored
+    EXPECT_EQ(pendingLandings(b), 3);
+    EXPECT_EQ(b.boxFall->get<SoundSource>()->playCount(), 1);
+
+    frames(61);  // landing calls at 0.5 s, new crates 0.5 s later
+    EXPECT_EQ(boxes().size(), 4u);
+}
+
+TEST_F(BoxTest, AGameOverAreaCancelsTheLandingCallSoNoNextCrateComes)
+{
+    BoxScript& b = startLevel();
+    tap();
+    b.onContact(tagged("Crate", "Box"));
+    b.onTrigger(tagged("Hazard", "GameOver"));
+    EXPECT_TRUE(b.isLost());
+    EXPECT_EQ(pendingLandings(b), 0);
+    frames(90);
+    EXPECT_EQ(boxes().size(), 1u);
+}
+
+TEST_F(BoxTest, OnThePlatformACrateCanNoLongerBeLost)
+{
+    BoxScript& b = startLevel();
+    b.onContact(tagged("Ground2", "Platform"));
+    b.onTrigger(tagged("Hazard", "GameOver"));
+    EXPECT_FALSE(b.isLost());
+    EXPECT_EQ(pendingLandings(b), 1);
+}
+
+TEST_F(BoxTest, TheLandingCallMakesTheCrateInertAndTheNextCrateComesHalfASecondLater)
+{
+    BoxScript& b = startLevel();
+    tap();
+    b.onContact(tagged("Ground2", "Platform"));
+    frames(30);
+    EXPECT_TRUE(b.ignoresContacts());
+    EXPECT_TRUE(b.ignoresTriggers());
+    EXPECT_EQ(boxes().size(), 1u);
+    frames(29);
+    EXPECT_EQ(boxes().size(), 1u);
+    frames(2);
+    EXPECT_EQ(boxes().size(), 2u);
+    EXPECT_TRUE(boxes().back()->get<BoxScript>()->isHeld());
+}
+
+TEST_F(BoxTest, WhenTheRunEndsBetweenTheLandingCallAndItsNewBoxNoCrateComes)
+{
+    BoxScript& b = startLevel();
+    tap();
+    b.onContact(tagged("Ground2", "Platform"));
+    frames(31);  // the landing call has run; "NewBox" is pending
+    EXPECT_EQ(rt.pendingCalls(*BoxSpawner::instance, "NewBox"), 1);
+    GameManager::gameover = true;
+    frames(60);
+    EXPECT_EQ(boxes().size(), 1u);
+}
+
+TEST_F(BoxTest, SpawnNewBoxDoesNothingOnceTheRunHasEnded)
+{
+    startLevel();
+    GameManager::LevelCompleted = true;
+    BoxSpawner::instance->SpawnNewBox();
+    EXPECT_EQ(rt.pendingCalls(*BoxSpawner::instance, "NewBox"), 0);
+}
+
+TEST_F(BoxTest, TwoActiveSpawnersEachMakeAFirstCrateButOnlyTheFirstIsAskedLater)
+{
+    crates[3]->setActive(true);
+    loadLevel();
+    frames(1);
+    EXPECT_EQ(boxes().size(), 2u);
+    BoxSpawner* registered = BoxSpawner::instance.get();
+    EXPECT_EQ(registered, rt.find("Camera/Container/Crate0")->get<BoxSpawner>());
+
+    BoxScript& b = *boxes().back()->get<BoxScript>();
+    b.onContact(tagged("Ground2", "Platform"));
+    frames(31);
+    EXPECT_EQ(rt.pendingCalls(*registered, "NewBox"), 1);
+    EXPECT_EQ(rt.pendingCalls(*rt.find("Camera/Container/Crate3")->get<BoxSpawner>(), "NewBox"), 0);
+}
+
+TEST_F(BoxTest, ASpawnerOfALevelThatWasLeftCountsAsFree)
+{
+    loadLevel();
+    frames(1);
+    rt.adoptScene("Elsewhere", std::make_unique<GameObject>("Scene"));
+    EXPECT_FALSE(BoxSpawner::instance);
+    loadLevel();
+    frames(1);
+    EXPECT_TRUE(BoxSpawner::instance);
+}
+
+}  // namespace
+}  // namespace cs::test

@@ -1,0 +1,127 @@
+"""Building blocks for the game's scene files (data/*.json).
+
+The scene files are plain JSON that the game loads; these scripts are only how
+we keep thirteen crates and a dozen screens consistent. Edit a script, run it
+(`python3 tools/leveldata/make_templates.py`, `make_levels.py`, ...), and
+commit both the script and the JSON it writes.
+"""
+import json
+import os
+import re
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+DATA = os.path.join(ROOT, "data")
+
+SHOP_CRATES = 12
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def obj(name, components=(), children=(), position=None, tag=None, active=True):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = list(position)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(kind, **fields):
+    c = {"kind": kind}
+    c.update(fields)
+    return c
+
+
+def sound(clip, play_on_awake=False, loop=False, enabled=True, volume=1.0):
+    c = comp("SoundSource", clip=clip, playOnAwake=play_on_awake, loop=loop, volume=volume)
+    if not enabled:
+        c["enabled"] = False
+    return c
+
+
+# ---------------------------------------------------------------- crates (names shared by every scene)
+
+def crate_picture(n):
+    return "crate_default.png" if n == 0 else "crate%02d.png" % n
+
+
+def box_template(name, picture):
+    """A 1x1 crate: dynamic body, box collider, BoxScript, and its landing sound."""
+    return obj(name, tag="Box", components=[
+        comp("Sprite", picture=picture, size=[1, 1], order=10),
+        comp("Body", type="dynamic"),
+        comp("BoxCollider", size=[1, 1], friction=0.9, restitution=0.0, density=1.0),
+        comp("BoxScript", boxFall=ref("CrateBoxes/%s/boxFall" % name)),
+    ], children=[
+        obj("boxFall", components=[sound("land.wav", play_on_awake=True, enabled=False)]),
+    ])
+
+
+def spawner_template(name, box_name, active):
+    return obj(name, active=active, position=[0, 0, 0], components=[
+        comp("BoxSpawner", box_Prefab=ref("CrateBoxes/" + box_name)),
+    ])
+
+
+def box_name(n):
+    return "Default" if n == 0 else "Crate%02d" % n
+
+
+def spawner_name(n):
+    return "DefaultCrate" if n == 0 else "BuyCrate%02d" % n
+
+
+def templates():
+    boxes = obj("CrateBoxes", children=[box_template(box_name(n), crate_picture(n)) for n in range(SHOP_CRATES + 1)])
+    spawners = [spawner_template(spawner_name(n), box_name(n), active=(n == 0)) for n in range(SHOP_CRATES + 1)]
+    return {"templates": [boxes] + spawners}
+
+
+def manager_crate_fields():
+    fields = {"DefaultCrateSpawner": ref("DefaultCrate")}
+    for n in range(1, SHOP_CRATES + 1):
+        fields["BuyCrateSpawner" if n == 1 else "BuyCrateSpawner%d" % n] = ref(spawner_name(n))
+    return fields
+
+
+# ---------------------------------------------------------------- UI helpers
+
+def text(name, value, x, y, w=300, h=60, size=32, align="center", color=(255, 255, 255), bold=True):
+    return obj(name, position=[x, y], components=[
+        comp("Text", text=value, fontSize=size, align=align, size=[w, h], color=list(color), bold=bold)])
+
+
+def button(name, label, x, y, calls, w=220, h=80, picture="button.png", size=30):
+    on_click = [{"target": ref(target), "call": call} for target, call in calls]
+    return obj(name, position=[x, y], components=[
+        comp("Button", size=[w, h], picture=picture, onClick=on_click)],
+        children=[text("Label", label, 0, -2, w=w - 20, h=h - 10, size=size)])
+
+
+def end_panel(name, title, coin_line_name, buttons):
+    return obj(name, position=[270, 470], components=[comp("Image", picture="panel.png", size=[440, 520])],
+               children=[text("Title", title, 0, -190, w=400, h=70, size=44),
+                         obj("CoinIcon", position=[-60, -95], components=[comp("Image", picture="coin.png", size=[56, 56])]),
+                         text(coin_line_name, "+0", 30, -95, w=160, h=60, size=40, align="left",
+                              color=(255, 221, 87))] + buttons)
+
+
+def write(path, content):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = json.dumps(content, indent=1)
+    # Keep short lists of numbers (positions, sizes, colours) on one line.
+    text = re.sub(r"\[\s*(-?[\d.]+(?:,\s*-?[\d.]+)*)\s*\]",
+                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
+    with open(path, "w") as f:
+        f.write(text + "\n")
+    print("wrote", os.path.relpath(path, ROOT))
+
+
