@@ -1,30 +1,29 @@
 #include "app/GameClasses.h"
 
-#include "camera/CameraFollow.h"
-#include "level/GameManager.h"
-#include "level/PlayerData.h"
-#include "platform/ClassRegistry.h"
-#include "stacking/BoxScript.h"
-#include "stacking/BoxSpawner.h"
-#include "stacking/boxpos.h"
+#include "ads/AdsClasses.h"
+#include "camera/CameraClasses.h"
+#include "level/LevelClasses.h"
+#include "shop/ShopClasses.h"
+#include "stacking/StackingClasses.h"
 
 namespace cs {
 
 void registerGameClasses()
 {
-    ClassRegistry& r = ClassRegistry::instance();
-    r.add<GameManager>();
-    r.add<PlayerData>();
-    r.add<BoxScript>();
-    r.add<BoxSpawner>();
-    r.add<boxpos>();
-    r.add<CameraFollow>();
+    registerLevelClasses();
+    registerStackingClasses();
+    registerCameraClasses();
+    registerShopClasses();
+    registerAdsClasses();
 }
 
 void resetGameRunWideValues()
 {
-    GameManager::resetRunWideValues();
-    BoxSpawner::instance.reset();
+    resetLevelRunWideValues();
+    resetStackingRunWideValues();
+    resetCameraRunWideValues();
+    resetShopRunWideValues();
+    resetAdsRunWideValues();
 }
 
 }  // namespace cs

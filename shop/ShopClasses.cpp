@@ -1,0 +1,15 @@
+#include "shop/ShopClasses.h"
+
+#include "platform/ClassRegistry.h"
+
+namespace cs {
+
+void registerShopClasses()
+{
+}
+
+void resetShopRunWideValues()
+{
+}
+
+}  // namespace cs
