@@ -43,7 +43,6 @@ private:
     std::string assetsDir_;
     Log& log_;
     bool open_ = false;
-    bool ownsAudioSubsystem_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;  // null for clips that failed to load
     std::vector<int> voiceOnChannel_;
     int playsStarted_ = 0;

@@ -1,0 +1,653 @@
+// The SDL backend against real SDL: screenshots drawn without a window and
+// read back pixel by pixel, sound through the dummy driver, and the window's
+// input under the offscreen video driver.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/Components.h"
+#include "platform/GameObject.h"
+#include "platform/Runtime.h"
+#include "platform/SceneRenderer.h"
+#include "platform/SdlAudio.h"
+#include "platform/SdlVideo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cs::Color;
+using cs::GameObject;
+using cs::Vec2;
+using cs::Vec3;
+
+constexpr Color kSky{20, 40, 200, 255};
+constexpr Color kRed{230, 30, 30, 255};
+constexpr Color kGreen{30, 210, 60, 255};
+constexpr Color kYellow{250, 220, 20, 255};
+
+fs::path freshTempDir(const std::string& what)
+{
+    static int counter = 0;
+    fs::path dir = fs::temp_directory_path() /
+                   ("cratestack_" + what + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::create_directories(dir);
+    return dir;
+}
+
+bool near(Color a, Color b, int tolerance = 4)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string show(Color c)
+{
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// Log lines that mention the text anywhere.
+int linesMentioning(const cs::Log& log, const std::string& text)
+{
+    int n = 0;
+    for (const auto& line : log.lines())
+        n += line.text.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// A PNG read back from disk.
+class Png {
+public:
+    explicit Png(const fs::path& path)
+    {
+        if (SDL_Surface* loaded = IMG_Load(path.string().c_str())) {
+            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Png() { SDL_FreeSurface(surface_); }
+    Png(const Png&) = delete;
+    Png& operator=(const Png&) = delete;
+
+    bool loaded() const { return surface_ != nullptr; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    Color at(int x, int y) const
+    {
+        const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+        const std::uint8_t* p = row + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    // Pixels in [x0, x1) x [y0, y1) that are not the given colour.
+    int countUnlike(Color c, int x0, int y0, int x1, int y1) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += near(at(x, y), c) ? 0 : 1;
+        return n;
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+// A scene built in code with a camera, drawn to PNG through the headless path.
+class SceneShot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rt.log().setEcho(false);
+        assets = freshTempDir("assets");
+        root = std::make_unique<GameObject>("Scene");
+        // Half-height 5 units: 96 canvas pixels per unit. The view centre is
+        // (0, 2), so world (0, 2) is the canvas centre (270, 480).
+        GameObject& cam = root->addChild("Camera");
+        cam.setLocalPosition({0.0f, 2.0f, 0.0f});
+        auto& camera = cam.add<cs::Camera>();
+        camera.size = 5.0f;
+        camera.background = kSky;
+    }
+    void TearDown() override { fs::remove_all(assets); }
+
+    static Vec2 canvasOf(Vec3 world) { return {270.0f + world.x * 96.0f, 480.0f - (world.y - 2.0f) * 96.0f}; }
+
+    GameObject& addSprite(GameObject& parent, const std::string& name, Vec3 at, Vec2 size, Color color,
+                          int order = 0)
+    {
+        GameObject& o = parent.addChild(name);
+        o.setLocalPosition(at);
+        auto& s = o.add<cs::Sprite>();
+        s.size = size;
+        s.color = color;
+        s.order = order;
+        return o;
+    }
+
+    GameObject& addUi(GameObject& parent, const std::string& name, Vec2 centre)
+    {
+        GameObject& o = parent.addChild(name);
+        o.setLocalPosition({centre.x, centre.y, 0.0f});
+        return o;
+    }
+
+    void adopt() { rt.adoptScene("Test", std::move(root)); }
+
+    std::unique_ptr<Png> shoot(int width = 540, int height = 960,
+                               const std::vector<cs::SceneRenderer::Overlay>& overlays = {})
+    {
+        const fs::path png = assets / ("shot" + std::to_string(shots++) + ".png");
+        std::string error;
+        EXPECT_TRUE(cs::saveScreenshot(rt, png.string(), width, height, assets.string(), rt.log(), error, overlays))
+            << error;
+        auto picture = std::make_unique<Png>(png);
+        EXPECT_TRUE(picture->loaded()) << IMG_GetError();
+        return picture;
+    }
+
+    cs::Runtime rt;
+    std::unique_ptr<GameObject> root;
+    fs::path assets;
+    int shots = 0;
+};
+
+// ---------------------------------------------------------------- world
+
+TEST_F(SceneShot, CameraBackgroundFillsTheCanvas)
+{
+    adopt();
+    auto shot = shoot();
+    ASSERT_EQ(shot->width(), 540);
+    ASSERT_EQ(shot->height(), 960);
+    for (auto [x, y] : {std::pair{0, 0}, {539, 0}, {0, 959}, {539, 959}, {270, 480}})
+        EXPECT_TRUE(near(shot->at(x, y), kSky)) << x << "," << y << " is " << show(shot->at(x, y));
+}
+
+TEST_F(SceneShot, SpriteLandsAtItsWorldPositionWithYUp)
+{
+    // One unit square two units up and two right of the view centre.
+    addSprite(*root, "Box", {2.0f, 4.0f, 0.0f}, {1.0f, 1.0f}, kRed);
+    adopt();
+    auto shot = shoot();
+    const Vec2 c = canvasOf({2.0f, 4.0f, 0.0f});  // (462, 288)
+    EXPECT_TRUE(near(shot->at(462, 288), kRed)) << show(shot->at(462, 288));
+    EXPECT_FLOAT_EQ(c.x, 462.0f);
+    // Mirrored through the centre line it would be at y 672.
+    EXPECT_TRUE(near(shot->at(462, 672), kSky));
+    // 96 pixels wide: inside just short of the edge, sky just past it.
+    EXPECT_TRUE(near(shot->at(462 + 44, 288), kRed));
+    EXPECT_TRUE(near(shot->at(462 - 44, 288 + 44), kRed));
+    EXPECT_TRUE(near(shot->at(462 + 53, 288), kSky));
+    EXPECT_TRUE(near(shot->at(462, 288 - 53), kSky));
+}
+
+TEST_F(SceneShot, LargerScreenshotScalesTheCanvasAndWiderOneIsLetterboxed)
+{
+    addSprite(*root, "Box", {2.0f, 4.0f, 0.0f}, {1.0f, 1.0f}, kRed);
+    adopt();
+
+    auto doubled = shoot(1080, 1920);
+    EXPECT_TRUE(near(doubled->at(924, 576), kRed));
+    EXPECT_TRUE(near(doubled->at(924 + 106, 576), kSky));
+
+    // A square picture: the 9:16 canvas sits in the middle between black bars.
+    auto square = shoot(960, 960);
+    EXPECT_TRUE(near(square->at(5, 480), Color{0, 0, 0, 255})) << show(square->at(5, 480));
+    EXPECT_TRUE(near(square->at(954, 480), Color{0, 0, 0, 255}));
+    EXPECT_TRUE(near(square->at(480, 5), kSky));
+    EXPECT_TRUE(near(square->at(210 + 462, 288), kRed));
+}
+
+TEST_F(SceneShot, HigherOrderDrawsOnTopWhateverTheTreeOrder)
+{
+    addSprite(*root, "Front", {0.0f, 2.0f, 0.0f}, {2.0f, 2.0f}, kGreen, 5);
+    addSprite(*root, "Back", {0.5f, 2.0f, 0.0f}, {2.0f, 2.0f}, kRed, 1);
+    adopt();
+    auto shot = shoot();
+    EXPECT_TRUE(near(shot->at(290, 480), kGreen)) << show(shot->at(290, 480));  // overlap
+    EXPECT_TRUE(near(shot->at(270 + 130, 480), kRed));                        // only Back
+}
+
+TEST_F(SceneShot, RotationIsCounterClockwiseInTheWorld)
+{
+    // A bar four units long turned 45 degrees counter-clockwise runs from
+    // lower left to upper right on screen.
+    GameObject& bar = addSprite(*root, "Bar", {0.0f, 2.0f, 0.0f}, {4.0f, 0.4f}, kYellow);
+    bar.setAngle(std::numbers::pi_v<float> / 4);
+    adopt();
+    auto shot = shoot();
+    EXPECT_TRUE(near(shot->at(270 + 100, 480 - 100), kYellow)) << show(shot->at(370, 380));
+    EXPECT_TRUE(near(shot->at(270 - 100, 480 + 100), kYellow));
+    EXPECT_TRUE(near(shot->at(270 + 100, 480 + 100), kSky)) << show(shot->at(370, 580));
+    EXPECT_TRUE(near(shot->at(270 + 150, 480), kSky));
+}
+
+// Each case is applied to a sprite and to a text label alike.
+struct HiddenCase {
+    const char* name;
+    std::function<void(GameObject& group, GameObject& target, cs::Component& drawn)> hide;
+    bool drawn;
+};
+
+void PrintTo(const HiddenCase& c, std::ostream* os) { *os << c.name; }
+
+class HiddenObjects : public SceneShot, public ::testing::WithParamInterface<HiddenCase> {};
+
+TEST_P(HiddenObjects, DrawOnlyWhenVisibleAndEnabled)
+{
+    GameObject& group = root->addChild("Group");
+    GameObject& box = addSprite(group, "Box", {-2.0f, 2.0f, 0.0f}, {1.0f, 1.0f}, kGreen);
+    GameObject& label = addUi(group, "Label", {400.0f, 850.0f});
+    auto& text = label.add<cs::Text>();
+    text.text = "HIDDEN";
+    text.size = {200.0f, 80.0f};
+    adopt();
+    GetParam().hide(group, box, *box.get<cs::Sprite>());
+    GetParam().hide(group, label, text);
+
+    auto shot = shoot();
+    EXPECT_EQ(near(shot->at(78, 480), kGreen), GetParam().drawn) << show(shot->at(78, 480));
+    EXPECT_EQ(shot->countUnlike(kSky, 300, 810, 500, 890) > 0, GetParam().drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Visibility, HiddenObjects,
+    ::testing::Values(
+        HiddenCase{"Shown", [](GameObject&, GameObject&, cs::Component&) {}, true},
+        HiddenCase{"ObjectInactive", [](GameObject&, GameObject& o, cs::Component&) { o.setActive(false); }, false},
+        HiddenCase{"ParentInactive", [](GameObject& g, GameObject&, cs::Component&) { g.setActive(false); }, false},
+        HiddenCase{"ComponentDisabled", [](GameObject&, GameObject&, cs::Component& c) { c.setEnabled(false); },
+                   false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SceneShot, MissingPictureDrawsItsColourAndIsReportedOnce)
+{
+    for (float x : {-1.5f, 1.5f}) {
+        GameObject& o = addSprite(*root, "Crate", {x, 2.0f, 0.0f}, {1.0f, 1.0f}, kRed);
+        o.get<cs::Sprite>()->picture = "crate99.png";
+    }
+    adopt();
+    auto shot = shoot();
+    EXPECT_TRUE(near(shot->at(270 - 144, 480), kRed));
+    EXPECT_TRUE(near(shot->at(270 + 144, 480), kRed));
+    EXPECT_EQ(linesMentioning(rt.log(), "crate99.png"), 1);
+}
+
+TEST_F(SceneShot, PictureIsStretchedAndTinted)
+{
+    // A 2x2 white picture written by hand, tinted green on a sprite.
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(white, (assets / "white.png").string().c_str()), 0);
+    SDL_FreeSurface(white);
+
+    GameObject& o = addSprite(*root, "Crate", {0.0f, 2.0f, 0.0f}, {2.0f, 2.0f}, kGreen);
+    o.get<cs::Sprite>()->picture = "white.png";
+    adopt();
+    auto shot = shoot();
+    EXPECT_TRUE(near(shot->at(270 + 90, 480 - 90), kGreen)) << show(shot->at(360, 390));
+    EXPECT_TRUE(near(shot->at(270 + 100, 480), kSky));
+    EXPECT_EQ(linesMentioning(rt.log(), "white.png"), 0);
+}
+
+// ---------------------------------------------------------------- UI
+
+TEST_F(SceneShot, UiUsesCanvasPixelsAndDrawsParentsFirst)
+{
+    // Canvas coordinates are y down and ignore the camera.
+    GameObject& panel = addUi(*root, "Panel", {150.0f, 100.0f});
+    auto& image = panel.add<cs::Image>();
+    image.picture = "";
+    image.color = kRed;
+    image.size = {200.0f, 100.0f};
+    GameObject& badge = panel.addChild("Badge");
+    badge.setLocalPosition({50.0f, 0.0f, 0.0f});
+    auto& inner = badge.add<cs::Image>();
+    inner.picture = "";
+    inner.color = kGreen;
+    inner.size = {40.0f, 40.0f};
+    adopt();
+    auto shot = shoot();
+    EXPECT_TRUE(near(shot->at(70, 70), kRed));
+    EXPECT_TRUE(near(shot->at(200, 100), kGreen)) << show(shot->at(200, 100));
+    EXPECT_TRUE(near(shot->at(150, 160), kSky));
+}
+
+TEST_F(SceneShot, ButtonIsDimmedWhileNotInteractable)
+{
+    // No button.png among these assets: the buttons draw their colour.
+    for (auto [name, x, on] : {std::tuple{"On", 135.0f, true}, {"Off", 405.0f, false}}) {
+        auto& b = addUi(*root, name, {x, 480.0f}).add<cs::Button>();
+        b.color = Color{200, 200, 200, 255};
+        b.interactable = on;
+    }
+    adopt();
+    auto shot = shoot();
+    const Color on = shot->at(135, 480);
+    const Color off = shot->at(405, 480);
+    EXPECT_TRUE(near(on, Color{200, 200, 200, 255})) << show(on);
+    // 55% brightness at 70% opacity over the sky.
+    const auto mix = [](int fg, int bg) { return static_cast<int>(fg * 0.55 * 0.7 + bg * 0.3); };
+    EXPECT_TRUE(near(off, Color{static_cast<unsigned char>(mix(200, kSky.r)), static_cast<unsigned char>(mix(200, kSky.g)),
+                                static_cast<unsigned char>(mix(200, kSky.b)), 255},
+                     6))
+        << show(off);
+}
+
+TEST_F(SceneShot, TextStaysInsideItsBox)
+{
+    struct Case {
+        std::string text;
+        std::string align;
+    };
+    const std::vector<Case> cases{{"CRATE", "center"}, {"A much too long line for this box", "center"},
+                                  {"LEFT", "left"}, {"RIGHT", "right"}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto& t = addUi(*root, "Label" + std::to_string(i), {270.0f, 120.0f + 200.0f * i}).add<cs::Text>();
+        t.text = cases[i].text;
+        t.align = cases[i].align;
+        t.fontSize = 60;
+        t.size = {400.0f, 100.0f};
+        t.color = Color{255, 255, 255, 255};
+    }
+    adopt();
+    auto shot = shoot();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        const int top = 70 + 200 * static_cast<int>(i);
+        // Box: x 70..470, y top..top+100. Ink inside, none outside (shadow included).
+        EXPECT_GT(shot->countUnlike(kSky, 70, top, 470, top + 100), 300);
+        EXPECT_EQ(shot->countUnlike(kSky, 0, top, 66, top + 100), 0);
+        EXPECT_EQ(shot->countUnlike(kSky, 474, top, 540, top + 100), 0);
+        EXPECT_EQ(shot->countUnlike(kSky, 70, top - 40, 470, top - 4), 0);
+        int whitish = 0;
+        for (int y = top; y < top + 100; ++y)
+            for (int x = 70; x < 470; ++x)
+                whitish += near(shot->at(x, y), Color{255, 255, 255, 255}, 30) ? 1 : 0;
+        EXPECT_GT(whitish, 100);
+    }
+    // Left text keeps to the left half, right text to the right half.
+    EXPECT_EQ(shot->countUnlike(kSky, 300, 470, 470, 570), 0);
+    EXPECT_EQ(shot->countUnlike(kSky, 70, 670, 240, 770), 0);
+}
+
+TEST_F(SceneShot, EmptyTextDrawsNothing)
+{
+    auto& t = addUi(*root, "Label", {270.0f, 480.0f}).add<cs::Text>();
+    t.text = "";
+    adopt();
+    auto shot = shoot();
+    EXPECT_EQ(shot->countUnlike(kSky, 100, 430, 440, 530), 0);
+}
+
+TEST_F(SceneShot, OverlaysDrawAfterTheUi)
+{
+    auto& image = addUi(*root, "Panel", {270.0f, 480.0f}).add<cs::Image>();
+    image.picture = "";
+    image.color = kRed;
+    image.size = {300.0f, 300.0f};
+    adopt();
+    std::vector<cs::SceneRenderer::Overlay> overlays{
+        [](cs::SceneRenderer& r) { r.drawRect(220.0f, 430.0f, 100.0f, 100.0f, kGreen); }};
+    auto shot = shoot(540, 960, overlays);
+    EXPECT_TRUE(near(shot->at(270, 480), kGreen));
+    EXPECT_TRUE(near(shot->at(150, 480), kRed));
+}
+
+// ---------------------------------------------------------------- sound
+
+// A mono 16-bit WAV of a quiet tone, written by hand.
+void writeWav(const fs::path& path, double seconds)
+{
+    const std::uint32_t rate = 22050;
+    const auto samples = static_cast<std::uint32_t>(seconds * rate);
+    const std::uint32_t dataBytes = samples * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);         // PCM
+    u16(1);         // mono
+    u32(rate);
+    u32(rate * 2);  // bytes per second
+    u16(2);         // bytes per frame
+    u16(16);        // bits per sample
+    out.write("data", 4);
+    u32(dataBytes);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(3000 * std::sin(i * 0.06))));
+}
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        log.setEcho(false);
+        writeWav(assets / "long.wav", 3.0);
+        writeWav(assets / "blip.wav", 0.05);
+    }
+    void TearDown() override { fs::remove_all(assets); }
+
+    static void waitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    cs::Log log;
+    fs::path assets = freshTempDir("sound");
+};
+
+TEST_F(SoundTest, PlaysAClipUntilStopped)
+{
+    cs::SdlAudio audio(assets.string(), log);
+    ASSERT_TRUE(audio.isOpen());
+    const int voice = audio.play("long.wav", false, 0.5f);
+    ASSERT_GE(voice, 0);
+    EXPECT_TRUE(audio.isPlaying(voice));
+    audio.stop(voice);
+    EXPECT_FALSE(audio.isPlaying(voice));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SoundTest, ShortClipEndsByItselfUnlessLooping)
+{
+    cs::SdlAudio audio(assets.string(), log);
+    const int once = audio.play("blip.wav", false, 1.0f);
+    const int looping = audio.play("blip.wav", true, 1.0f);
+    ASSERT_GE(once, 0);
+    ASSERT_GE(looping, 0);
+    waitMs(400);
+    EXPECT_FALSE(audio.isPlaying(once));
+    EXPECT_TRUE(audio.isPlaying(looping));
+}
+
+TEST_F(SoundTest, OldVoiceDoesNotReachTheNextSoundOnItsChannel)
+{
+    cs::SdlAudio audio(assets.string(), log);
+    const int first = audio.play("long.wav", false, 1.0f);
+    audio.stop(first);
+    const int second = audio.play("long.wav", true, 1.0f);  // takes the freed channel
+    ASSERT_GE(second, 0);
+    EXPECT_NE(first, second);
+    audio.stop(first);
+    EXPECT_FALSE(audio.isPlaying(first));
+    EXPECT_TRUE(audio.isPlaying(second));
+}
+
+TEST_F(SoundTest, MissingClipCannotPlayAndIsReportedOnce)
+{
+    cs::SdlAudio audio(assets.string(), log);
+    EXPECT_EQ(audio.play("gone.wav", false, 1.0f), -1);
+    EXPECT_EQ(audio.play("gone.wav", true, 1.0f), -1);
+    EXPECT_EQ(linesMentioning(log, "gone.wav"), 1);
+    EXPECT_FALSE(audio.isPlaying(-1));
+    audio.stop(-1);  // harmless
+}
+
+TEST_F(SoundTest, UnusableDriverFallsBackWithOneWarning)
+{
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    {
+        cs::SdlAudio audio(assets.string(), log);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].level, cs::Log::Level::Warning);
+        EXPECT_EQ(linesMentioning(log, "no sound device"), 1);
+        // The dummy driver took over, so clips still run their course.
+        EXPECT_GE(audio.play("long.wav", false, 1.0f), 0);
+    }
+    setenv("SDL_AUDIODRIVER", saved.empty() ? "dummy" : saved.c_str(), 1);
+}
+
+// ---------------------------------------------------------------- window
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        log.setEcho(false);
+        std::string error;
+        ASSERT_TRUE(video.open(540, 960, false, "/nonexistent-assets", log, error)) << error;
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // window set-up noise
+    }
+
+    static SDL_Event mouse(bool down, int x, int y)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event key(bool down, SDL_Keycode sym, bool repeat = false)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat ? 1 : 0;
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    cs::InputSnapshot frame(std::vector<SDL_Event> events)
+    {
+        for (auto& e : events)
+            SDL_PushEvent(&e);
+        return video.poll();
+    }
+
+    cs::Log log;
+    cs::SdlVideo video;
+};
+
+TEST_F(WindowTest, ClickWithinOneFrameIsBothPressAndRelease)
+{
+    const auto snap = frame({mouse(true, 100, 700), mouse(false, 100, 700)});
+    EXPECT_TRUE(snap.pressed);
+    EXPECT_TRUE(snap.released);
+    EXPECT_FALSE(snap.held);
+    EXPECT_TRUE(snap.positionKnown);
+    EXPECT_EQ(snap.position, (Vec2{100.0f, 700.0f}));
+    const auto next = frame({});
+    EXPECT_FALSE(next.pressed || next.released || next.held);
+}
+
+TEST_F(WindowTest, HoldAcrossFramesReportsEachEdgeOnce)
+{
+    const auto down = frame({mouse(true, 10, 20)});
+    EXPECT_TRUE(down.pressed && down.held && !down.released);
+    const auto still = frame({});
+    EXPECT_TRUE(still.held && !still.pressed && !still.released);
+    const auto up = frame({mouse(false, 10, 20)});
+    EXPECT_TRUE(up.released && !up.held && !up.pressed);
+}
+
+TEST_F(WindowTest, SpaceDropsWithoutAPositionAndIgnoresKeyRepeat)
+{
+    frame({mouse(true, 300, 400), mouse(false, 300, 400)});
+    const auto down = frame({key(true, SDLK_SPACE)});
+    EXPECT_TRUE(down.pressed && down.held);
+    EXPECT_FALSE(down.positionKnown);
+    const auto repeat = frame({key(true, SDLK_SPACE, true)});
+    EXPECT_FALSE(repeat.pressed);
+    EXPECT_TRUE(repeat.held);
+    const auto up = frame({key(false, SDLK_SPACE)});
+    EXPECT_TRUE(up.released && !up.held);
+    EXPECT_FALSE(up.positionKnown);
+}
+
+TEST_F(WindowTest, OnlyTheFirstFingerCountsAndLandsInCanvasPixels)
+{
+    const auto down = frame({finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f)});
+    EXPECT_TRUE(down.pressed && down.held);
+    EXPECT_NEAR(down.position.x, 270.0f, 1.0f);
+    EXPECT_NEAR(down.position.y, 240.0f, 1.0f);
+    const auto otherUp = frame({finger(SDL_FINGERUP, 8, 0.9f, 0.9f)});
+    EXPECT_TRUE(otherUp.held);
+    EXPECT_FALSE(otherUp.released);
+    const auto up = frame({finger(SDL_FINGERUP, 7, 0.5f, 0.5f)});
+    EXPECT_TRUE(up.released && !up.held);
+    EXPECT_NEAR(up.position.y, 480.0f, 1.0f);
+}
+
+TEST_F(WindowTest, CloseAndEscapeAskToQuit)
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_TRUE(frame({quit}).quit);
+    EXPECT_TRUE(frame({key(true, SDLK_ESCAPE)}).quit);
+    EXPECT_FALSE(frame({key(true, SDLK_a)}).quit);
+}
+
+TEST_F(WindowTest, WindowScreenshotShowsTheScene)
+{
+    cs::Runtime rt;
+    rt.log().setEcho(false);
+    auto root = std::make_unique<GameObject>("Scene");
+    root->addChild("Camera").add<cs::Camera>().background = kSky;
+    rt.adoptScene("Test", std::move(root));
+    const fs::path dir = freshTempDir("window");
+    std::string error;
+    EXPECT_FALSE(video.saveWindowScreenshot((dir / "early.png").string(), error));  // nothing shown yet
+    video.present(rt);
+    ASSERT_TRUE(video.saveWindowScreenshot((dir / "window.png").string(), error)) << error;
+    Png shot(dir / "window.png");
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_EQ(shot.width(), 540);
+    EXPECT_EQ(shot.height(), 960);
+    EXPECT_TRUE(near(shot.at(3, 3), kSky)) << show(shot.at(3, 3));
+    EXPECT_TRUE(near(shot.at(536, 956), kSky));
+    fs::remove_all(dir);
+}
+
+}  // namespace
