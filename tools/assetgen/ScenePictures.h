@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Canvas.h"
+
+namespace assetgen {
+
+// 270x480 backdrop: deep blue at the top fading to light cyan, with faint
+// distant hills along the bottom. Opaque.
+Image makeSky();
+
+// 256x128 puffy white cloud with soft transparent edges.
+Image makeCloud();
+
+// 512x128 ground slab: grass on top, earth and stones below. Repeats
+// seamlessly when laid side by side.
+Image makePlatform();
+
+}  // namespace assetgen

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Pcm.h"
+
+// Short game effects. All peak at kEffectPeakDb and end in a fade to silence.
+namespace assetgen {
+
+constexpr float kEffectPeakDb = -3.0f;
+
+Pcm makeCoinSound();   // bright two-note ding
+Pcm makeLandSound();   // wooden knock when a crate lands
+Pcm makeCrashSound();  // crates tumbling down
+Pcm makeLostSound();   // sad descending phrase
+Pcm makeWonSound();    // happy rising fanfare
+Pcm makeClickSound();  // UI tick
+Pcm makeGemSound();    // sparkly chime
+
+}  // namespace assetgen
