@@ -102,7 +102,7 @@ const std::vector<Image>& allCrates() {
     return crates;
 }
 
-TEST(CratePictures, FillTheWholeSquareWithASolidFrameAndDarkOutline) {
+TEST(AssetgenCrates, FillTheWholeSquareWithASolidFrameAndDarkOutline) {
     for (int skin = 0; skin <= kCrateSkinCount; ++skin) {
         SCOPED_TRACE(crateFileName(skin));
         const Image& img = allCrates()[static_cast<std::size_t>(skin)];
@@ -134,7 +134,7 @@ TEST(CratePictures, FillTheWholeSquareWithASolidFrameAndDarkOutline) {
     }
 }
 
-TEST(CratePictures, AreTexturedArtNotFlatSquares) {
+TEST(AssetgenCrates, AreTexturedArtNotFlatSquares) {
     for (int skin = 0; skin <= kCrateSkinCount; ++skin) {
         SCOPED_TRACE(crateFileName(skin));
         const Image& img = allCrates()[static_cast<std::size_t>(skin)];
@@ -156,7 +156,7 @@ TEST(CratePictures, AreTexturedArtNotFlatSquares) {
     }
 }
 
-TEST(CratePictures, ThirteenDesignsArePairwiseClearlyDistinct) {
+TEST(AssetgenCrates, ThirteenDesignsArePairwiseClearlyDistinct) {
     const auto& crates = allCrates();
     for (std::size_t i = 0; i < crates.size(); ++i) {
         for (std::size_t j = i + 1; j < crates.size(); ++j) {
@@ -166,7 +166,7 @@ TEST(CratePictures, ThirteenDesignsArePairwiseClearlyDistinct) {
     }
 }
 
-TEST(CratePictures, RejectsSkinOutsideTheShop) {
+TEST(AssetgenCrates, RejectsSkinOutsideTheShop) {
     EXPECT_THROW(makeCratePicture(-1), std::out_of_range);
     EXPECT_THROW(makeCratePicture(kCrateSkinCount + 1), std::out_of_range);
 }
@@ -183,7 +183,7 @@ struct PictureCase {
     int maxCentreAlpha;
 };
 
-TEST(ScenePictures, SizesCornersAndCentres) {
+TEST(AssetgenPictures, SizesCornersAndCentres) {
     const PictureCase cases[] = {
         {"sky", makeSky, 270, 480, 255, 255, 255},
         {"cloud", makeCloud, 256, 128, 0, 200, 255},
@@ -212,7 +212,7 @@ TEST(ScenePictures, SizesCornersAndCentres) {
     }
 }
 
-TEST(ScenePictures, SkyIsOpaqueAndDeepensTowardTheTop) {
+TEST(AssetgenPictures, SkyIsOpaqueAndDeepensTowardTheTop) {
     const Image sky = makeSky();
     for (std::size_t i = 3; i < sky.pixels.size(); i += 4) ASSERT_EQ(sky.pixels[i], 255);
     const std::uint8_t* top = sky.at(135, 2);
@@ -221,7 +221,7 @@ TEST(ScenePictures, SkyIsOpaqueAndDeepensTowardTheTop) {
     EXPECT_GT(top[2], top[0] + 60);  // clearly blue, not grey
 }
 
-TEST(ScenePictures, PlatformTilesWithoutAVisibleSeam) {
+TEST(AssetgenPictures, PlatformTilesWithoutAVisibleSeam) {
     const Image p = makePlatform();
     auto columnStep = [&](int a, int b) {
         double sum = 0;
@@ -240,7 +240,7 @@ TEST(ScenePictures, PlatformTilesWithoutAVisibleSeam) {
     for (int x = 0; x < p.width; ++x) ASSERT_EQ(alphaAt(p, x, p.height - 1), 255);
 }
 
-TEST(ScenePictures, ButtonsComeInTheirNamedColours) {
+TEST(AssetgenPictures, ButtonsComeInTheirNamedColours) {
     const Image orange = makeButton(ButtonColor::Orange);
     const Image blue = makeButton(ButtonColor::Blue);
     const Image green = makeButton(ButtonColor::Green);
@@ -253,7 +253,7 @@ TEST(ScenePictures, ButtonsComeInTheirNamedColours) {
     EXPECT_GT(g[1], g[2] + 40);
 }
 
-TEST(CanvasOutput, TransparentEdgePixelsCarryTheShapeColour) {
+TEST(AssetgenCanvas, TransparentEdgePixelsCarryTheShapeColour) {
     // Linear filtering samples pixels just outside a sprite; if they were
     // black a white shape would get a grey fringe when the game scales it.
     Canvas c(16, 16);
@@ -284,7 +284,7 @@ struct SoundCase {
     double maxSeconds;
 };
 
-TEST(Sounds, EffectsAreShortCleanAndFadeOut) {
+TEST(AssetgenSounds, EffectsAreShortCleanAndFadeOut) {
     const SoundCase cases[] = {
         {"coin", makeCoinSound, 0.2, 0.3},   {"land", makeLandSound, 0.15, 0.25}, {"crash", makeCrashSound, 0.5, 0.7},
         {"lost", makeLostSound, 1.0, 1.4},   {"won", makeWonSound, 1.3, 1.7},     {"click", makeClickSound, 0.03, 0.07},
@@ -317,7 +317,7 @@ const Pcm& music() {
     return loop;
 }
 
-TEST(Music, LoopIsAWholeNumberOfBarsOfGentleVolume) {
+TEST(AssetgenMusic, LoopIsAWholeNumberOfBarsOfGentleVolume) {
     const Pcm& m = music();
     const double barSeconds = 60.0 / kMusicBpm * kMusicBeatsPerBar;
     ASSERT_EQ(static_cast<long>(m.samples.size()), musicLoopSamples());
@@ -327,7 +327,7 @@ TEST(Music, LoopIsAWholeNumberOfBarsOfGentleVolume) {
     EXPECT_NEAR(dbfs(peakOf(m)), -6.0, 0.5);
 }
 
-TEST(Music, EndJoinsTheStartWithoutAClick) {
+TEST(AssetgenMusic, EndJoinsTheStartWithoutAClick) {
     const std::vector<std::int16_t>& s = music().samples;
     std::vector<int> steps;
     steps.reserve(s.size());
@@ -340,7 +340,7 @@ TEST(Music, EndJoinsTheStartWithoutAClick) {
     EXPECT_LE(seam, p99);
 }
 
-TEST(Music, PhraseReturnsNoteForNote) {
+TEST(AssetgenMusic, PhraseReturnsNoteForNote) {
     // Bars 2 and 10 play the same written bar over the same chord; a tune
     // from a fixed pattern shows up as a strong correlation, noise would not.
     const std::vector<std::int16_t>& s = music().samples;
@@ -359,9 +359,9 @@ TEST(Music, PhraseReturnsNoteForNote) {
 
 // ---- writers --------------------------------------------------------------
 
-class Writers : public TempDirTest {};
+class AssetgenWriters : public TempDirTest {};
 
-TEST_F(Writers, WavHeaderAndSamplesReadBack) {
+TEST_F(AssetgenWriters, WavHeaderAndSamplesReadBack) {
     const Pcm pcm{{0, 1000, -1000, 32767, -32768}};
     const fs::path path = dir_ / "fixture.wav";
     ASSERT_EQ(writeWav(pcm, path.string()), "");
@@ -385,7 +385,7 @@ TEST_F(Writers, WavHeaderAndSamplesReadBack) {
     }
 }
 
-TEST_F(Writers, PngKeepsChannelOrderAndAlpha) {
+TEST_F(AssetgenWriters, PngKeepsChannelOrderAndAlpha) {
     // Every channel differs so a swapped byte order cannot go unnoticed.
     Image img;
     img.width = 3;
@@ -410,7 +410,7 @@ TEST_F(Writers, PngKeepsChannelOrderAndAlpha) {
     SDL_FreeSurface(rgba);
 }
 
-TEST_F(Writers, ReportFailuresInsteadOfPretending) {
+TEST_F(AssetgenWriters, ReportFailuresInsteadOfPretending) {
     const fs::path missing = dir_ / "no" / "such" / "dir";
     EXPECT_NE(writeWav(Pcm{{1, 2}}, (missing / "a.wav").string()), "");
     Image img;
@@ -432,7 +432,7 @@ const std::vector<std::string> kExpectedFiles{
     "music.wav",
 };
 
-TEST(AssetCatalog, ListsExactlyTheFilesTheGameLoads) {
+TEST(AssetgenCatalog, ListsExactlyTheFilesTheGameLoads) {
     std::multiset<std::string> listed;
     for (const Asset& a : allAssets()) {
         listed.insert(a.file);
@@ -443,16 +443,16 @@ TEST(AssetCatalog, ListsExactlyTheFilesTheGameLoads) {
     EXPECT_EQ(listed, std::multiset<std::string>(kExpectedFiles.begin(), kExpectedFiles.end()));
 }
 
-TEST(AssetCatalog, GeneratorsAreDeterministic) {
+TEST(AssetgenCatalog, GeneratorsAreDeterministic) {
     // Builds must be reproducible: no hidden global state or clock seeds.
     EXPECT_EQ(makeCratePicture(8).pixels, makeCratePicture(8).pixels);
     EXPECT_EQ(makePlatform().pixels, makePlatform().pixels);
     EXPECT_EQ(makeCrashSound().samples, makeCrashSound().samples);
 }
 
-class GenerateAssets : public TempDirTest {};
+class AssetgenRun : public TempDirTest {};
 
-TEST_F(GenerateAssets, WritesEveryFileAndOneLinePerFile) {
+TEST_F(AssetgenRun, WritesEveryFileAndOneLinePerFile) {
     const fs::path out = dir_ / "nested" / "assets";  // created on demand
     std::ostringstream log, err;
     ASSERT_EQ(generateAssets(out, log, err), 0) << err.str();
@@ -475,7 +475,7 @@ TEST_F(GenerateAssets, WritesEveryFileAndOneLinePerFile) {
     SDL_FreeSurface(crate);
 }
 
-TEST_F(GenerateAssets, FailureNamesTheFileAndReturnsOne) {
+TEST_F(AssetgenRun, FailureNamesTheFileAndReturnsOne) {
     // A directory squatting on one output name makes that one write fail.
     fs::create_directories(dir_ / "sky.png");
     std::ostringstream log, err;
@@ -483,7 +483,7 @@ TEST_F(GenerateAssets, FailureNamesTheFileAndReturnsOne) {
     EXPECT_NE(err.str().find((dir_ / "sky.png").string()), std::string::npos) << err.str();
 }
 
-TEST_F(GenerateAssets, OutputPathBlockedByAFile) {
+TEST_F(AssetgenRun, OutputPathBlockedByAFile) {
     const fs::path blocker = dir_ / "assets";
     std::ofstream(blocker) << "not a directory";
     std::ostringstream log, err;
