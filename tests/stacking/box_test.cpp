@@ -16,12 +16,16 @@ protected:
         return *boxes().front()->get<BoxScript>();
     }
 
+    // Something a crate can touch, kept out of the scene so that only the
+    // handler under test sees it.
     GameObject& tagged(const std::string& name, const std::string& tag)
     {
-        GameObject& o = rt.sceneRoot().addChild(name);
-        o.setTag(tag);
-        return o;
+        others.push_back(std::make_unique<GameObject>(name));
+        others.back()->setTag(tag);
+        return *others.back();
     }
+
+    std::vector<std::unique_ptr<GameObject>> others;
 
     int pendingLandings(BoxScript& b) { return rt.pendingCalls(b, "Landed"); }
 };
@@ -241,6 +245,7 @@ TEST_F(BoxTest, SpawnNewBoxDoesNothingOnceTheRunHasEnded)
 TEST_F(BoxTest, TwoActiveSpawnersEachMakeAFirstCrateButOnlyTheFirstIsAskedLater)
 {
     crates[3]->setActive(true);
+    crates[3]->setLocalPosition({3.0f, 0.0f, 0.0f});  // apart, so the two crates do not touch
     loadLevel();
     frames(1);
     EXPECT_EQ(boxes().size(), 2u);

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/GameClasses.h"
+#include "platform/Components.h"
+
+namespace cs::test {
+
+// The real game, in-process and headless: shipped data, the real loader and
+// the real frame loop, with a save database in a fresh folder of its own.
+class ShippedGame {
+public:
+    explicit ShippedGame(const std::string& scene, const std::string& dataDir = "")
+        : dataDir_(dataDir.empty() ? freshDataDir() : dataDir), game_(optionsFor(scene, dataDir_))
+    {
+        resetGameRunWideValues();
+        std::string err = game_.setUp();
+        EXPECT_EQ(err, "");
+        game_.runtime().log().setEcho(false);
+        err = game_.runtime().loadSceneNow(scene);
+        EXPECT_EQ(err, "");
+    }
+    ~ShippedGame() { resetGameRunWideValues(); }
+
+    static std::string freshDataDir()
+    {
+        static int counter = 0;
+        namespace fs = std::filesystem;
+        fs::path dir = fs::temp_directory_path() /
+                       ("cratestack-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        return dir.string();
+    }
+
+    Runtime& rt() { return game_.runtime(); }
+    const std::string& dataDir() const { return dataDir_; }
+
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            rt().frame(kFrame, {});
+    }
+    void tap()
+    {
+        InputSnapshot in;
+        in.pressed = true;
+        in.released = true;
+        rt().frame(kFrame, in);
+    }
+    // Presses and releases a button by its object path, as a player's tap on its centre.
+    bool press(const std::string& path)
+    {
+        GameObject* o = rt().find(path);
+        if (o == nullptr || o->get<Button>() == nullptr || !o->isVisible())
+            return false;
+        InputSnapshot in;
+        in.pressed = true;
+        in.released = true;
+        in.position = {o->position().x, o->position().y};
+        in.positionKnown = true;
+        rt().frame(kFrame, in);
+        return true;
+    }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+private:
+    static Options optionsFor(const std::string& scene, const std::string& dataDir)
+    {
+        Options o;
+        o.scene = scene;
+        o.dataDir = dataDir;
+        o.headless = true;
+        return o;
+    }
+
+    std::string dataDir_;
+    Game game_;
+};
+
+}  // namespace cs::test
