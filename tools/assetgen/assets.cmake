@@ -17,9 +17,10 @@ add_library(assetgen_lib STATIC ${ASSETGEN_LIB_SOURCES} ${ASSETGEN_HEADERS})
 target_include_directories(assetgen_lib PUBLIC "${ASSETGEN_REPO_ROOT}")
 target_compile_features(assetgen_lib PUBLIC cxx_std_20)
 target_compile_options(assetgen_lib PRIVATE -Wall -Wextra -Wpedantic)
-# Optimise even in Debug builds: the music loop is rendered sample by sample
-# and an unoptimised generator would slow every clean build down.
-target_compile_options(assetgen_lib PRIVATE $<$<CONFIG:Debug>:-O2>)
+# Optimise even in Debug builds (and builds with no build type): the music
+# loop is rendered sample by sample, and unoptimised that takes several
+# times longer on every clean build and test run.
+target_compile_options(assetgen_lib PRIVATE $<$<NOT:$<CONFIG:Release,RelWithDebInfo,MinSizeRel>>:-O2>)
 target_link_libraries(assetgen_lib PUBLIC SDL2::SDL2 SDL2_image::SDL2_image)
 
 add_executable(assetgen "${ASSETGEN_DIR}/main.cpp")
