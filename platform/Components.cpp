@@ -115,7 +115,10 @@ void SoundSource::onEnabledChanged()
 
 void Camera::describe(Describe<Camera>& d)
 {
-    d.name("Camera").field("size", &Camera::size).field("background", &Camera::background);
+    d.name("Camera")
+        .field("size", &Camera::size)
+        .field("background", &Camera::background)
+        .field("backdrop", &Camera::backdrop);
 }
 
 std::string Camera::validate() const

@@ -85,6 +85,7 @@ class Camera : public Described<Camera, Component> {
 public:
     float size = 6.0f;
     Color background{120, 190, 235, 255};
+    std::string backdrop;  // a picture that fills the view behind everything, e.g. the sky
 
     std::string validate() const override;
     static void describe(Describe<Camera>& d);

@@ -191,6 +191,8 @@ void SceneRenderer::draw(Runtime& runtime)
     ++res_->frame;
     Camera* camera = runtime.mainCamera();
     clear(camera != nullptr ? camera->background : kNoCameraBackground);
+    if (camera != nullptr && !camera->backdrop.empty())
+        drawPicture(camera->backdrop, 0.0f, 0.0f, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight));
     if (camera != nullptr)
         drawSprites(runtime);
     drawUi(runtime);
