@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/Components.h"
+#include "platform/Runtime.h"
+#include "tests/scenarios/Recorder.h"
+
+namespace cs::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Two bodies about to touch: a dynamic crate just above a static floor, and a
+// trigger area the crate is already inside.
+std::unique_ptr<GameObject> touchingScene(bool floorIsTrigger)
+{
+    auto root = object("Scene");
+    GameObject& crate = root->addChild(object("Crate"));
+    crate.setTag("Box");
+    crate.setLocalPosition({0.0f, 0.52f, 0.0f});
+    crate.add<Body>();
+    crate.add<BoxCollider>();
+    crate.add<Recorder>();
+    GameObject& floor = root->addChild(object("Floor"));
+    floor.setTag("Platform");
+    floor.add<BoxCollider>().size = {4.0f, 1.0f};
+    floor.get<BoxCollider>()->isTrigger = floorIsTrigger;
+    floor.setLocalPosition({0.0f, -0.5f, 0.0f});
+    floor.add<Recorder>();
+    return root;
+}
+
+class FrameOrderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Recorder::journal().clear();
+        rt.log().setEcho(false);
+    }
+    static long at(const std::string& line)
+    {
+        auto& j = Recorder::journal();
+        auto it = std::find(j.begin(), j.end(), line);
+        return it == j.end() ? -1 : it - j.begin();
+    }
+    Runtime rt;
+};
+
+TEST_F(FrameOrderTest, ContactsReachBothObjectsAfterTheStepNamingTheOtherOnce)
+{
+    rt.adoptScene("Test", touchingScene(false));
+    for (int i = 0; i < 30; ++i)
+        rt.frame(kFrame);
+    auto& j = Recorder::journal();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "Crate.contact:Floor"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "Floor.contact:Crate"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "Crate.trigger:Floor"), 0);
+    // The crate rests on the floor instead of falling through.
+    EXPECT_NEAR(rt.find("Crate")->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(FrameOrderTest, TriggersReachBothObjectsAndDoNotStopTheCrate)
+{
+    rt.adoptScene("Test", touchingScene(true));
+    for (int i = 0; i < 30; ++i)
+        rt.frame(kFrame);
+    auto& j = Recorder::journal();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "Crate.trigger:Floor"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "Floor.trigger:Crate"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "Crate.contact:Floor"), 0);
+    EXPECT_LT(rt.find("Crate")->position().y, 0.0f);  // fell through the area
+}
+
+TEST_F(FrameOrderTest, AHiddenObjectGetsNoPhysicsEvents)
+{
+    auto root = touchingScene(false);
+    root->child("Floor")->setActive(false);
+    rt.adoptScene("Test", std::move(root));
+    for (int i = 0; i < 30; ++i)
+        rt.frame(kFrame);
+    EXPECT_EQ(at("Crate.contact:Floor"), -1);
+    EXPECT_EQ(at("Floor.contact:Crate"), -1);
+}
+
+TEST_F(FrameOrderTest, OneFrameRunsStartsUpdatesButtonsCallsPhysicsThenDestruction)
+{
+    auto root = touchingScene(false);
+    GameObject& b = root->addChild(object("Button"));
+    b.setLocalPosition({100, 100, 0});
+    b.add<Button>().onClick.push_back({Handle<GameObject>(root->child("Floor")), "Recorder", "Ping", ""});
+    rt.adoptScene("Test", std::move(root));
+    rt.find("Floor")->get<Recorder>()->schedule("ScheduleAgain", 0.0f);
+
+    // One frame in which everything happens: a click, a due call, a contact.
+    InputSnapshot click;
+    click.pressed = true;
+    click.released = true;
+    click.position = {100, 100};
+    click.positionKnown = true;
+    Recorder::journal().clear();
+    rt.frame(kFrame, click);
+    const long start = at("Crate.start");
+    const long update = at("Crate.update");
+    const long ping = at("Floor.Ping");  // the button's click
+    const long contact = at("Crate.contact:Floor");
+    ASSERT_NE(start, -1);
+    ASSERT_NE(ping, -1);
+    ASSERT_NE(contact, -1);
+    EXPECT_LT(start, update);
+    EXPECT_LT(update, ping);
+    EXPECT_LT(ping, contact);
+    // The due call ran between the buttons and physics; it scheduled a Ping
+    // for the next frame, not this one.
+    EXPECT_EQ(std::count(Recorder::journal().begin(), Recorder::journal().end(), "Floor.Ping"), 1);
+    rt.frame(kFrame);
+    EXPECT_EQ(std::count(Recorder::journal().begin(), Recorder::journal().end(), "Floor.Ping"), 2);
+}
+
+}  // namespace
+}  // namespace cs::test
