@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Writes the two menu screens: data/scenes/Mainmenu.json and data/scenes/Shop.json."""
+import os
+
+from scenekit import *  # noqa: F401,F403 - the building blocks are this script's vocabulary
+
+# What each shop crate costs, crate 1 first. The Shop class charges the same.
+PRICES = [50, 100, 200, 350, 500, 1000, 5000, 10000, 24000, 35000, 50000, 50000]
+CRATES_PER_PAGE = 6
+
+GOLD = (255, 221, 87)
+CREAM = (255, 244, 214)
+
+CARD_W, CARD_H = 236, 188
+CARD_X = (-128, 128)
+CARD_Y = (-205, -5, 195)
+PAGE_CENTRE = (270, 480)
+
+
+def hidden(o):
+    o["active"] = False
+    return o
+
+
+def camera():
+    return obj("Main Camera", position=[0, 0, -10], components=[
+        comp("Camera", size=7.0, background=[118, 186, 232], backdrop="sky.png")])
+
+
+def click_sound():
+    return obj("Sounds", children=[obj("Click", components=[sound("click.wav")])])
+
+
+def image(name, picture, x, y, w, h, color=None):
+    c = comp("Image", picture=picture, size=[w, h])
+    if color is not None:
+        c["color"] = list(color)
+    return obj(name, position=[x, y], components=[c])
+
+
+def balance(x, y):
+    """The coin balance in a small dark pill: Balance/Coins is the label."""
+    return obj("Balance", position=[x, y], components=[comp("Image", picture="panel.png", size=[220, 64])],
+               children=[image("CoinIcon", "coin.png", -70, 0, 46, 46),
+                         text("Coins", "0", 22, 0, w=130, h=52, size=36, align="left", color=GOLD)])
+
+
+def nav_button(name, label, x, y, call, picture):
+    return button(name, label, x, y, [("Shop", "Shop." + call)], w=150, h=64, picture=picture, size=28)
+
+
+# ---------------------------------------------------------------- the shop
+
+def card_name(n):
+    return "Crate%02d" % n
+
+
+def page_of(n):
+    return 1 + (n - 1) // CRATES_PER_PAGE
+
+
+def card_path(n):
+    return "Canvas/Page%d/%s" % (page_of(n), card_name(n))
+
+
+def crate_card(n):
+    """Crate n: its picture, its price, its buy button and its (hidden) equip
+    button that holds the equip label (hidden) and the equipped label (shown)."""
+    slot = (n - 1) % CRATES_PER_PAGE
+    x, y = CARD_X[slot % 2], CARD_Y[slot // 2]
+    equip_button = hidden(obj("Equip", position=[0, 62], components=[
+        comp("Button", size=[170, 50], picture="button_green.png",
+             onClick=[{"target": ref("Shop"), "call": "Shop.EquipCrate%02d" % n}])],
+        children=[hidden(text("Equip", "Equip", 0, -2, w=150, h=40, size=26)),
+                  text("Equipped", "Equipped", 0, -2, w=150, h=40, size=26, color=GOLD)]))
+    return obj(card_name(n), position=[x, y], components=[comp("Image", picture="panel.png", size=[CARD_W, CARD_H])],
+               children=[
+                   image("Picture", crate_picture(n), 0, -40, 88, 88),
+                   image("PriceCoin", "coin.png", -44, 20, 26, 26),
+                   text("Price", str(PRICES[n - 1]), 30, 20, w=110, h=32, size=24, align="left", color=GOLD),
+                   button("Buy", "Buy", 0, 62, [("Shop", "Shop.Crate%d" % n)], w=170, h=50, size=26),
+                   equip_button,
+               ])
+
+
+def shop_page(page):
+    first = 1 + (page - 1) * CRATES_PER_PAGE
+    crates = [crate_card(n) for n in range(first, first + CRATES_PER_PAGE)]
+    number = text("PageNumber", "Page %d of 2" % page, 0, 362, w=170, h=36, size=22, color=CREAM)
+    return obj("Page%d" % page, position=list(PAGE_CENTRE), components=[comp("ListPage", shown=(page == 1))],
+               children=crates + [number])
+
+
+def page_button(name, label, x, shop_call, leaving, coming):
+    calls = [("Shop", "Shop." + shop_call), ("Canvas/" + leaving, "ListPage.Hide"),
+             ("Canvas/" + coming, "ListPage.Show")]
+    return button(name, label, x, 842, calls, w=150, h=56, picture="button_blue.png", size=26)
+
+
+def shop_fields():
+    fields = {
+        "DefaultCrate": ref(spawner_name(0)),
+        "buttsfx": ref("Sounds/Click"),
+        "Up": ref("Canvas/Up"),
+        "down": ref("Canvas/Down"),
+    }
+    for n in range(1, SHOP_CRATES + 1):
+        card = card_path(n)
+        number = "" if n == 1 else str(n)
+        fields["BuyCrate%02d" % n] = ref(spawner_name(n))
+        fields["buycrate%dbut" % n] = ref(card + "/Buy")
+        fields["equipbutcrate%d" % n] = ref(card + "/Equip")
+        fields["equip" + number] = ref(card + "/Equip/Equip")
+        fields["Equiped" + number] = ref(card + "/Equip/Equipped")
+    fields["TotalCoinstxt"] = ref("Canvas/Balance/Coins")
+    return fields
+
+
+def shop_scene():
+    objects = [
+        camera(),
+        click_sound(),
+        obj("Shop", components=[comp("Shop", **shop_fields())]),
+        obj("Canvas", children=[
+            text("Title", "Crate Shop", 270, 58, w=460, h=80, size=56),
+            balance(270, 134),
+            shop_page(1),
+            shop_page(2),
+            # Up leads back to page 1 and is offered on page 2; Down leads on to page 2.
+            hidden(page_button("Up", "< Prev", 100, "UpButton", "Page2", "Page1")),
+            page_button("Down", "Next >", 440, "DownButton", "Page1", "Page2"),
+            nav_button("Back", "Menu", 100, 914, "Back", "button.png"),
+            nav_button("Shop", "Shop", 270, 914, "shop", "button_blue.png"),
+            nav_button("Play", "Play", 440, 914, "Play", "button_green.png"),
+        ]),
+    ]
+    return {"scene": "Shop", "objects": objects}
+
+
+# ---------------------------------------------------------------- the main menu
+
+def crate_stack():
+    """A little tower of three crates on a strip of ground, under the buttons."""
+    return obj("Stack", position=[270, 717], children=[
+        image("Ground", "platform.png", 0, 58, 240, 56),
+        image("Bottom", crate_picture(0), -5, 0, 60, 60),
+        image("Middle", crate_picture(1), 4, -60, 60, 60),
+        image("Top", crate_picture(7), -2, -120, 60, 60),
+    ])
+
+
+def mainmenu_scene():
+    objects = [
+        camera(),
+        click_sound(),
+        # The menu's balance label and its Play and shop buttons are the shop's
+        # own; the menu has no crates for the rest of it to act on.
+        obj("Menu", components=[comp("Shop", buttsfx=ref("Sounds/Click"), TotalCoinstxt=ref("Canvas/Balance/Coins"))]),
+        obj("Canvas", children=[
+            text("Title", "Crate Stack", 270, 130, w=500, h=110, size=80),
+            text("Tagline", "Swing, drop, stack them high!", 270, 202, w=460, h=40, size=26, color=CREAM),
+            balance(270, 274),
+            button("Play", "Play", 270, 378, [("Menu", "Shop.Play")], w=300, h=104, picture="button_green.png",
+                   size=46),
+            button("Shop", "Crate Shop", 270, 486, [("Menu", "Shop.shop")], w=300, h=88, picture="button.png",
+                   size=34),
+            crate_stack(),
+            # Below y 800 the banner ad and the rewarded-video button go.
+        ]),
+    ]
+    return {"scene": "Mainmenu", "objects": objects}
+
+
+def main():
+    write(os.path.join(DATA, "scenes", "Shop.json"), shop_scene())
+    write(os.path.join(DATA, "scenes", "Mainmenu.json"), mainmenu_scene())
+
+
+if __name__ == "__main__":
+    main()
