@@ -9,6 +9,8 @@
 #include "app/GameClasses.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
+#include "platform/AdNetwork.h"
+#include "platform/AdOverlay.h"
 #include "platform/Components.h"
 #include "platform/DataCheck.h"
 #include "platform/Paths.h"
@@ -64,6 +66,13 @@ std::string Game::setUp()
     assetsDir_ = findAssetsDir();
     if (std::string err = openStore(); !err.empty())
         return err;
+
+    // ---- ads: our local ad network from data/ads.json; a bad file is one warning and a game without ads
+    ads_ = AdNetwork::fromConfigFile(runtime_, (fs::path(dataDir_) / "ads.json").string());
+    if (auto outcome = showResultNamed(options_.adOutcome))
+        ads_->setOutcome(*outcome);
+    ads_->setViewer(options_.headless ? AdViewer::Scripted : AdViewer::Player);
+    // ---- end of ads
 
     registerGameClasses();
     const std::string templates = (fs::path(dataDir_) / "templates.json").string();
@@ -149,7 +158,7 @@ bool Game::maybeScreenshot(long frame, bool lastFrame)
     screenshotTaken_ = true;
     std::string error;
     if (!saveScreenshot(runtime_, options_.screenshot, options_.windowWidth, options_.windowHeight, assetsDir_,
-                        runtime_.log(), error)) {
+                        runtime_.log(), error, {AdOverlay::of(*ads_)})) {
         std::cerr << "cratestack: screenshot failed: " << error << '\n';
         return false;
     }
@@ -182,6 +191,7 @@ int Game::runWindow()
         std::cerr << "cratestack: cannot open a window: " << error << '\n';
         return 1;
     }
+    video.scene().addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
     runtime_.setAudio(std::make_unique<SdlAudio>(assetsDir_, runtime_.log()));
     if (std::string err = runtime_.loadSceneNow(options_.scene); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';

@@ -8,6 +8,7 @@
 
 namespace cs {
 
+class AdNetwork;
 class SceneCatalog;
 
 // One run of the program: sets up the runtime from the options, loads the
@@ -41,6 +42,8 @@ private:
     std::string dataDir_;
     std::string assetsDir_;
     bool screenshotTaken_ = false;
+    // ads: the local ad network; declared after runtime_ so that it goes first
+    std::unique_ptr<AdNetwork> ads_;
 };
 
 }  // namespace cs

@@ -479,6 +479,8 @@ void Runtime::frame(float seconds, const InputSnapshot& in)
 {
     ++frameCount_;
     input_.begin(in);
+    for (auto& filter : inputFilters_)
+        filter(input_);
     deltaTime_ = std::max(0.0f, seconds) * timeScale_;
     gameTime_ += deltaTime_;
 

@@ -18,6 +18,7 @@
 
 namespace cs {
 
+class AdNetwork;
 class Behaviour;
 class Button;
 class Camera;
@@ -35,7 +36,8 @@ using SceneSource = std::function<std::string(const std::string& sceneName, Load
 // time, input, physics, delayed calls, sound, the store and the log.
 //
 // Frame order (kept by a test):
-//   1. input snapshot → pointer edges
+//   1. input snapshot → pointer edges, then the input filters (an ad overlay
+//      takes the taps here, before any hook reads them)
 //   2. start hooks of everything visible, enabled and not yet started
 //   3. update hooks (only of behaviours started before this frame's updates)
 //   4. button presses (press and release inside a visible, interactable button)
@@ -62,6 +64,9 @@ public:
     void setPhysics(std::unique_ptr<PhysicsWorld> physics);
     const Input& input() const { return input_; }
     Input& input() { return input_; }
+    // The ad client the ad behaviours talk to; owned by the app, null when there is none.
+    void setAdNetwork(AdNetwork* network) { adNetwork_ = network; }
+    AdNetwork* adNetwork() const { return adNetwork_; }
 
     // ---- run-wide templates: loaded once per run, never live, never destroyed
     GameObject& templates() { return *templates_; }
@@ -108,6 +113,8 @@ public:
     void frame(float seconds, const InputSnapshot& input = {});
     // Services run once per frame after physics (the ad network delivers here).
     void addFrameService(std::function<void()> service) { services_.push_back(std::move(service)); }
+    // Filters run right after the input snapshot, before the start hooks.
+    void addInputFilter(std::function<void(Input&)> filter) { inputFilters_.push_back(std::move(filter)); }
     // Topmost visible button under a canvas point, or null.
     Button* buttonAt(Vec2 canvasPoint) const;
     // Clicks a button if it is visible and interactable; false otherwise.
@@ -157,6 +164,8 @@ private:
     std::vector<PendingCall> calls_;
     std::uint64_t callOrder_ = 0;
     std::vector<std::function<void()>> services_;
+    std::vector<std::function<void(Input&)>> inputFilters_;
+    AdNetwork* adNetwork_ = nullptr;
     std::vector<Handle<GameObject>> doomed_;
     Handle<Button> pressedButton_;
     float deltaTime_ = 0.0f;

@@ -1,0 +1,50 @@
+#include "ads/AdManager.h"
+
+#include "level/GameManager.h"
+#include "platform/AdNetwork.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+
+namespace cs {
+
+void AdManager::start()
+{
+    AdNetwork* network = runtime().adNetwork();
+    if (network == nullptr)
+        return;
+    AdListenerInterface& ads = *network;
+    ads.addListener(*this);
+    ads.initialise(network->gameId(), false);
+}
+
+void AdManager::ShowAd(const std::string& p)
+{
+    if (AdListenerInterface* ads = runtime().adNetwork())
+        ads->show(p);
+}
+
+void AdManager::OnAdReady(const std::string& /*placementId*/) {}
+
+void AdManager::OnAdError(const std::string& /*message*/) {}
+
+void AdManager::OnAdStarted(const std::string& /*placementId*/) {}
+
+void AdManager::OnAdFinished(const std::string& /*placementId*/, ShowResult showResult)
+{
+    switch (showResult) {
+    case ShowResult::Failed:
+        log().debug("Failed");
+        break;
+    case ShowResult::Finished:
+        // Stored by the manager before the line is written.
+        if (GameManager::grantReward(store()))
+            log().debug("Working");
+        break;
+    case ShowResult::Skipped:
+        break;
+    }
+}
+
+void AdManager::describe(Describe<AdManager>& d) { d.name("AdManager").operation("ShowAd", &AdManager::ShowAd); }
+
+}  // namespace cs

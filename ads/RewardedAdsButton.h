@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "platform/AdListener.h"
+#include "platform/Behaviour.h"
+#include "platform/Components.h"
+
+namespace cs {
+
+// A button that shows the rewarded video. It can be pressed once its
+// placement has been reported ready, and stays so. It grants nothing itself
+// (an AdManager in the scene does); it warns when an ad fails.
+class RewardedAdsButton : public Described<RewardedAdsButton, Behaviour>, public AdListener {
+public:
+    std::string myPlacementId = "rewardedVideo";
+
+    void awake() override;
+    void start() override;
+
+    // What a click of the button does (added to its click handlers before the
+    // first frame, so level data must not bind it as well).
+    void ShowRewardedVideo();
+
+    void OnAdReady(const std::string& placementId) override;
+    void OnAdError(const std::string& message) override;
+    void OnAdStarted(const std::string& placementId) override;
+    void OnAdFinished(const std::string& placementId, ShowResult showResult) override;
+
+    static void describe(Describe<RewardedAdsButton>& d);
+
+private:
+    std::string gameId;
+    Handle<Button> myButton;
+};
+
+}  // namespace cs
