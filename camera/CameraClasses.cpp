@@ -1,6 +1,8 @@
 #include "camera/CameraClasses.h"
 
+#include "camera/CameraCaller.h"
 #include "camera/CameraFollow.h"
+#include "camera/Cloud.h"
 #include "platform/ClassRegistry.h"
 
 namespace cs {
@@ -9,10 +11,11 @@ void registerCameraClasses()
 {
     ClassRegistry& r = ClassRegistry::instance();
     r.add<CameraFollow>();
+    r.add<CameraCaller>();
+    r.add<Cloud>();
 }
 
-void resetCameraRunWideValues()
-{
-}
+// The zoom switch these classes set belongs to the level manager, which resets it.
+void resetCameraRunWideValues() {}
 
 }  // namespace cs

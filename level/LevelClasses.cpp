@@ -1,7 +1,12 @@
 #include "level/LevelClasses.h"
 
+#include "level/Checkpoint.h"
 #include "level/GameManager.h"
+#include "level/MenuButton.h"
+#include "level/PanelLayout.h"
 #include "level/PlayerData.h"
+#include "level/Survival.h"
+#include "level/UiHolder.h"
 #include "platform/ClassRegistry.h"
 
 namespace cs {
@@ -11,6 +16,11 @@ void registerLevelClasses()
     ClassRegistry& r = ClassRegistry::instance();
     r.add<GameManager>();
     r.add<PlayerData>();
+    r.add<Checkpoint>();
+    r.add<Survival>();
+    r.add<UiHolder>();
+    r.add<PanelLayout>();
+    r.add<MenuButton>();
 }
 
 void resetLevelRunWideValues() { GameManager::resetRunWideValues(); }

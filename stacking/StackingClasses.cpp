@@ -1,9 +1,14 @@
 #include "stacking/StackingClasses.h"
 
 #include "platform/ClassRegistry.h"
+#include "stacking/BoxDie.h"
+#include "stacking/BoxLandedAudio.h"
 #include "stacking/BoxScript.h"
 #include "stacking/BoxSpawner.h"
+#include "stacking/GemPickup.h"
+#include "stacking/Player.h"
 #include "stacking/boxpos.h"
+#include "stacking/rgb.h"
 
 namespace cs {
 
@@ -13,6 +18,11 @@ void registerStackingClasses()
     r.add<BoxScript>();
     r.add<BoxSpawner>();
     r.add<boxpos>();
+    r.add<BoxDie>();
+    r.add<BoxLandedAudio>();
+    r.add<GemPickup>();
+    r.add<Player>();
+    r.add<rgb>();
 }
 
 void resetStackingRunWideValues() { BoxSpawner::instance.reset(); }

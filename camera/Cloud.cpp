@@ -1,0 +1,18 @@
+#include "camera/Cloud.h"
+
+#include "platform/GameObject.h"
+
+namespace cs {
+
+void Cloud::update()
+{
+    const Vec3 p = owner()->position();
+    const float x = p.x + move_Speed * deltaTime();
+    // Strict tests and no clamp: on the frame it turns the cloud stands just
+    // beyond the bound, and it drifts back from the next frame on.
+    if (x > max_X || x < min_X)
+        move_Speed = -move_Speed;
+    owner()->setPosition({x, p.y, p.z});
+}
+
+}  // namespace cs

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Components.h"
+
+namespace cs {
+
+// The marker of a level with a goal: a trigger area that has every crate
+// entering it counted by the level manager, climbs one unit per counted crate
+// and counts the goal down. While no crate is left it completes the level,
+// every frame. It reacts in every state of the run.
+class Checkpoint : public Described<Checkpoint, Behaviour> {
+public:
+    int boxesLeft = 0;   // crates still needed; may go below 0
+    Handle<Text> count;  // shows "X " and boxesLeft
+
+    void update() override;
+    void onTrigger(GameObject& other) override;
+
+    static void describe(Describe<Checkpoint>& d)
+    {
+        d.name("Checkpoint").field("boxesLeft", &Checkpoint::boxesLeft).field("count", &Checkpoint::count);
+    }
+
+private:
+    bool warnedNoManager = false;
+};
+
+}  // namespace cs

@@ -1,0 +1,16 @@
+#include "stacking/BoxLandedAudio.h"
+
+#include "platform/Components.h"
+#include "platform/GameObject.h"
+
+namespace cs {
+
+void BoxLandedAudio::onContact(GameObject& other)
+{
+    if (other.tag() != "Box")
+        return;
+    if (auto* thud = owner()->get<SoundSource>())
+        thud->play();
+}
+
+}  // namespace cs

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace cs {
+
+// Plays its object's sound from the start every time a crate starts touching
+// the object (the ground, say).
+class BoxLandedAudio : public Described<BoxLandedAudio, Behaviour> {
+public:
+    void onContact(GameObject& other) override;
+
+    static void describe(Describe<BoxLandedAudio>& d) { d.name("BoxLandedAudio"); }
+};
+
+}  // namespace cs

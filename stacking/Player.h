@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace cs {
+
+// Kept for level data that carries it; it has no fields and does nothing.
+class Player : public Described<Player, Behaviour> {
+public:
+    static void describe(Describe<Player>& d) { d.name("Player"); }
+};
+
+}  // namespace cs
