@@ -10,12 +10,19 @@ namespace cs {
 
 class GameObject;
 
-// Solver settings; the defaults keep towers of 1x1 boxes standing.
+// Solver settings. The defaults keep towers of 1x1 crates standing: with
+// Box2D's usual 8 velocity and 3 position iterations and one step per frame,
+// a straight column of dropped crates falls over by itself at about 15. Each
+// fixed step is solved as subSteps equal slices, and every slice runs many
+// velocity iterations, so that the impact of a crate dropped on a tall stack
+// reaches the platform within the slice instead of shoving the crates under
+// it sideways (measured by bench/towers_bench.cpp).
 struct PhysicsSettings {
     Vec2 gravity{0.0f, -9.81f};
-    int velocityIterations = 8;
-    int positionIterations = 3;
-    int subSteps = 1;
+    int velocityIterations = 120;
+    int positionIterations = 40;
+    int subSteps = 4;
+    bool allowSleeping = true;
 };
 
 // A contact that began, or a trigger overlap that began, during a step.
