@@ -69,7 +69,7 @@ def crate_card(n):
     slot = (n - 1) % CRATES_PER_PAGE
     x, y = CARD_X[slot % 2], CARD_Y[slot // 2]
     equip_button = hidden(obj("Equip", position=[0, 62], components=[
-        comp("Button", size=[170, 50], picture="button_green.png",
+        comp("Button", size=[170, 50], picture="button_blue.png",
              onClick=[{"target": ref("Shop"), "call": "Shop.EquipCrate%02d" % n}])],
         children=[hidden(text("Equip", "Equip", 0, -2, w=150, h=40, size=26)),
                   text("Equipped", "Equipped", 0, -2, w=150, h=40, size=26, color=GOLD)]))
