@@ -149,9 +149,17 @@ def crate_stack():
     ])
 
 
+def drifting_clouds():
+    """Two clouds in the sky behind the menu, clear of the title and the buttons."""
+    return [obj("Cloud%d" % (i + 1), position=[x, y, 5], components=[
+        comp("Sprite", picture="cloud.png", size=[size, size / 2], order=1), comp("Cloud")])
+        for i, (x, y, size) in enumerate([(-2.2, -1.8, 2.4), (2.6, 6.2, 1.8)])]
+
+
 def mainmenu_scene():
     objects = [
         camera(),
+    ] + drifting_clouds() + [
         click_sound(),
         # The menu's balance label and its Play and shop buttons are the shop's
         # own; the menu has no crates for the rest of it to act on.
