@@ -45,6 +45,14 @@ bool parsePressList(const std::string& text, std::vector<Options::Press>& out, s
     return true;
 }
 
+bool parseSeed(const std::string& text, unsigned long long& out)
+{
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out = std::stoull(text);
+    return true;
+}
+
 bool parseWindowSize(const std::string& text, int& w, int& h)
 {
     char x = 0;
@@ -64,13 +72,14 @@ int parseOptions(int argc, char** argv, Options& out)
     app.add_option("--scene", out.scene, "Scene to start in (default Mainmenu)");
     app.add_option("--data-dir", out.dataDir, "Folder of the save database (default: the player's data folder)");
     app.add_flag("--headless", out.headless, "No window, no sound, fixed 1/60 s frames");
-    app.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    app.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::Range(1L, 1000000000L));
     app.add_option("--tap-at", taps, "Frames at which to tap, e.g. 60,180,300");
     app.add_option("--press", presses, "Buttons to press, FRAME:OBJECT[,FRAME:OBJECT...] (object path in the scene)");
-    app.add_option("--seed", out.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
+    std::string seed;
+    app.add_option("--seed", seed, "Seed of the random generator (0 or more)");
     app.add_option("--screenshot", out.screenshot, "Save a PNG of one frame to this file");
     app.add_option("--screenshot-frame", out.screenshotFrame, "Frame to save (default: the last)")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1L, 1000000000L));
     app.add_flag("--report", out.report, "Print one JSON line about the run at exit");
     app.add_flag("--check-data", out.checkData, "Validate every shipped data file and exit (0 good, 2 bad)");
     app.add_option("--window", window, "Window size WxH (default 540x960)");
@@ -93,6 +102,10 @@ int parseOptions(int argc, char** argv, Options& out)
         return 2;
     }
     out.seedGiven = app.count("--seed") > 0;
+    if (out.seedGiven && !parseSeed(seed, out.seed)) {
+        std::cerr << "cratestack: --seed: '" << seed << "' is not a whole number of 0 or more (see cratestack --help)\n";
+        return 2;
+    }
     std::string error;
     if (!taps.empty() && !parseFrameList(taps, out.tapFrames, error)) {
         std::cerr << "cratestack: --tap-at: " << error << " (see cratestack --help)\n";

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace cs {
+namespace {
+
+int parse(std::vector<std::string> args, Options& out)
+{
+    args.insert(args.begin(), "cratestack");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    int code = parseOptions(static_cast<int>(argv.size()), argv.data(), out);
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    return code;
+}
+
+TEST(Options, ABadFlagOrValueStopsWithExitCodeTwo)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},           {"--frames", "abc"},      {"--frames", "0"},   {"--seed", "-1"},
+        {"--seed", "1.5"},     {"--tap-at", "10,x"},     {"--tap-at", "0"},   {"--press", "12"},
+        {"--press", "x:Btn"},  {"--window", "100"},      {"--window", "20x20"}, {"--ad-outcome", "maybe"},
+        {"--scene"},
+    };
+    for (const auto& args : bad) {
+        Options o;
+        EXPECT_EQ(parse(args, o), 2) << args[0] << (args.size() > 1 ? " " + args[1] : "");
+    }
+}
+
+TEST(Options, GoodValuesAreTakenOver)
+{
+    Options o;
+    ASSERT_EQ(parse({"--headless", "--scene", "Level3", "--frames", "900", "--tap-at", "5,60", "--press",
+                     "120:Canvas/LevelComplete/Next,300:Canvas/GameOver/Replay", "--seed", "42", "--window",
+                     "720x1280", "--report", "--autoplay", "--ad-outcome", "skipped"},
+                    o),
+              0);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, "Level3");
+    EXPECT_EQ(o.frames, 900);
+    EXPECT_EQ(o.tapFrames, (std::vector<long>{5, 60}));
+    ASSERT_EQ(o.presses.size(), 2u);
+    EXPECT_EQ(o.presses[1].frame, 300);
+    EXPECT_EQ(o.presses[1].object, "Canvas/GameOver/Replay");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.windowHeight, 1280);
+    EXPECT_TRUE(o.report);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.adOutcome, "skipped");
+}
+
+TEST(Options, HelpAndVersionStopWithoutAnError)
+{
+    Options o;
+    EXPECT_EQ(parse({"--help"}, o), -1);
+    EXPECT_EQ(parse({"--version"}, o), -1);
+    EXPECT_EQ(parse({}, o), 0);
+    EXPECT_EQ(o.scene, "Mainmenu");
+}
+
+}  // namespace
+}  // namespace cs
