@@ -1,5 +1,6 @@
 #include "shop/Shop.h"
 
+#include <cassert>
 #include <cstdio>
 
 #include "level/GameManager.h"
@@ -50,7 +51,11 @@ const std::array<CrateOffer, Shop::kCrates> kOffers = {{
     {"Crate12", "EquipCrate12", 50000, "BuyCrt12", "Bought Crate 12", &Shop::buycrt12},
 }};
 
-const CrateOffer& offerOf(int crateNumber) { return kOffers.at(static_cast<std::size_t>(crateNumber - 1)); }
+const CrateOffer& offerOf(int crateNumber)
+{
+    assert(crateNumber >= 1 && crateNumber <= Shop::kCrates && "shop crates are numbered 1 to 12");
+    return kOffers[static_cast<std::size_t>(crateNumber - 1)];
+}
 
 // Level data names: crate templates carry two digits, crate 1's labels no number.
 std::string twoDigits(const char* stem, int n)
