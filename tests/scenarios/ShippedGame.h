@@ -58,7 +58,8 @@ public:
     bool press(const std::string& path)
     {
         GameObject* o = rt().find(path);
-        if (o == nullptr || o->get<Button>() == nullptr || !o->isVisible())
+        Button* button = o ? o->get<Button>() : nullptr;
+        if (button == nullptr || !button->isActiveAndEnabled() || !button->interactable)
             return false;
         InputSnapshot in;
         in.pressed = true;
