@@ -31,21 +31,7 @@ std::unique_ptr<GameObject> touchingScene(bool floorIsTrigger)
     return root;
 }
 
-class FrameOrderTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Recorder::journal().clear();
-        rt.log().setEcho(false);
-    }
-    static long at(const std::string& line)
-    {
-        auto& j = Recorder::journal();
-        auto it = std::find(j.begin(), j.end(), line);
-        return it == j.end() ? -1 : it - j.begin();
-    }
-    Runtime rt;
-};
+using FrameOrderTest = RecorderTest;
 
 TEST_F(FrameOrderTest, ContactsReachBothObjectsAfterTheStepNamingTheOtherOnce)
 {

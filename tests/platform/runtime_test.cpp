@@ -11,29 +11,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class RuntimeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Recorder::journal().clear();
-        rt.log().setEcho(false);
-    }
-
-    // Indices of journal lines, to compare orders.
-    static long at(const std::string& line)
-    {
-        auto& j = Recorder::journal();
-        auto it = std::find(j.begin(), j.end(), line);
-        return it == j.end() ? -1 : it - j.begin();
-    }
-    static int times(const std::string& line)
-    {
-        auto& j = Recorder::journal();
-        return static_cast<int>(std::count(j.begin(), j.end(), line));
-    }
-
-    Runtime rt;
-};
+using RuntimeTest = RecorderTest;
 
 TEST_F(RuntimeTest, EveryCreationHookOfASceneRunsBeforeAnyStartThenUpdatesFollow)
 {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
+#include "platform/Runtime.h"
 
 namespace cs::test {
 
@@ -50,7 +54,32 @@ private:
     void note(const std::string& what) { journal().push_back(owner()->name() + "." + what); }
 };
 
-// Builds object trees in code: obj("A").child(...)
+// A fresh runtime and an empty journal for each test, and ways to read the journal.
+class RecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Recorder::journal().clear();
+        rt.log().setEcho(false);
+    }
+
+    // Index of a journal line (to compare orders), or -1.
+    static long at(const std::string& line)
+    {
+        auto& j = Recorder::journal();
+        auto it = std::find(j.begin(), j.end(), line);
+        return it == j.end() ? -1 : it - j.begin();
+    }
+    static int times(const std::string& line)
+    {
+        auto& j = Recorder::journal();
+        return static_cast<int>(std::count(j.begin(), j.end(), line));
+    }
+
+    Runtime rt;
+};
+
+// A named object, optionally created inactive.
 inline std::unique_ptr<GameObject> object(const std::string& name, bool active = true)
 {
     auto o = std::make_unique<GameObject>(name);
