@@ -1,0 +1,109 @@
+// The ad overlays as drawn: screenshots through the headless path, read back
+// pixel by pixel.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/AdLayout.h"
+#include "platform/AdNetwork.h"
+#include "platform/AdOverlay.h"
+#include "platform/Components.h"
+#include "platform/Paths.h"
+#include "platform/Runtime.h"
+#include "platform/SdlVideo.h"
+#include "tests/ads/AdProbe.h"
+
+namespace cs::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Color kSky{20, 140, 60, 255};
+constexpr Color kNight{22, 26, 44, 255};
+constexpr Color kStrip{34, 40, 66, 255};
+constexpr Color kGold{255, 205, 70, 255};
+constexpr Color kControl{62, 68, 96, 255};
+
+bool near(Color a, Color b)
+{
+    return std::abs(a.r - b.r) <= 4 && std::abs(a.g - b.g) <= 4 && std::abs(a.b - b.b) <= 4;
+}
+
+class AdOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rt.log().setEcho(false);
+        auto root = std::make_unique<GameObject>("Scene");
+        root->addChild("Camera").add<Camera>().background = kSky;
+        rt.adoptScene("Mainmenu", std::move(root));
+        ads.initialise("1112223", false);
+        for (int i = 0; i < 120; ++i)
+            rt.frame(1.0f / 60.0f);
+    }
+
+    // The canvas with the overlay, as RGBA pixels.
+    Color pixel(int x, int y)
+    {
+        if (!shot) {
+            const fs::path png = fs::temp_directory_path() / ("cratestack-adoverlay-" + std::to_string(::getpid()) + ".png");
+            std::string error;
+            EXPECT_TRUE(saveScreenshot(rt, png.string(), 540, 960, findAssetsDir(), rt.log(), error,
+                                       {AdOverlay::of(ads)}))
+                << error;
+            SDL_Surface* loaded = IMG_Load(png.string().c_str());
+            EXPECT_NE(loaded, nullptr) << IMG_GetError();
+            shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+            fs::remove(png);
+        }
+        const auto* p = static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    void TearDown() override { SDL_FreeSurface(shot); }
+
+    Runtime rt;
+    AdNetwork ads{rt, testAdConfig()};
+    SDL_Surface* shot = nullptr;
+};
+
+TEST_F(AdOverlayTest, NothingShowingDrawsNothing)
+{
+    EXPECT_TRUE(near(pixel(270, 920), kSky));
+    EXPECT_TRUE(near(pixel(10, 10), kSky));
+}
+
+TEST_F(AdOverlayTest, TheBannerIsAStripAtTheBottomAndLeavesTheRestAlone)
+{
+    ads.show("quibo");
+    rt.frame(1.0f / 60.0f);
+    EXPECT_TRUE(near(pixel(270, static_cast<int>(AdLayout::kBanner.y) + 1), kGold)) << "its top edge";
+    EXPECT_TRUE(near(pixel(532, 952), kStrip));
+    EXPECT_TRUE(near(pixel(270, static_cast<int>(AdLayout::kBanner.y) - 2), kSky));
+    EXPECT_TRUE(near(pixel(270, 400), kSky));
+}
+
+TEST_F(AdOverlayTest, AVideoCoversEverythingWithItsCountdownAndSkipControl)
+{
+    ads.show("quibo");
+    ads.show("rewardedVideo");
+    rt.frame(1.0f / 60.0f);
+    EXPECT_TRUE(near(pixel(10, 300), kNight));
+    EXPECT_TRUE(near(pixel(270, 955), kNight)) << "over the banner too";
+    EXPECT_TRUE(near(pixel(static_cast<int>(AdLayout::kSkip.x) + 3, static_cast<int>(AdLayout::kSkip.y) + 3), kControl));
+    EXPECT_TRUE(near(pixel(static_cast<int>(AdLayout::kCountdown.x) + 3, static_cast<int>(AdLayout::kCountdown.y) + 3),
+                     kControl));
+}
+
+}  // namespace
+}  // namespace cs::test
