@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/Autoplay.h"
 #include "app/GameClasses.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
@@ -27,6 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr long kHeadlessDefaultFrames = 600;
+constexpr long kAutoplayDefaultFrames = 60L * 60 * 20;  // twenty minutes: the bot stops when the run ends
 }  // namespace
 
 Game::Game(Options options) : options_(std::move(options)) {}
@@ -171,11 +173,20 @@ int Game::runHeadless()
         std::cerr << "cratestack: " << err << '\n';
         return 2;
     }
-    const long frames = options_.frames > 0 ? options_.frames : kHeadlessDefaultFrames;
+    const long frames = options_.frames > 0 ? options_.frames
+                        : options_.autoplay  ? kAutoplayDefaultFrames
+                                             : kHeadlessDefaultFrames;
+    std::unique_ptr<Autoplay> bot = options_.autoplay ? std::make_unique<Autoplay>(runtime_) : nullptr;
     bool ok = true;
     for (long f = 1; f <= frames; ++f) {
-        runtime_.frame(kHeadlessFrame, scriptedInput(f));
-        ok = maybeScreenshot(f, f == frames) && ok;
+        InputSnapshot in = scriptedInput(f);
+        if (bot && bot->wantsTap())
+            in.pressed = in.released = true;
+        runtime_.frame(kHeadlessFrame, in);
+        const bool botDone = bot && bot->doneWatching();
+        ok = maybeScreenshot(f, f == frames || botDone) && ok;
+        if (botDone)
+            break;
     }
     if (options_.report)
         std::cout << report() << std::endl;
@@ -200,10 +211,13 @@ int Game::runWindow()
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool ok = true;
+    std::unique_ptr<Autoplay> bot = options_.autoplay ? std::make_unique<Autoplay>(runtime_) : nullptr;
     for (long f = 1; options_.frames < 0 || f <= options_.frames; ++f) {
         InputSnapshot in = video.poll();
         if (in.quit)
             break;
+        if (bot && bot->wantsTap())
+            in.pressed = in.released = true;
         const auto now = Clock::now();
         // A long stall (window dragged, debugger) must not fling the crates.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);

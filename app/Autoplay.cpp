@@ -1,0 +1,80 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/Runtime.h"
+#include "stacking/BoxScript.h"
+
+namespace cs {
+
+namespace {
+constexpr std::int64_t kWatchFramesAfterEnd = 120;  // two seconds at 60 frames per second
+constexpr float kAim = 0.02f;                       // how close is close enough, in world units
+constexpr float kNominalFrame = 1.0f / 60.0f;
+}  // namespace
+
+Autoplay::Autoplay(Runtime& runtime) : runtime_(runtime) {}
+
+bool Autoplay::doneWatching() const { return framesSinceEnd_ >= kWatchFramesAfterEnd; }
+
+bool Autoplay::wantsTap()
+{
+    if (!GameManager::runIsOn()) {
+        ++framesSinceEnd_;
+        return false;
+    }
+    framesSinceEnd_ = 0;
+    const Crates crates = survey();
+    if (crates.held == nullptr || crates.anyOnItsWay)
+        return false;
+    // A tapped crate drops from where it hangs now: the swing step of the
+    // tap frame is skipped, and it falls straight down.
+    const float x = crates.held->owner()->position().x;
+    return std::fabs(x - targetX(crates)) <= tolerance();
+}
+
+Autoplay::Crates Autoplay::survey() const
+{
+    Crates out;
+    runtime_.forEachLive([&](GameObject& o) {
+        auto* crate = o.get<BoxScript>();
+        if (crate == nullptr || !o.isVisible() || o.tag() != "Box")
+            return;
+        if (crate->isHeld()) {
+            out.held = crate;  // the newest one, should there be more
+            return;
+        }
+        const bool landed = crate->ignoresContacts() && crate->ignoresTriggers() && !crate->isLost();
+        if (!landed) {
+            out.anyOnItsWay = true;
+            return;
+        }
+        if (out.top == nullptr || o.position().y > out.top->position().y)
+            out.top = &o;
+    });
+    return out;
+}
+
+float Autoplay::targetX(const Crates& crates) const
+{
+    if (crates.top != nullptr)
+        return crates.top->position().x;
+    if (const GameObject* ground = runtime_.findWithTag("Platform"))
+        return ground->position().x;
+    return 0.0f;
+}
+
+// Half a frame's swing either side, so that a fast crate cannot step over the
+// mark between two frames.
+float Autoplay::tolerance() const
+{
+    const GameManager* manager = GameManager::instan.get();
+    const float speed = manager != nullptr ? std::fabs(manager->move_Speed) : 0.0f;
+    const float frame = runtime_.deltaTime() > 0.0f ? runtime_.deltaTime() : kNominalFrame;
+    return std::max(kAim, 0.5f * speed * frame + 1e-4f);
+}
+
+}  // namespace cs

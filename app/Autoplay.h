@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+namespace cs {
+
+class BoxScript;
+class GameObject;
+class Runtime;
+
+// A bot that plays a level: it taps when the held crate hangs over the top
+// of the stack (the highest crate that has landed, or the platform while
+// there is none), and never while another crate is still on its way down.
+// Ask it once per frame, before the frame runs.
+class Autoplay {
+public:
+    explicit Autoplay(Runtime& runtime);
+
+    // Whether to tap in the frame about to run.
+    bool wantsTap();
+    // The run has ended, lost or won, and about two seconds have passed since.
+    bool doneWatching() const;
+
+private:
+    struct Crates {
+        BoxScript* held = nullptr;
+        const GameObject* top = nullptr;  // highest landed crate
+        bool anyOnItsWay = false;         // dropped, and its landing call has not run yet
+    };
+
+    Crates survey() const;
+    float targetX(const Crates& crates) const;
+    float tolerance() const;
+
+    Runtime& runtime_;
+    std::int64_t framesSinceEnd_ = 0;
+};
+
+}  // namespace cs
