@@ -1,17 +1,231 @@
 #!/usr/bin/env python3
-"""Writes the level scenes, data/scenes/Level*.json."""
+"""Writes the level scenes: data/scenes/Level1.json ... Level10.json and Endless.json.
+
+Geometry of a level (world units, y up; the camera starts at y 0):
+
+* The ground's top is at GROUND_TOP = -camera_size + 1.5, so the view's bottom
+  edge (-camera_size) stays the same through every zoom step: each step widens
+  the half-height by 2 and lifts the camera by 2.
+* The crates hang at spawn_height above the camera. The crate container rides
+  on the camera, so the spawn point rises 2 per zoom step (one step per three
+  counted crates) while the stack rises 3; `check_spawn_clearance` makes sure
+  the held crate stays clear of the stack for every crate a level asks for.
+* The marker is a thin trigger band as wide as the ground, starting just above
+  the ground's top: a falling crate crosses it, is counted, and the band climbs
+  one unit to just above where that crate will rest. It never climbs onto a
+  crate at rest, so every crate is counted exactly once. Stacked crates stand
+  CRATE_PITCH apart, a little more than their size (the physics keeps a thin
+  skin around every shape), while the band climbs exactly one unit per crate,
+  so the band starts high enough above the ground that the tower's top never
+  catches up with it (`check_marker_clearance`).
+* A ruby floats just above the resting place of one crate of the stack. The
+  gem pickup rides on the marker: when that crate is counted the band climbs
+  onto the ruby and picks it up, just as the falling crate passes over it.
+* Below the ground: the "GameOver" hazard band, then the crash zone, then a
+  floor that catches lost crates out of sight.
+"""
 import os
 
 from scenekit import *  # noqa: F401,F403 - the building blocks are this script's vocabulary
 
-# ---------------------------------------------------------------- levels
+GOLD = (255, 221, 87)
+CREAM = (255, 244, 214)
 
-def level_scene(name, next_level, camera_size=7.0, spawn_height=5.0, ground_width=3.2, title=None,
-                extra_objects=(), manager_fields=None):
-    """One level: camera with follower, crate container riding on the camera,
-    ground, manager, sounds and HUD with both end panels."""
+GROUND_WIDTH = 3.2
+GROUND_ABOVE_VIEW_BOTTOM = 1.5
+MARKER_BAND = 0.2          # height of the marker's trigger band
+MARKER_LIFT = 0.8          # band centre above the top of the stack it waits on
+CRATE_PITCH = 1.015        # how far apart stacked 1x1 crates rest, measured in play
+ZOOM_EVERY = 3             # counted crates per zoom step (the manager's rule)
+ZOOM_STEP = 2.0            # camera lift and widening per zoom step
+MIN_DROP = 2.0             # least room between the held crate and the stack top
+WORLD_WIDTH = 80.0         # of the hazard, the crash zone and the floor: wider than any zoomed view
+
+
+class Level:
+    def __init__(self, name, title, goal, speed, limit, camera_size=7.0, spawn_height=4.5, zoom=True,
+                 ruby_at=None, next_level=None, endless=False, clouds=()):
+        self.name = name
+        self.title = title
+        self.goal = goal                  # crates to stack; for the endless level, crates it must have room for
+        self.speed = speed                # GameManager.move_Speed
+        self.limit = limit                # GameManager.max_X, and -limit for min_X
+        self.camera_size = camera_size
+        self.spawn_height = spawn_height  # of the held crate above the camera
+        self.zoom = zoom
+        self.ruby_at = ruby_at            # the ruby is picked up with this counted crate
+        self.next_level = next_level
+        self.endless = endless
+        self.clouds = clouds              # (x, y, size)
+
+    @property
+    def ground_top(self):
+        return -self.camera_size + GROUND_ABOVE_VIEW_BOTTOM
+
+    def zoom_steps(self, counted):
+        return counted // ZOOM_EVERY if self.zoom else 0
+
+
+def check_spawn_clearance(level):
+    """The held crate's bottom stays MIN_DROP above the stack top while the
+    stack holds 0 .. goal-1 crates (with the camera at rest on its target)."""
+    for stacked in range(level.goal):
+        held_bottom = level.spawn_height + level.zoom_steps(stacked) * ZOOM_STEP - 0.5
+        stack_top = level.ground_top + stacked * CRATE_PITCH
+        room = held_bottom - stack_top
+        assert room >= MIN_DROP, "%s: with %d crates stacked the held crate is only %.2f above the stack" % (
+            level.name, stacked, room)
+
+
+def check_marker_clearance(level):
+    """After each counted crate the band waits above the tower's top, clear of
+    the crate resting there, for every crate the level asks for."""
+    for counted in range(1, level.goal + 1):
+        band_bottom = level.ground_top + counted + MARKER_LIFT - MARKER_BAND / 2
+        stack_top = level.ground_top + counted * CRATE_PITCH
+        assert band_bottom - stack_top > 0.05, "%s: after %d crates the marker touches the tower" % (
+            level.name, counted)
+
+
+LEVELS = [
+    Level("Level1", "Level 1", 5, 2.0, 2.3, zoom=False,
+          clouds=[(-3.0, 3.2, 2.6), (2.2, -0.5, 2.0)]),
+    Level("Level2", "Level 2", 7, 2.2, 2.4, zoom=False, ruby_at=4,
+          clouds=[(-1.5, 3.6, 2.6), (3.5, 0.5, 2.0), (-4.5, -2.2, 1.8)]),
+    Level("Level3", "Level 3", 9, 2.4, 2.5,
+          clouds=[(-2.5, 3.0, 2.6), (3.0, 0.0, 2.2), (0.5, 9.0, 2.6)]),
+    Level("Level4", "Level 4", 11, 2.6, 2.6, ruby_at=7,
+          clouds=[(1.0, 3.4, 2.6), (-4.0, 0.8, 2.2), (4.5, 8.5, 2.6), (-2.0, 12.0, 2.4)]),
+    Level("Level5", "Level 5", 13, 2.8, 2.7,
+          clouds=[(-1.0, 2.6, 2.6), (5.0, 6.5, 2.2), (-5.0, 10.5, 2.6), (2.0, 14.0, 2.8)]),
+    Level("Level6", "Level 6", 15, 3.0, 2.8, camera_size=8.0, spawn_height=5.0, ruby_at=10,
+          clouds=[(2.5, 3.8, 2.6), (-3.5, 0.5, 2.2), (0.0, 10.0, 2.8), (-6.0, 14.0, 2.6), (6.0, 18.0, 3.0)]),
+    Level("Level7", "Level 7", 18, 3.2, 2.9, camera_size=8.0, spawn_height=5.0,
+          clouds=[(-2.0, 4.0, 2.6), (4.0, 1.0, 2.2), (-6.0, 9.0, 2.8), (3.0, 13.0, 2.6), (-1.0, 19.0, 3.0)]),
+    Level("Level8", "Level 8", 20, 3.4, 3.0, camera_size=8.0, spawn_height=5.0, ruby_at=14,
+          clouds=[(1.5, 3.4, 2.6), (-4.5, 0.2, 2.2), (5.5, 9.5, 2.8), (-3.0, 14.0, 2.8), (2.0, 20.0, 3.2)]),
+    Level("Level9", "Level 9", 22, 3.7, 3.1, camera_size=8.0, spawn_height=5.0,
+          clouds=[(-3.0, 3.8, 2.6), (3.5, 0.8, 2.2), (-0.5, 10.0, 2.8), (6.0, 15.0, 3.0), (-5.5, 21.0, 3.2)]),
+    Level("Level10", "Level 10", 25, 4.0, 3.2, camera_size=8.5, spawn_height=5.5, ruby_at=18,
+          clouds=[(0.5, 4.0, 2.6), (-4.5, 1.2, 2.2), (4.5, 9.0, 2.8), (-2.5, 15.0, 3.0), (5.0, 21.0, 3.2),
+                  (-6.0, 26.0, 3.4)]),
+    Level("Endless", "Endless", 31, 3.0, 2.8, camera_size=9.5, spawn_height=6.4, endless=True,
+          next_level="Level1",
+          clouds=[(-2.0, 4.5, 2.6), (3.5, 1.0, 2.2), (-5.0, 10.0, 2.8), (1.0, 15.0, 3.0), (6.0, 21.0, 3.2),
+                  (-4.0, 27.0, 3.4)]),
+]
+
+
+def next_of(i):
+    level = LEVELS[i]
+    if level.next_level:
+        return level.next_level
+    return LEVELS[i + 1].name
+
+
+def title_of(name):
+    return next(l.title for l in LEVELS if l.name == name)
+
+
+# ---------------------------------------------------------------- world
+
+def image(name, picture, x, y, w, h, color=None):
+    c = comp("Image", picture=picture, size=[w, h])
+    if color is not None:
+        c["color"] = list(color)
+    return obj(name, position=[x, y], components=[c])
+
+
+def trigger_area(size):
+    return comp("BoxCollider", size=list(size), isTrigger=True)
+
+
+def camera(level):
+    return obj("Main Camera", position=[0, 0, -10], components=[
+        comp("Camera", size=level.camera_size, background=[118, 186, 232], backdrop="sky.png"),
+        comp("CameraFollow"),
+    ], children=[
+        # The crates ride on the camera, so the spawn point rises with each zoom step.
+        obj("Container", position=[0, level.spawn_height, 10]),
+    ])
+
+
+def ground(level):
+    top = level.ground_top
+    return obj("Ground", tag="Platform", position=[0, top - 0.5], components=[
+        comp("Sprite", picture="platform.png", size=[GROUND_WIDTH, 1.0], order=5),
+        comp("BoxCollider", size=[GROUND_WIDTH, 1.0], friction=0.9),
+        comp("BoxLandedAudio"),
+        sound("land.wav", volume=0.8),
+    ])
+
+
+def below_ground(level):
+    """Hazard band, crash zone and a floor for lost crates, all out of sight."""
+    top = level.ground_top
+    return [
+        # Crates falling past the ground lose their landing call here.
+        obj("Hazard", tag="GameOver", position=[0, top - 2.25], components=[trigger_area([WORLD_WIDTH, 1.5])]),
+        obj("CrashZone", position=[0, top - 4.0], components=[
+            trigger_area([WORLD_WIDTH, 2.0]),
+            sound("crash.wav", play_on_awake=True, enabled=False),
+            comp("BoxDie"),
+        ]),
+        obj("Floor", position=[0, top - 9.0], components=[comp("BoxCollider", size=[WORLD_WIDTH, 1.0])]),
+    ]
+
+
+def marker(level):
+    components = [trigger_area([GROUND_WIDTH, MARKER_BAND])]
+    if level.endless:
+        components += [comp("Survival"),
+                       comp("UiHolder", BoxesUI=ref("BoxIcon"), PanelBox=ref("Canvas/HUD/Tower"))]
+    else:
+        components.append(comp("Checkpoint", boxesLeft=level.goal, count=ref("Canvas/HUD/GoalPill/Goal")))
+    if level.ruby_at:
+        components += [comp("GemPickup", gem=ref("Ruby")),
+                       sound("gem.wav", play_on_awake=True, enabled=False)]
+    return obj("Marker", position=[0, level.ground_top + MARKER_LIFT], components=components)
+
+
+def ruby(level):
+    # Counting crate n lifts the band to n units above the ground, onto the ruby.
+    y = level.ground_top + level.ruby_at + MARKER_LIFT
+    return obj("Ruby", tag="Ruby", position=[0, y], components=[
+        comp("Sprite", picture="ruby.png", size=[0.7, 0.7], order=8),
+        comp("Body", type="dynamic", gravityScale=0.0, fixedRotation=True),
+        trigger_area([0.5, 0.5]),
+    ])
+
+
+def finish_line(level):
+    """A faint line where the finished tower's top will be."""
+    return obj("FinishLine", position=[0, level.ground_top + level.goal], components=[
+        comp("Sprite", color=[255, 255, 255, 110], size=[GROUND_WIDTH + 1.6, 0.08], order=2)])
+
+
+def clouds(level):
+    return [obj("Cloud%d" % (i + 1), position=[x, y, 5], components=[
+        comp("Sprite", picture="cloud.png", size=[size, size / 2], order=1),
+        comp("Cloud"),
+    ]) for i, (x, y, size) in enumerate(level.clouds)]
+
+
+def sounds():
+    return obj("Sounds", children=[
+        obj("Music", active=False, components=[sound("music.wav", play_on_awake=True, loop=True, volume=0.5)]),
+        obj("Lost", components=[sound("lost.wav")]),
+        obj("Won", active=False, components=[sound("won.wav", play_on_awake=True)]),
+        obj("Click", components=[sound("click.wav")]),
+    ])
+
+
+def manager(level, next_level):
     mf = {
         "LevelName": next_level,
+        "min_X": -level.limit,
+        "max_X": level.limit,
+        "move_Speed": level.speed,
         "ViewCam": ref("Main Camera"),
         "cameraScript": ref("Main Camera"),
         "CoinUi": ref("Canvas/HUD/CoinIcon"),
@@ -28,53 +242,92 @@ def level_scene(name, next_level, camera_size=7.0, spawn_height=5.0, ground_widt
         "Container": ref("Main Camera/Container"),
     }
     mf.update(manager_crate_fields())
-    mf.update(manager_fields or {})
-    ground_y = -camera_size + 1.5
-    objects = [
-        obj("Main Camera", position=[0, 0, -10], components=[
-            comp("Camera", size=camera_size, background=[118, 186, 232]),
-            comp("CameraFollow"),
-        ], children=[
-            # The crates ride on the camera, so the spawn point rises with each zoom step.
-            obj("Container", position=[0, spawn_height, 10]),
-        ]),
-        obj("Ground", tag="Platform", position=[0, ground_y - 0.5], components=[
-            comp("Sprite", picture="platform.png", size=[ground_width, 1.0], order=5),
-            comp("BoxCollider", size=[ground_width, 1.0], friction=0.9),
-        ]),
-        obj("Manager", components=[comp("GameManager", **mf)]),
-        obj("Sounds", children=[
-            obj("Music", active=False, components=[sound("music.wav", play_on_awake=True, loop=True, volume=0.5)]),
-            obj("Lost", components=[sound("lost.wav")]),
-            obj("Won", active=False, components=[sound("won.wav", play_on_awake=True)]),
-            obj("Click", components=[sound("click.wav")]),
-        ]),
-    ] + list(extra_objects) + [
-        obj("Canvas", children=[
-            obj("HUD", children=[
-                obj("CoinIcon", position=[44, 44], components=[comp("Image", picture="coin.png", size=[52, 52]),
-                                                               sound("coin.wav")]),
-                text("Coins", "0", 150, 44, w=150, h=56, size=38, align="left", color=(255, 221, 87)),
-                obj("CountIcon", position=[420, 44], components=[comp("Image", picture="icon_box.png", size=[44, 44])]),
-                text("Count", "0", 490, 44, w=80, h=56, size=38, align="left"),
-                text("Title", title or name, 270, 110, w=400, h=50, size=30, color=(255, 255, 255)),
-            ]),
-            end_panel("GameOver", "Crashed!", "Coins", [
-                button("Replay", "Replay", 0, 40, [("Manager", "GameManager.RestartLevel")], picture="button.png"),
-                button("Next", "Next level", 0, 140, [("Manager", "GameManager.NextLevel")], picture="button_blue.png"),
-            ]),
-            end_panel("LevelComplete", "Level complete!", "Coins", [
-                button("Next", "Next level", 0, 40, [("Manager", "GameManager.NextLevel")], picture="button_green.png"),
-                button("Replay", "Replay", 0, 140, [("Manager", "GameManager.RestartLevel")], picture="button.png"),
-            ]),
-        ]),
-    ]
-    return {"scene": name, "objects": objects}
+    return obj("Manager", components=[
+        comp("GameManager", **mf),
+        comp("MenuButton", ButtonSFX=ref("Sounds/Click")),
+    ])
 
+
+# ---------------------------------------------------------------- screen
+
+def hud(level):
+    children = [
+        obj("CoinIcon", position=[40, 42], components=[comp("Image", picture="coin.png", size=[50, 50]),
+                                                       sound("coin.wav")]),
+        text("Coins", "0", 148, 42, w=150, h=56, size=38, align="left", color=GOLD),
+        text("Title", level.title, 270, 42, w=190, h=50, size=30, color=CREAM),
+        obj("CountIcon", position=[436, 42], components=[comp("Image", picture="icon_box.png", size=[42, 42])]),
+        text("Count", "0", 502, 42, w=76, h=56, size=38, align="left"),
+    ]
+    if level.endless:
+        # A column of crate icons, one per counted crate, growing up the right edge.
+        children.append(obj("Tower", position=[500, 560], components=[
+            comp("Image", picture="panel.png", size=[72, 620], color=[255, 255, 255, 150]),
+            comp("PanelLayout", first=[-15, 282], rowStep=[0, -28], columnStep=[30, 0], perColumn=21),
+        ]))
+    else:
+        children.append(obj("GoalPill", position=[270, 98], components=[
+            comp("Image", picture="panel.png", size=[132, 50], color=[255, 255, 255, 190])], children=[
+            image("GoalIcon", "icon_box.png", -34, 0, 30, 30),
+            text("Goal", "X %d" % level.goal, 22, 0, w=80, h=44, size=30, align="left", color=CREAM),
+        ]))
+    return obj("HUD", children=children)
+
+
+def end_buttons(first, first_label, first_picture, second, second_label, second_picture):
+    calls = {"Next": [("Manager", "GameManager.NextLevel")], "Replay": [("Manager", "GameManager.RestartLevel")]}
+    return [
+        button(first, first_label, 0, -10, calls[first], w=250, h=78, picture=first_picture),
+        button(second, second_label, 0, 84, calls[second], w=250, h=78, picture=second_picture),
+        button("Menu", "Main menu", 0, 178, [("Manager", "MenuButton.MainMenu")], w=250, h=78,
+               picture="button.png"),
+    ]
+
+
+def end_panel_with(name, title, buttons):
+    """The field dimmed behind a panel with its title, the run's coin line and its buttons."""
+    return obj(name, position=[270, 470], children=[
+        image("Dim", "", 0, 10, 540, 960, color=(8, 18, 40, 120)),
+        image("Backing", "panel.png", 0, 0, 440, 560),
+        text("Title", title, 0, -212, w=400, h=70, size=44, color=CREAM),
+        image("CoinIcon", "coin.png", -58, -124, 56, 56),
+        text("Coins", "+0", 50, -124, w=140, h=60, size=42, align="left", color=GOLD),
+    ] + buttons)
+
+
+def canvas(level, next_level):
+    next_label = "Next level" if next_level.startswith("Level") and not level.endless else title_of(next_level)
+    return obj("Canvas", children=[
+        hud(level),
+        end_panel_with("GameOver", "Crashed!",
+                       end_buttons("Replay", "Try again", "button_green.png", "Next", next_label, "button_blue.png")),
+        end_panel_with("LevelComplete", "Level complete!",
+                       end_buttons("Next", next_label, "button_green.png", "Replay", "Replay", "button_blue.png")),
+    ])
+
+
+def level_scene(i):
+    level = LEVELS[i]
+    check_spawn_clearance(level)
+    check_marker_clearance(level)
+    next_level = next_of(i)
+    objects = [camera(level)] + clouds(level) + [ground(level)] + below_ground(level) + [marker(level)]
+    if level.ruby_at:
+        objects.append(ruby(level))
+    if not level.endless:
+        objects.append(finish_line(level))
+    if level.zoom:
+        objects.append(obj("Zoom", components=[comp("CameraCaller")]))
+    objects += [manager(level, next_level), sounds(), canvas(level, next_level)]
+    scene = {"scene": level.name, "objects": objects}
+    if level.endless:
+        scene["templates"] = [image("BoxIcon", "icon_box.png", 0, 0, 26, 26)]
+    return scene
 
 
 def main():
-    write(os.path.join(DATA, "scenes", "Level1.json"), level_scene("Level1", "Level1", title="Level 1"))
+    for i, level in enumerate(LEVELS):
+        write(os.path.join(DATA, "scenes", level.name + ".json"), level_scene(i))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "level/Checkpoint.h"
+#include "level/GameManager.h"
+#include "level/SavedProgress.h"
+#include "stacking/BoxDie.h"
+#include "stacking/BoxScript.h"
+#include "tests/scenarios/BotPlay.h"
+
+namespace cs::test {
+namespace {
+
+constexpr long kFrameCap = 60L * 60 * 10;
+
+std::vector<std::string> goalLevels()
+{
+    std::vector<std::string> out;
+    for (int n = 1; n <= 10; ++n)
+        out.push_back("Level" + std::to_string(n));
+    return out;
+}
+
+std::vector<GameObject*> crates(Runtime& rt)
+{
+    std::vector<GameObject*> out;
+    rt.forEachLive([&](GameObject& o) {
+        if (o.tag() == "Box" && o.get<BoxScript>() != nullptr)
+            out.push_back(&o);
+    });
+    return out;
+}
+
+// The shipped levels, played by the bot with a fixed seed.
+TEST(ShippedLevels, TheBotCompletesEveryGoalLevelCountingEachCrateOnceAtThreeCoinsApiece)
+{
+    for (const std::string& name : goalLevels()) {
+        SCOPED_TRACE(name);
+        ShippedGame game(name);
+        Checkpoint* marker = game.rt().find("Marker")->get<Checkpoint>();
+        ASSERT_NE(marker, nullptr);
+        const int goal = marker->boxesLeft;
+
+        playWithBot(game, kFrameCap);
+
+        EXPECT_TRUE(GameManager::LevelCompleted);
+        EXPECT_FALSE(GameManager::gameover);
+        const GameManager& manager = *GameManager::instan;
+        EXPECT_EQ(manager.surv, goal);
+        EXPECT_EQ(static_cast<int>(crates(game.rt()).size()), goal) << "every crate dropped, none counted twice";
+        EXPECT_EQ(game.rt().store().getInt(SavedProgress::kTotalCoins), 3 * goal);
+        EXPECT_EQ(game.rt().find("Canvas/LevelComplete/Coins")->get<Text>()->text, "+" + std::to_string(3 * goal));
+        EXPECT_EQ(game.rt().find("Canvas/HUD/GoalPill/Goal")->get<Text>()->text, "X 0");
+        EXPECT_TRUE(game.rt().find("Canvas/LevelComplete")->isVisible());
+    }
+}
+
+TEST(ShippedLevels, EachLevelNamesTheNextAndAsksForMoreCratesAtAFasterSwing)
+{
+    const std::vector<std::string> names = goalLevels();
+    int previousGoal = 0;
+    float previousSpeed = 0.0f;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        ShippedGame game(names[i]);
+        const int goal = game.rt().find("Marker")->get<Checkpoint>()->boxesLeft;
+        const GameManager& manager = *game.rt().find("Manager")->get<GameManager>();
+        EXPECT_EQ(manager.LevelName, i + 1 < names.size() ? names[i + 1] : "Endless");
+        EXPECT_GT(goal, previousGoal);
+        EXPECT_GT(std::fabs(manager.move_Speed), previousSpeed);
+        EXPECT_TRUE(game.rt().knowsScene(manager.LevelName));
+        previousGoal = goal;
+        previousSpeed = std::fabs(manager.move_Speed);
+    }
+    EXPECT_EQ(previousGoal, 25);
+}
+
+// A tap while the crate swings beyond the ground's edge: it falls past the
+// ground into the crash zone, the run ends a fifth of a second later, lost,
+// and no further crate comes.
+TEST(ShippedLevels, AnEarlyTapThatMissesTheGroundEndsTheRunLostAndNoMoreCratesCome)
+{
+    ShippedGame game("Level1");
+    GameObject& ground = *game.rt().find("Ground");
+    const float missAt = ground.get<BoxCollider>()->size.x / 2 + 0.55f;  // clear of the ground's edge
+    auto heldX = [&] {
+        const auto all = crates(game.rt());
+        return all.empty() ? 0.0f : all.front()->position().x;
+    };
+    long frame = 0;
+    while (frame < 600 && std::fabs(heldX()) < missAt) {
+        game.frames(1);
+        ++frame;
+    }
+    ASSERT_EQ(crates(game.rt()).size(), 1u);
+    game.tap();
+
+    BoxDie& crashZone = *game.rt().find("CrashZone")->get<BoxDie>();
+    while (frame < 600 && game.rt().pendingCalls(crashZone, "RestartGame") == 0) {
+        game.frames(1);
+        ++frame;
+    }
+    ASSERT_EQ(game.rt().pendingCalls(crashZone, "RestartGame"), 1) << "the crate never reached the crash zone";
+    EXPECT_EQ(crashZone.owner()->get<SoundSource>()->playCount(), 1);
+    game.frames(11);
+    EXPECT_FALSE(GameManager::gameover) << "ended before 0.2 s";
+    game.frames(1);
+    EXPECT_TRUE(GameManager::gameover);
+    EXPECT_FALSE(GameManager::LevelCompleted);
+    EXPECT_TRUE(game.rt().find("Canvas/GameOver")->isVisible());
+    EXPECT_EQ(game.rt().find("Canvas/GameOver/Coins")->get<Text>()->text, "+0");
+
+    game.frames(60 * 5);
+    EXPECT_EQ(crates(game.rt()).size(), 1u);
+    EXPECT_EQ(GameManager::instan->surv, 0);
+}
+
+// The end panels' buttons, pressed as a player would.
+TEST(ShippedLevels, TheEndPanelsButtonsLeadToTheNextLevelTheSameLevelAndTheMainMenu)
+{
+    struct Case {
+        const char* level;
+        bool win;
+        const char* button;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"Level1", true, "Canvas/LevelComplete/Next", "Level2"},
+        {"Level1", true, "Canvas/LevelComplete/Replay", "Level1"},
+        {"Level1", true, "Canvas/LevelComplete/Menu", "Mainmenu"},
+        {"Level10", true, "Canvas/LevelComplete/Next", "Endless"},
+        {"Level1", false, "Canvas/GameOver/Next", "Level2"},
+        {"Level1", false, "Canvas/GameOver/Replay", "Level1"},
+        {"Level1", false, "Canvas/GameOver/Menu", "Mainmenu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + c.button);
+        ShippedGame game(c.level);
+        if (c.win) {
+            playWithBot(game, kFrameCap);
+            ASSERT_TRUE(GameManager::LevelCompleted);
+        } else {
+            game.frames(1);
+            GameManager::instan->GameOver();  // as the crash zone does
+            game.frames(1);
+        }
+        ASSERT_TRUE(game.press(c.button));
+        EXPECT_EQ(game.rt().activeSceneName(), c.scene);
+    }
+}
+
+TEST(ShippedLevels, TheEndlessLevelKeepsGoingPastThirtyCratesWithAnIconForEach)
+{
+    ShippedGame game("Endless");
+    playWithBot(game, kFrameCap, [] { return GameManager::instan && GameManager::instan->surv > 30; });
+    const GameManager& manager = *GameManager::instan;
+    EXPECT_EQ(manager.surv, 31);
+    EXPECT_FALSE(GameManager::gameover);
+    EXPECT_FALSE(GameManager::LevelCompleted);
+    EXPECT_EQ(game.rt().find("Canvas/HUD/Tower")->children().size(), 31u);
+    EXPECT_EQ(static_cast<int>(crates(game.rt()).size()), 31) << "every crate dropped, none counted twice";
+    EXPECT_FLOAT_EQ(manager.ViewCam->size, 9.5f + 2.0f * 10);  // ten zoom steps
+    EXPECT_EQ(game.rt().store().getInt(SavedProgress::kTotalCoins), 93);
+}
+
+// A ruby floats above one crate's resting place; the climb of the marker
+// that counts that crate picks it up.
+TEST(ShippedLevels, BuildingUpToTheRubyPicksItUp)
+{
+    ShippedGame game("Level2");
+    GameObject& ruby = *game.rt().find("Ruby");
+    int countedWhenPicked = -1;
+    playWithBot(game, kFrameCap, [&] {
+        if (countedWhenPicked < 0 && !ruby.activeSelf())
+            countedWhenPicked = GameManager::instan->surv;
+        return false;
+    });
+    EXPECT_EQ(countedWhenPicked, 4);
+    EXPECT_FALSE(ruby.activeSelf());
+    EXPECT_EQ(game.rt().find("Marker")->get<SoundSource>()->playCount(), 1);
+    EXPECT_TRUE(GameManager::LevelCompleted);
+}
+
+}  // namespace
+}  // namespace cs::test
