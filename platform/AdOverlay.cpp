@@ -84,7 +84,6 @@ void AdOverlay::drawInHouseAd(SceneRenderer& r)
     const char* crates[] = {"crate_default.png", "crate03.png", "crate07.png", "crate11.png"};
     for (int i = 0; i < 4; ++i)
         r.drawPicture(crates[i], 220.0f + static_cast<float>((i % 2) * 14 - 7), 510.0f - 86.0f * i, 100.0f, 80.0f);
-    r.drawPicture("crate05.png", 230.0f, 206.0f, 80.0f, 64.0f);
     label(r, "Crate Stack", {20.0f, 680.0f, 500.0f, 80.0f}, 60, kWhite);
     label(r, "stack higher!", {20.0f, 755.0f, 500.0f, 50.0f}, 36, kGold);
     r.drawPicture("button_green.png", 140.0f, 830.0f, 260.0f, 76.0f);

@@ -1,0 +1,165 @@
+// The whole game, headless, on the shipped data: a rewarded video from a
+// level's end panel and from the shop pays into the save database, as the
+// --ad-outcome flag says; a bad game identifier leaves a game without ads.
+//
+// The shipped scenes do not carry the ad objects yet, so they are added to
+// the shipped scenes here, as tools/leveldata/adkit.py builds them.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "ads/AdManager.h"
+#include "ads/RewardedAdsButton.h"
+#include "app/Game.h"
+#include "app/GameClasses.h"
+#include "level/GameManager.h"
+#include "level/SavedProgress.h"
+#include "platform/AdNetwork.h"
+#include "platform/Components.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+#include "tests/ads/AdProbe.h"
+#include "tests/scenarios/ShippedGame.h"
+
+namespace cs::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60.0f;
+// The shipped data/ads.json: the rewarded video is ready 3 s after the start and lasts 6 s.
+constexpr int kUntilReady = 3 * 60 + 2;
+constexpr int kVideoFrames = 6 * 60 + 2;
+
+class AdsHeadlessTest : public ::testing::Test {
+protected:
+    void TearDown() override { resetGameRunWideValues(); }
+
+    void start(const std::string& scene, const std::string& adOutcome = "")
+    {
+        resetGameRunWideValues();
+        Options o;
+        o.scene = scene;
+        o.dataDir = dataDir;
+        o.headless = true;
+        o.adOutcome = adOutcome;
+        game = std::make_unique<Game>(o);
+        ASSERT_EQ(game->setUp(), "");
+        rt().log().setEcho(false);
+        ASSERT_EQ(rt().loadSceneNow(scene), "");
+    }
+    Runtime& rt() { return game->runtime(); }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            rt().frame(kFrame);
+    }
+    bool press(const std::string& path)
+    {
+        GameObject* o = rt().find(path);
+        Button* b = o ? o->get<Button>() : nullptr;
+        if (b == nullptr || !b->isActiveAndEnabled() || !b->interactable)
+            return false;
+        rt().frame(kFrame, tapAt({o->position().x, o->position().y}));
+        return true;
+    }
+    // The balance as the save database holds it, read through a connection of its own.
+    int storedBalance() const
+    {
+        return SettingsStore((fs::path(dataDir) / "settings.db").string()).getInt(SavedProgress::kTotalCoins);
+    }
+
+    // The scene's AdManager and a rewarded-video button under `parent` at its local point.
+    void addRewardedVideo(const std::string& parent, Vec2 at)
+    {
+        GameObject manager("AdManager");
+        manager.add<AdManager>();
+        rt().instantiate(manager);
+        GameObject button("RewardedVideo");
+        button.setLocalPosition({at.x, at.y, 0.0f});
+        button.add<Button>().size = {250.0f, 52.0f};
+        button.add<RewardedAdsButton>();
+        rt().instantiate(button, parent.empty() ? nullptr : rt().find(parent));
+    }
+
+    std::string dataDir = ShippedGame::freshDataDir();
+    std::unique_ptr<Game> game;
+};
+
+struct FlagCase {
+    const char* outcome;
+    int added;
+};
+
+class RewardedVideoFromTheEndPanel : public AdsHeadlessTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(RewardedVideoFromTheEndPanel, StoresWhatTheFlagSays)
+{
+    start("Level1", GetParam().outcome);
+    rt().store().setInt(SavedProgress::kTotalCoins, 120);
+    frames(1);
+    addRewardedVideo("Canvas/GameOver", {0, 250});
+    GameManager::instan->GameOver();
+    frames(kUntilReady);
+    ASSERT_TRUE(press("Canvas/GameOver/RewardedVideo")) << "shown with the panel and ready";
+    frames(kVideoFrames);
+    EXPECT_FALSE(rt().adNetwork()->videoShowing());
+    EXPECT_EQ(storedBalance(), 120 + GetParam().added);
+}
+
+INSTANTIATE_TEST_SUITE_P(AdsHeadless, RewardedVideoFromTheEndPanel,
+                         ::testing::Values(FlagCase{"finished", 50}, FlagCase{"skipped", 0}, FlagCase{"failed", 0}),
+                         [](const ::testing::TestParamInfo<FlagCase>& p) { return std::string(p.param.outcome); });
+
+TEST_F(AdsHeadlessTest, ARewardWhileTheShopIsOpenIsNotLostByTheNextPurchase)
+{
+    start("Level1");  // a level registers the manager that pays rewards
+    rt().store().setInt(SavedProgress::kTotalCoins, 60);
+    frames(1);
+    ASSERT_EQ(rt().loadSceneNow("Shop"), "");
+    frames(1);  // the shop has read the balance: 60
+    addRewardedVideo("", {270, 800});
+    frames(kUntilReady);
+    ASSERT_TRUE(press("RewardedVideo"));
+    frames(kVideoFrames);
+    ASSERT_EQ(storedBalance(), 110);
+
+    ASSERT_TRUE(press("Canvas/Page1/Crate01/Buy"));  // crate 1 costs 50
+    EXPECT_EQ(storedBalance(), 60);
+    EXPECT_EQ(rt().store().getInt(SavedProgress::crateKey(1)), SavedProgress::Equipped);
+}
+
+TEST_F(AdsHeadlessTest, ABadGameIdentifierIsOneLineAndTheGameRunsWithoutAds)
+{
+    const fs::path data = fs::path(ShippedGame::freshDataDir()) / "data";
+    fs::copy(findDataDir(), data, fs::copy_options::recursive);
+    std::ofstream(data / "ads.json") << R"({"gameId": "12a4567", "placements": {
+        "rewardedVideo": {"kind": "rewarded", "readyAfter": 0, "seconds": 1}}})";
+    ::setenv("CRATESTACK_DATA", data.c_str(), 1);
+    start("Level1");
+    ::unsetenv("CRATESTACK_DATA");
+    ASSERT_EQ(rt().log().lines().size(), 1u);
+    EXPECT_EQ(rt().log().lines()[0].text, (data / "ads.json").string() +
+                                              ": the game identifier \"12a4567\" is not a seven-digit decimal string; "
+                                              "the game runs without ads");
+
+    rt().store().setInt(SavedProgress::kTotalCoins, 120);
+    frames(1);
+    addRewardedVideo("Canvas/GameOver", {0, 250});
+    GameManager::instan->GameOver();
+    frames(kUntilReady);
+    EXPECT_FALSE(press("Canvas/GameOver/RewardedVideo")) << "never ready, never pressable";
+    EXPECT_FALSE(rt().adNetwork()->videoShowing());
+    EXPECT_EQ(storedBalance(), 120);
+    const auto& lines = rt().log().lines();
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].level, Log::Level::Warning) << "nothing more is said after start-up: " << lines[i].text;
+}
+
+}  // namespace
+}  // namespace cs::test
