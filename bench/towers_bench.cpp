@@ -3,6 +3,8 @@
 //
 //   cratestack_bench --benchmark_filter=Tower
 //
+// (BM_RandomTowersOverSeeds takes about a minute.)
+//
 // First argument: 0 = Box2D's usual settings, 1 = ours (PhysicsSettings
 // defaults). Second: number of crates. Counters: crates standing at the end,
 // unbroken height from the bottom, worst drift/sink/tilt against where each
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 
 #include "tests/scenarios/Towers.h"
 
@@ -61,7 +64,8 @@ void BM_ZigzagTower(benchmark::State& state)
     runAndReport(state, options);
 }
 
-// Seed 8 draws a layout that leans at most a third of a crate: it can stand.
+// Seed 8 draws a layout whose crates all lie within 0.48 of each other, so
+// every drop lands within the footprint of every crate under it: it can stand.
 void BM_RandomTower(benchmark::State& state)
 {
     TowerOptions options;
@@ -79,6 +83,38 @@ void BM_AlignedTowerUntouched(benchmark::State& state)
     runAndReport(state, options);
 }
 
+// Random towers of 25 over many seeds, all of the ones a real stack could
+// take (reach under half a crate): how many stand, so that one good seed is
+// not mistaken for a robust solver. Second argument: number of seeds.
+void BM_RandomTowersOverSeeds(benchmark::State& state)
+{
+    const cs::PhysicsSettings settings = settingsFor(state.range(0));
+    const auto wanted = static_cast<int>(state.range(1));
+    int towers = 0;
+    int standing = 0;
+    long steps = 0;
+    for (auto _ : state) {
+        towers = 0;
+        standing = 0;
+        for (std::uint32_t seed = 1; towers < wanted; ++seed) {
+            TowerOptions options;
+            options.layout = randomLayout(25, 0.25f, seed);
+            if (layoutReach(options.layout) >= 0.5f)
+                continue;
+            options.physics = settings;
+            options.standSeconds = 30.0f;
+            const TowerOutcome out = runTower(options);
+            ++towers;
+            standing += out.allStanding() ? 1 : 0;
+            steps += out.steps;
+        }
+    }
+    state.counters["towers"] = towers;
+    state.counters["towers_standing"] = standing;
+    state.counters["steps"] = static_cast<double>(steps);
+    state.SetLabel(state.range(0) == 0 ? "box2d usual" : "ours");
+}
+
 }  // namespace
 
 BENCHMARK(BM_AlignedTower)
@@ -88,4 +124,5 @@ BENCHMARK(BM_AlignedTower)
 BENCHMARK(BM_AlignedTowerUntouched)->ArgsProduct({{0, 1}, {40}})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZigzagTower)->ArgsProduct({{0, 1}, {10, 25}})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomTower)->ArgsProduct({{0, 1}, {10, 25}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RandomTowersOverSeeds)->ArgsProduct({{0, 1}, {20}})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

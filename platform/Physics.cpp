@@ -31,10 +31,10 @@ b2BodyType toB2(Body::Type type)
 
 b2Body* nativeBody(const Body& body) { return static_cast<b2Body*>(body.native.value); }
 
-// Wakes every dynamic body whose shapes overlap the given box. A sleeping
-// body is skipped by the contact update when the other side is static, so a
-// static trigger that game code moves onto a resting box would never report
-// it otherwise.
+// Wakes every dynamic body whose shapes overlap the given box. Box2D leaves a
+// contact alone while its dynamic side sleeps and the other side is static,
+// so a static trigger that game code moves onto a resting crate would never
+// report it otherwise.
 class WakeOverlapping : public b2QueryCallback {
 public:
     explicit WakeOverlapping(const b2AABB& area) : area_(area) {}
@@ -173,16 +173,19 @@ struct PhysicsWorld::Impl : b2ContactListener {
             record->syncedVersion = object.transformVersion();
             const Vec3 position = object.position();
             // SetTransform keeps the velocity, so a box the game carries keeps its motion.
-            record->body->SetTransform({position.x, position.y}, object.angle());
-            if (record->body->GetType() == b2_staticBody)
-                wakeOverlapping(*record->body);
+            b2Body& body = *record->body;
+            body.SetTransform({position.x, position.y}, object.angle());
+            if (body.GetType() == b2_staticBody)
+                wakeOverlapping(body);
             else
-                record->body->SetAwake(true);
+                body.SetAwake(true);
         }
     }
 
     void wakeOverlapping(const b2Body& body)
     {
+        if (!body.IsEnabled())
+            return;  // a hidden body has no place in the broad phase to ask about
         for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
             WakeOverlapping wake(f->GetAABB(0));
             world.QueryAABB(&wake, f->GetAABB(0));
