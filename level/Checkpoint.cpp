@@ -23,7 +23,8 @@ void Checkpoint::update()
     } else if (!warnedNoManager) {
         // Once, not every frame: the goal stays reached.
         warnedNoManager = true;
-        log().warning("checkpoint '" + owner()->name() + "': the goal is reached, but no level manager is registered to complete the level");
+        log().warning("checkpoint '" + owner()->name() +
+                      "': the goal is reached, but no level manager is registered to complete the level");
     }
 }
 
@@ -33,7 +34,8 @@ void Checkpoint::onTrigger(GameObject& other)
         return;
     GameManager* manager = GameManager::instan.get();
     if (manager == nullptr) {
-        log().warning("checkpoint '" + owner()->name() + "': crate '" + other.name() + "' is not counted, no level manager is registered");
+        log().warning("checkpoint '" + owner()->name() + "': crate '" + other.name() +
+                      "' is not counted, no level manager is registered");
         return;
     }
     manager->MoveCamera();

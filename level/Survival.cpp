@@ -16,7 +16,8 @@ void Survival::onTrigger(GameObject& other)
         return;
     GameManager* manager = GameManager::instan.get();
     if (manager == nullptr) {
-        log().warning("survival marker '" + owner()->name() + "': crate '" + other.name() + "' is not counted, no level manager is registered");
+        log().warning("survival marker '" + owner()->name() + "': crate '" + other.name() +
+                      "' is not counted, no level manager is registered");
         return;
     }
     manager->MoveCamera();

@@ -27,7 +27,8 @@ void BoxDie::RestartGame()
     if (GameManager* manager = GameManager::instan.get())
         manager->GameOver();
     else
-        log().warning("crash zone '" + owner()->name() + "': a crate crashed, but no level manager is registered to end the run");
+        log().warning("crash zone '" + owner()->name() +
+                      "': a crate crashed, but no level manager is registered to end the run");
 }
 
 }  // namespace cs

@@ -11,7 +11,7 @@ namespace {
 
 class MarkerTest : public LevelFixture {
 protected:
-    static constexpr float kMarkerY = -5.0f;  // just above the fixture's ground top (-5.5)
+    static constexpr float kMarkerY = -4.7f;  // just above the fixture's ground top (-5.5), as shipped
 
     // A marker as the shipped levels have it: a thin trigger band as wide as
     // the ground, carrying the given behaviours.
@@ -20,7 +20,7 @@ protected:
         GameObject original("Marker");
         original.setPosition({0.0f, kMarkerY, 0.0f});
         auto& band = original.add<BoxCollider>();
-        band.size = {4.0f, 0.4f};
+        band.size = {4.0f, 0.2f};
         band.isTrigger = true;
         dress(original);
         return *rt.instantiate(original);

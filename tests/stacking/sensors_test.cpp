@@ -238,9 +238,9 @@ TEST_F(GemTest, TheMarkerClimbingOntoAFloatingRubyPicksItUp)
     GameObject& ruby = *rt.instantiate(rubyOriginal);
 
     GameObject markerOriginal("Marker");
-    markerOriginal.setPosition({0.0f, -5.0f, 0.0f});
+    markerOriginal.setPosition({0.0f, -4.7f, 0.0f});
     auto& band = markerOriginal.add<BoxCollider>();
-    band.size = {4.0f, 0.4f};
+    band.size = {4.0f, 0.2f};
     band.isTrigger = true;
     markerOriginal.add<Checkpoint>().boxesLeft = 10;
     auto& chime = markerOriginal.add<SoundSource>();
@@ -258,7 +258,7 @@ TEST_F(GemTest, TheMarkerClimbingOntoAFloatingRubyPicksItUp)
     cp.onTrigger(tagged("Crate2", "Box"));
     frames(2);
     EXPECT_TRUE(ruby.activeSelf());
-    cp.onTrigger(tagged("Crate3", "Box"));  // the band now spans -2.2 .. -1.8, across the ruby
+    cp.onTrigger(tagged("Crate3", "Box"));  // the band now spans -1.8 .. -1.6, across the ruby
     frames(2);
     EXPECT_FALSE(ruby.activeSelf());
     EXPECT_EQ(marker.get<SoundSource>()->playCount(), 1);
