@@ -39,8 +39,9 @@ inline TowerLayout zigzagLayout(int crates, float shift)
 // Shifts drawn uniformly from [-maxShift, maxShift].
 inline TowerLayout randomLayout(int crates, float maxShift, std::uint32_t seed)
 {
-    // mt19937's output is fixed by the standard, and so is this mapping to
-    // [0, 1), so a seed gives the same tower on every compiler.
+    // mt19937's output is fixed by the standard and the mapping to [0, 1) is
+    // our own (std's distributions differ between libraries), so a seed gives
+    // the same tower everywhere.
     std::mt19937 engine(seed);
     TowerLayout shifts(static_cast<std::size_t>(crates), 0.0f);
     for (std::size_t i = 1; i < shifts.size(); ++i) {
