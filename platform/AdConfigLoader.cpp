@@ -106,7 +106,8 @@ AdPlacementConfig readPlacement(const std::string& id, const Json& entry)
     if (!isVideo && entry.contains("seconds"))
         fail(where + ": a banner has no length (\"seconds\")");
     if (isVideo)
-        p.seconds = readSeconds(entry, "seconds", 0.0, kMaxVideoSeconds, false, "more than 0 and at most 600 seconds", where);
+        p.seconds =
+            readSeconds(entry, "seconds", 0.0, kMaxVideoSeconds, false, "more than 0 and at most 600 seconds", where);
     return p;
 }
 

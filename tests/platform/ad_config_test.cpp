@@ -90,7 +90,8 @@ TEST_P(BadGameIdentifier, IsOneLineNamingTheFileAndTheValueAndTheGameRunsWithout
     ASSERT_EQ(rt.log().lines().size(), 1u);
     EXPECT_EQ(rt.log().lines()[0].level, Log::Level::Warning);
     EXPECT_EQ(rt.log().lines()[0].text,
-              path + ": the game identifier " + value + " is not a seven-digit decimal string; the game runs without ads");
+              path + ": the game identifier " + value +
+                  " is not a seven-digit decimal string; the game runs without ads");
     EXPECT_FALSE(ads->adsOn());
     EXPECT_EQ(rt.adNetwork(), ads.get()) << "the behaviours still find a client to talk to";
     ads->initialise(ads->gameId(), false);
@@ -128,14 +129,16 @@ TEST(AdConfigTest, OtherFaultsAreRefusedWithTheirPlace)
          R"(placement 'video': outcome "done" is not finished, skipped or failed)"},
         {R"({"gameId": "3876543", "placements": {"video": {"kind": "video", "seconds": 1, "lenght": 2}}})",
          "placement 'video': unknown key 'lenght' (expected kind, readyAfter, outcome, seconds)"},
-        {R"({"gameId": "3876543", "testMode": true})", "top level: unknown key 'testMode' (expected gameId, placements)"},
+        {R"({"gameId": "3876543", "testMode": true})",
+         "top level: unknown key 'testMode' (expected gameId, placements)"},
         {R"({"placements": {}})", "missing \"gameId\", the seven-digit game identifier"},
         {R"([1, 2])", "expected an object {\"gameId\": ..., \"placements\": {...}}"},
     };
     for (const Case& c : cases) {
         AdConfig config;
         config.gameId = "untouched";
-        EXPECT_EQ(AdConfigLoader::loadText(c.text, "data/ads.json", config), std::string("data/ads.json: ") + c.message);
+        EXPECT_EQ(AdConfigLoader::loadText(c.text, "data/ads.json", config),
+                  std::string("data/ads.json: ") + c.message);
         EXPECT_EQ(config.gameId, "untouched");
     }
 }

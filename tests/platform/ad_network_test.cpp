@@ -195,7 +195,8 @@ TEST_F(AdNetworkTest, ASecondVideoWhileOneIsPlayingFailsAndTheFirstPlaysOn)
     ads.show("rewardedVideo");
     ads.show("video");
     frames(1);
-    EXPECT_EQ(probe().heard, (Lines{"started rewardedVideo", "error placement 'video' must wait: 'rewardedVideo' is playing",
+    EXPECT_EQ(probe().heard, (Lines{"started rewardedVideo",
+                                    "error placement 'video' must wait: 'rewardedVideo' is playing",
                                     "finished video failed"}));
     EXPECT_EQ(ads.videoPlacement(), "rewardedVideo");
 }

@@ -56,7 +56,8 @@ protected:
     Color pixel(int x, int y)
     {
         if (!shot) {
-            const fs::path png = fs::temp_directory_path() / ("cratestack-adoverlay-" + std::to_string(::getpid()) + ".png");
+            const fs::path png =
+                fs::temp_directory_path() / ("cratestack-adoverlay-" + std::to_string(::getpid()) + ".png");
             std::string error;
             EXPECT_TRUE(saveScreenshot(rt, png.string(), 540, 960, findAssetsDir(), rt.log(), error,
                                        {AdOverlay::of(ads)}))
@@ -100,9 +101,10 @@ TEST_F(AdOverlayTest, AVideoCoversEverythingWithItsCountdownAndSkipControl)
     rt.frame(1.0f / 60.0f);
     EXPECT_TRUE(near(pixel(10, 300), kNight));
     EXPECT_TRUE(near(pixel(270, 955), kNight)) << "over the banner too";
-    EXPECT_TRUE(near(pixel(static_cast<int>(AdLayout::kSkip.x) + 3, static_cast<int>(AdLayout::kSkip.y) + 3), kControl));
-    EXPECT_TRUE(near(pixel(static_cast<int>(AdLayout::kCountdown.x) + 3, static_cast<int>(AdLayout::kCountdown.y) + 3),
-                     kControl));
+    // Just inside the top-left corner of each control, clear of its text.
+    auto corner = [&](const AdRect& r) { return pixel(static_cast<int>(r.x) + 3, static_cast<int>(r.y) + 3); };
+    EXPECT_TRUE(near(corner(AdLayout::kSkip), kControl));
+    EXPECT_TRUE(near(corner(AdLayout::kCountdown), kControl));
 }
 
 }  // namespace
