@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "level/Checkpoint.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Random.h"
 #include "stacking/GameplayController.h"
+#include "tests/scenarios/BotPlay.h"
 #include "tests/scenarios/LevelFixture.h"
 
 namespace cs::test {
@@ -31,9 +33,9 @@ std::uint64_t ticksDrawing(int value)
 }
 
 // A level with a manager and its crates, plus the controller's own objects:
-// a switched-off spawner on a rig away from the level's spawn point, the two labels, the
-// coin sound, the gem and the two crate objects. Tests change the template,
-// then place() copies it into the loaded level.
+// a switched-off spawner on a rig away from the level's spawn point, the two
+// labels, the coin sound, the gem and the two crate objects. Tests change the
+// template, then place() copies it into the loaded level.
 class GameplayControllerTest : public LevelFixture {
 protected:
     // Inside the swing limits, well away from the level's spawn point at (0, 5).
@@ -193,7 +195,7 @@ TEST_F(GameplayControllerTest, StartMakesACrateOnlyFromASpawnerThatIsActiveAndEn
     }
 }
 
-TEST_F(GameplayControllerTest, OneStartInFourShowsTheGemAfterItsLogLine)
+TEST_F(GameplayControllerTest, EachDrawWritesItsLogLineAndOnlyDrawThreeShowsTheGem)
 {
     for (int value = 0; value < 4; ++value) {
         SCOPED_TRACE(kDrawLines[static_cast<std::size_t>(value)]);
@@ -392,6 +394,115 @@ TEST_F(ControllerSceneTest, RestartGameLoadsTheActiveLevelAfresh)
     EXPECT_TRUE(oldLevel.empty());
     EXPECT_NE(rt.find("Level marker"), nullptr);
     EXPECT_TRUE(GameplayController::instance.empty());
+}
+
+// ---------------------------------------------------------------- the shipped bonus round
+
+class BonusLevelTest : public ::testing::Test {
+protected:
+    static constexpr long kFrameCap = 60L * 60 * 3;
+
+    void SetUp() override
+    {
+        ClassRegistry::instance().add<GameplayController>();
+        GameplayController::instance.reset();
+    }
+    void TearDown() override { GameplayController::instance.reset(); }
+
+    static std::vector<GameObject*> crates(Runtime& rt)
+    {
+        std::vector<GameObject*> out;
+        rt.forEachLive([&](GameObject& o) {
+            if (o.tag() == "Box")
+                out.push_back(&o);
+        });
+        return out;
+    }
+    static const std::string& label(Runtime& rt, const std::string& path) { return rt.find(path)->get<Text>()->text; }
+};
+
+TEST_F(BonusLevelTest, BeforeTheFirstTapTheGoldenCrateHangsStillAndOnlyTheManagersCrateIsMade)
+{
+    ShippedGame game("Bonus");
+    Runtime& rt = game.rt();
+    GameObject& golden = *rt.find("GoldenCrate");
+    const Vec3 hung = golden.position();
+    game.frames(90);
+    EXPECT_EQ(golden.position().x, hung.x) << "it swings";
+    EXPECT_EQ(golden.position().y, hung.y) << "it falls";
+    EXPECT_EQ(crates(rt).size(), 1u);
+    EXPECT_EQ(label(rt, "Canvas/HUD/BonusPill/Coins"), "x 0");
+    EXPECT_EQ(label(rt, "Canvas/HUD/BonusPill/Gems"), "0X");
+    EXPECT_EQ(GameplayController::instance.get(), rt.find("BonusRound")->get<GameplayController>());
+}
+
+TEST_F(BonusLevelTest, TheBotBuildsTheGoalOnTheGoldenCrateAndTheRubyComesOnlyWithDrawThree)
+{
+    for (int value : {0, 3}) {
+        SCOPED_TRACE(kDrawLines[static_cast<std::size_t>(value)]);
+        ShippedGame game("Bonus");
+        Runtime& rt = game.rt();
+        const std::uint64_t ticks = ticksDrawing(value);
+        rt.setTickSource([ticks] { return ticks; });
+        const int goal = rt.find("Marker")->get<Checkpoint>()->boxesLeft;
+        GameObject& ruby = *rt.find("Ruby");
+        game.frames(1);
+        EXPECT_EQ(ruby.activeSelf(), value == 3);
+
+        playWithBot(game, kFrameCap);
+
+        EXPECT_TRUE(GameManager::LevelCompleted);
+        EXPECT_FALSE(GameManager::gameover);
+        EXPECT_EQ(GameManager::instan->surv, goal) << "the golden crate is not counted";
+        EXPECT_EQ(static_cast<int>(crates(rt).size()), goal);
+        GameObject& golden = *rt.find("GoldenCrate");
+        const float groundTop = rt.find("Ground")->position().y + 0.5f;
+        EXPECT_NEAR(golden.position().y, groundTop + 0.5f, 0.05f);
+        for (GameObject* crate : crates(rt))
+            EXPECT_GT(crate->position().y, golden.position().y + 0.9f) << "a crate beside the golden one";
+        EXPECT_FALSE(ruby.activeSelf()) << "a shown ruby is picked up on the way";
+        EXPECT_EQ(label(rt, "Canvas/HUD/BonusPill/Coins"), "x 0");
+        EXPECT_EQ(label(rt, "Canvas/HUD/BonusPill/Gems"), "0X");
+    }
+}
+
+TEST_F(BonusLevelTest, TryTheBlueCratePutsTheBlueLookOnTheGoldenCrate)
+{
+    ShippedGame game("Bonus");
+    Runtime& rt = game.rt();
+    game.frames(5);
+    for (int press = 1; press <= 2; ++press) {
+        ASSERT_TRUE(game.press("Canvas/HUD/TryBlueCrate"));
+        EXPECT_FALSE(rt.find("GoldenCrate/GoldLook")->activeSelf());
+        EXPECT_TRUE(rt.find("GoldenCrate/BlueLook")->activeSelf());
+    }
+}
+
+TEST_F(BonusLevelTest, TheEndPanelGoesOnToTheNamedLevelOrReplaysTheRound)
+{
+    struct Case {
+        const char* button;
+        bool next;
+    };
+    for (const Case c : {Case{"Canvas/LevelComplete/Next", true}, Case{"Canvas/LevelComplete/Replay", false}}) {
+        SCOPED_TRACE(c.button);
+        ShippedGame game("Bonus");
+        Runtime& rt = game.rt();
+        const std::string next = rt.find("BonusRound")->get<GameplayController>()->LevelName;
+        ASSERT_TRUE(rt.knowsScene(next)) << "the round leads to a level that is not shipped";
+        playWithBot(game, kFrameCap);
+        ASSERT_TRUE(GameManager::LevelCompleted);
+        Handle<GameObject> oldRound(rt.find("BonusRound"));
+
+        ASSERT_TRUE(game.press(c.button));
+        game.frames(2);
+        EXPECT_EQ(rt.activeSceneName(), c.next ? next : "Bonus");
+        EXPECT_TRUE(oldRound.empty());
+        if (!c.next) {
+            EXPECT_EQ(GameplayController::instance.get(), rt.find("BonusRound")->get<GameplayController>());
+            EXPECT_EQ(label(rt, "Canvas/HUD/BonusPill/Coins"), "x 0");
+        }
+    }
 }
 
 }  // namespace
