@@ -1,9 +1,6 @@
 // The whole game, headless, on the shipped data: a rewarded video from a
 // level's end panel and from the shop pays into the save database, as the
 // --ad-outcome flag says; a bad game identifier leaves a game without ads.
-//
-// The shipped scenes do not carry the ad objects yet, so they are added to
-// the shipped scenes here, as tools/leveldata/adkit.py builds them.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "ads/AdManager.h"
-#include "ads/RewardedAdsButton.h"
 #include "app/Game.h"
 #include "app/GameClasses.h"
 #include "level/GameManager.h"
@@ -74,19 +69,6 @@ protected:
         return SettingsStore((fs::path(dataDir) / "settings.db").string()).getInt(SavedProgress::kTotalCoins);
     }
 
-    // The scene's AdManager and a rewarded-video button under `parent` at its local point.
-    void addRewardedVideo(const std::string& parent, Vec2 at)
-    {
-        GameObject manager("AdManager");
-        manager.add<AdManager>();
-        rt().instantiate(manager);
-        GameObject button("RewardedVideo");
-        button.setLocalPosition({at.x, at.y, 0.0f});
-        button.add<Button>().size = {250.0f, 52.0f};
-        button.add<RewardedAdsButton>();
-        rt().instantiate(button, parent.empty() ? nullptr : rt().find(parent));
-    }
-
     std::string dataDir = ShippedGame::freshDataDir();
     std::unique_ptr<Game> game;
 };
@@ -103,7 +85,6 @@ TEST_P(RewardedVideoFromTheEndPanel, StoresWhatTheFlagSays)
     start("Level1", GetParam().outcome);
     rt().store().setInt(SavedProgress::kTotalCoins, 120);
     frames(1);
-    addRewardedVideo("Canvas/GameOver", {0, 250});
     GameManager::instan->GameOver();
     frames(kUntilReady);
     ASSERT_TRUE(press("Canvas/GameOver/RewardedVideo")) << "shown with the panel and ready";
@@ -123,9 +104,8 @@ TEST_F(AdsHeadlessTest, ARewardWhileTheShopIsOpenIsNotLostByTheNextPurchase)
     frames(1);
     ASSERT_EQ(rt().loadSceneNow("Shop"), "");
     frames(1);  // the shop has read the balance: 60
-    addRewardedVideo("", {270, 800});
     frames(kUntilReady);
-    ASSERT_TRUE(press("RewardedVideo"));
+    ASSERT_TRUE(press("Canvas/RewardedVideo"));
     frames(kVideoFrames);
     ASSERT_EQ(storedBalance(), 110);
 
@@ -150,7 +130,6 @@ TEST_F(AdsHeadlessTest, ABadGameIdentifierIsOneLineAndTheGameRunsWithoutAds)
 
     rt().store().setInt(SavedProgress::kTotalCoins, 120);
     frames(1);
-    addRewardedVideo("Canvas/GameOver", {0, 250});
     GameManager::instan->GameOver();
     frames(kUntilReady);
     EXPECT_FALSE(press("Canvas/GameOver/RewardedVideo")) << "never ready, never pressable";

@@ -26,6 +26,7 @@ Geometry of a level (world units, y up; the camera starts at y 0):
 """
 import os
 
+from adkit import level_ad_objects, rewarded_video_button
 from scenekit import *  # noqa: F401,F403 - the building blocks are this script's vocabulary
 
 GOLD = (255, 221, 87)
@@ -292,7 +293,7 @@ def end_panel_with(name, title, buttons):
         text("Title", title, 0, -212, w=400, h=70, size=44, color=CREAM),
         image("CoinIcon", "coin.png", -58, -124, 56, 56),
         text("Coins", "+0", 50, -124, w=140, h=60, size=42, align="left", color=GOLD),
-    ] + buttons)
+    ] + buttons + [rewarded_video_button(0, 250, w=250, h=52)])
 
 
 def canvas(level, next_level):
@@ -318,7 +319,7 @@ def level_scene(i):
         objects.append(finish_line(level))
     if level.zoom:
         objects.append(obj("Zoom", components=[comp("CameraCaller")]))
-    objects += [manager(level, next_level), sounds(), canvas(level, next_level)]
+    objects += [manager(level, next_level), sounds(), canvas(level, next_level)] + level_ad_objects()
     scene = {"scene": level.name, "objects": objects}
     if level.endless:
         scene["templates"] = [image("BoxIcon", "icon_box.png", 0, 0, 26, 26)]

@@ -2,6 +2,7 @@
 """Writes the two menu screens: data/scenes/Mainmenu.json and data/scenes/Shop.json."""
 import os
 
+from adkit import level_ad_objects, menu_ad_objects, rewarded_video_button
 from scenekit import *  # noqa: F401,F403 - the building blocks are this script's vocabulary
 
 # What each shop crate costs, crate 1 first. The Shop class charges the same.
@@ -123,7 +124,9 @@ def shop_scene():
         obj("Shop", components=[comp("Shop", **shop_fields())]),
         obj("Canvas", children=[
             text("Title", "Crate Shop", 270, 58, w=460, h=80, size=56),
-            balance(270, 134),
+            balance(140, 134),
+            # Short of coins? A rewarded video right here, beside the balance.
+            rewarded_video_button(400, 134, w=230, h=60),
             shop_page(1),
             shop_page(2),
             # Up leads back to page 1 and is offered on page 2; Down leads on to page 2.
@@ -134,7 +137,7 @@ def shop_scene():
             nav_button("Play", "Play", 440, 914, "Play", "button_green.png"),
         ]),
     ]
-    return {"scene": "Shop", "objects": objects}
+    return {"scene": "Shop", "objects": objects + level_ad_objects()}
 
 
 # ---------------------------------------------------------------- the main menu
@@ -173,9 +176,10 @@ def mainmenu_scene():
             button("Shop", "Crate Shop", 270, 486, [("Menu", "Shop.shop")], w=300, h=88, picture="button.png",
                    size=34),
             crate_stack(),
-            # Below y 800 the banner ad and the rewarded-video button go.
+            # Below the tower: the rewarded video; the banner takes the bottom strip.
+            rewarded_video_button(270, 836),
         ]),
-    ]
+    ] + menu_ad_objects()
     return {"scene": "Mainmenu", "objects": objects}
 
 
