@@ -10,6 +10,7 @@ void Input::begin(const InputSnapshot& snap)
     wentUp_ = snap.released || (!snap.held && previousHeld_);
     previousHeld_ = snap.held;
     current_ = snap;
+    claimedByButton_ = false;
 }
 
 void Input::swallow()

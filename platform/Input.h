@@ -20,20 +20,25 @@ class Input {
 public:
     void begin(const InputSnapshot& snap);
 
-    // The primary pointer went down during this frame.
-    bool pointerWentDown() const { return wentDown_; }
+    // The primary pointer went down during this frame, and not on a button.
+    bool pointerWentDown() const { return wentDown_ && !claimedByButton_; }
+    // Went down at all, on a button or not; the button logic reads this.
+    bool pointerWentDownAnywhere() const { return wentDown_; }
     bool pointerWentUp() const { return wentUp_; }
     bool pointerHeld() const { return current_.held; }
     Vec2 pointerPosition() const { return current_.position; }
     bool pointerPositionKnown() const { return current_.positionKnown; }
     // Something (an ad overlay) took this frame's pointer: the game sees nothing.
     void swallow();
+    // A button under the pointer takes this frame's press: the game does not see it.
+    void claimForButton() { claimedByButton_ = true; }
 
 private:
     InputSnapshot current_;
     bool previousHeld_ = false;
     bool wentDown_ = false;
     bool wentUp_ = false;
+    bool claimedByButton_ = false;
 };
 
 }  // namespace cs

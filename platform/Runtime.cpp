@@ -15,11 +15,11 @@ namespace {
 constexpr float kFixedStep = 1.0f / 60.0f;
 constexpr int kMaxStepsPerFrame = 8;
 
+// The system's millisecond tick count: on Linux the steady clock counts from boot.
 std::uint64_t steadyMs()
 {
     using namespace std::chrono;
-    static const auto start = steady_clock::now();
-    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 bool takesPartInPhysics(const GameObject& o) { return o.get<Body>() != nullptr || o.get<BoxCollider>() != nullptr; }
@@ -427,7 +427,7 @@ void Runtime::runButtons()
     if (!input_.pointerPositionKnown())
         return;
     const Vec2 p = input_.pointerPosition();
-    if (input_.pointerWentDown())
+    if (input_.pointerWentDownAnywhere())
         pressedButton_ = Handle<Button>(buttonAt(p));
     if (input_.pointerWentUp()) {
         Button* pressed = pressedButton_.get();
@@ -481,6 +481,9 @@ void Runtime::frame(float seconds, const InputSnapshot& in)
     input_.begin(in);
     for (auto& filter : inputFilters_)
         filter(input_);
+    // A tap on a button is the button's: it does not also drop the crate.
+    if (input_.pointerWentDown() && input_.pointerPositionKnown() && buttonAt(input_.pointerPosition()))
+        input_.claimForButton();
     deltaTime_ = std::max(0.0f, seconds) * timeScale_;
     gameTime_ += deltaTime_;
 

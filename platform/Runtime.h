@@ -100,7 +100,7 @@ public:
     void setTimeScale(float scale);
     double gameTime() const { return gameTime_; }
     std::int64_t frameCount() const { return frameCount_; }
-    // Milliseconds since start; tests can replace the clock.
+    // The system's millisecond tick count; tests can replace the clock.
     std::uint64_t ticksMs() const;
     void setTickSource(std::function<std::uint64_t()> source) { tickSource_ = std::move(source); }
 

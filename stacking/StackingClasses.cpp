@@ -5,6 +5,7 @@
 #include "stacking/BoxLandedAudio.h"
 #include "stacking/BoxScript.h"
 #include "stacking/BoxSpawner.h"
+#include "stacking/GameplayController.h"
 #include "stacking/GemPickup.h"
 #include "stacking/Player.h"
 #include "stacking/boxpos.h"
@@ -23,8 +24,13 @@ void registerStackingClasses()
     r.add<GemPickup>();
     r.add<Player>();
     r.add<rgb>();
+    r.add<GameplayController>();
 }
 
-void resetStackingRunWideValues() { BoxSpawner::instance.reset(); }
+void resetStackingRunWideValues()
+{
+    BoxSpawner::instance.reset();
+    GameplayController::instance.reset();
+}
 
 }  // namespace cs

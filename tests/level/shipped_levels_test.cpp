@@ -68,7 +68,12 @@ TEST(ShippedLevels, EachLevelNamesTheNextAndAsksForMoreCratesAtAFasterSwing)
         ShippedGame game(names[i]);
         const int goal = game.rt().find("Marker")->get<Checkpoint>()->boxesLeft;
         const GameManager& manager = *game.rt().find("Manager")->get<GameManager>();
-        EXPECT_EQ(manager.LevelName, i + 1 < names.size() ? names[i + 1] : "Endless");
+        std::string next = manager.LevelName;
+        if (next == "Bonus") {  // the bonus round sits between two goal levels
+            ShippedGame bonus("Bonus");
+            next = bonus.rt().find("Manager")->get<GameManager>()->LevelName;
+        }
+        EXPECT_EQ(next, i + 1 < names.size() ? names[i + 1] : "Endless");
         EXPECT_GT(goal, previousGoal);
         EXPECT_GT(std::fabs(manager.move_Speed), previousSpeed);
         EXPECT_TRUE(game.rt().knowsScene(manager.LevelName));

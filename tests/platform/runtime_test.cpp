@@ -275,6 +275,28 @@ TEST_F(RuntimeTest, ButtonsFireOnPressAndReleaseInsideOnlyWhileVisibleAndInterac
     EXPECT_EQ(r.calls, 1);
 }
 
+TEST_F(RuntimeTest, APressOnAButtonIsTheButtonsAndNotTheGames)
+{
+    auto root = object("Scene");
+    GameObject& b = root->addChild(object("Button"));
+    b.setLocalPosition({270, 480, 0});
+    b.add<Button>().size = {200, 80};
+    rt.adoptScene("Test", std::move(root));
+    auto tapAt = [&](Vec2 p) {
+        InputSnapshot in;
+        in.pressed = true;
+        in.released = true;
+        in.position = p;
+        in.positionKnown = true;
+        rt.frame(kFrame, in);
+        return rt.input().pointerWentDown();
+    };
+    EXPECT_FALSE(tapAt({270, 480}));
+    EXPECT_TRUE(tapAt({270, 100}));
+    rt.find("Button")->get<Button>()->interactable = false;  // a dimmed button takes nothing
+    EXPECT_TRUE(tapAt({270, 480}));
+}
+
 TEST_F(RuntimeTest, SceneLoadsAreDeferredToTheEndOfTheFrameAndUnknownNamesAreRefused)
 {
     int loads = 0;

@@ -97,7 +97,8 @@ LEVELS = [
           clouds=[(-2.5, 3.0, 2.6), (3.0, 0.0, 2.2), (0.5, 9.0, 2.6)]),
     Level("Level4", "Level 4", 11, 2.6, 2.6, ruby_at=7,
           clouds=[(1.0, 3.4, 2.6), (-4.0, 0.8, 2.2), (4.5, 8.5, 2.6), (-2.0, 12.0, 2.4)]),
-    Level("Level5", "Level 5", 13, 2.8, 2.7,
+    # Level 5 leads to the bonus round (make_bonus_level.py), which leads on to Level 6.
+    Level("Level5", "Level 5", 13, 2.8, 2.7, next_level="Bonus",
           clouds=[(-1.0, 2.6, 2.6), (5.0, 6.5, 2.2), (-5.0, 10.5, 2.6), (2.0, 14.0, 2.8)]),
     Level("Level6", "Level 6", 15, 3.0, 2.8, camera_size=8.0, spawn_height=5.0, ruby_at=10,
           clouds=[(2.5, 3.8, 2.6), (-3.5, 0.5, 2.2), (0.0, 10.0, 2.8), (-6.0, 14.0, 2.6), (6.0, 18.0, 3.0)]),
@@ -124,8 +125,12 @@ def next_of(i):
     return LEVELS[i + 1].name
 
 
+# Scenes of other scripts that a level can lead to.
+OTHER_TITLES = {"Bonus": "Bonus round"}
+
+
 def title_of(name):
-    return next(l.title for l in LEVELS if l.name == name)
+    return next((l.title for l in LEVELS if l.name == name), None) or OTHER_TITLES[name]
 
 
 # ---------------------------------------------------------------- world

@@ -13,6 +13,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DATA = os.path.join(ROOT, "data")
 
 SHOP_CRATES = 12
+CRATE_COLLIDER = 0.985
 
 
 def ref(path):
@@ -58,7 +59,9 @@ def box_template(name, picture):
     return obj(name, tag="Box", components=[
         comp("Sprite", picture=picture, size=[1, 1], order=10),
         comp("Body", type="dynamic"),
-        comp("BoxCollider", size=[1, 1], friction=0.9, restitution=0.0, density=1.0),
+        # Box2D keeps a thin skin around every polygon; a collider this much
+        # smaller makes stacked 1x1 crates rest exactly one unit apart, as they look.
+        comp("BoxCollider", size=[CRATE_COLLIDER, CRATE_COLLIDER], friction=0.9, restitution=0.0, density=1.0),
         comp("BoxScript", boxFall=ref("CrateBoxes/%s/boxFall" % name)),
     ], children=[
         obj("boxFall", components=[sound("land.wav", play_on_awake=True, enabled=False)]),
