@@ -125,4 +125,4 @@ BENCHMARK(BM_AlignedTowerUntouched)->ArgsProduct({{0, 1}, {40}})->Iterations(1)-
 BENCHMARK(BM_ZigzagTower)->ArgsProduct({{0, 1}, {10, 25}})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomTower)->ArgsProduct({{0, 1}, {10, 25}})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomTowersOverSeeds)->ArgsProduct({{0, 1}, {20}})->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+

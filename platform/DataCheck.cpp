@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/AdConfigLoader.h"
 #include "platform/GameObject.h"
 #include "platform/Runtime.h"
 #include "platform/SceneCatalog.h"
@@ -55,6 +56,12 @@ std::vector<std::string> checkData(const std::string& dataDir)
         report(SceneLoader::loadScene(path, runWide, scene));
         checked.insert(fs::path(path).lexically_normal());
     }
+
+    // The ad network's settings, read as the game reads them.
+    const fs::path adsFile = fs::path(dataDir) / "ads.json";
+    AdConfig ads;
+    report(AdConfigLoader::load(adsFile.string(), ads));
+    checked.insert(adsFile.lexically_normal());
 
     for (const std::string& path : otherJsonFiles(dataDir, checked))
         report(SceneLoader::checkJsonFile(path));

@@ -477,7 +477,9 @@ TEST_F(SceneFilesTest, DataCheckReportsEachBadFile)
     const std::vector<std::string> expected = {
         (dir / "templates.json").string() + ": object 'Coin', component 'Sprite', field 'size' must be positive in both directions",
         (dir / "scenes" / "Bad.json").string() + ": object 'A', component 'LoaderProbe', field 'target': unresolved reference 'Coin'",
-        (dir / "ads.json").string() + ": line 1, column 20: syntax error while parsing object key - unexpected '}'; expected string literal",
+        (dir / "ads.json").string() + ": not valid JSON ([json.exception.parse_error.101] parse error at line 1, "
+                                      "column 20: syntax error while parsing object key - unexpected '}'; expected "
+                                      "string literal)",
     };
     EXPECT_EQ(cs::checkData(dir.string()), expected);
 }
@@ -486,9 +488,10 @@ TEST_F(SceneFilesTest, DataCheckNeedsTemplatesAndScenes)
 {
     fs::remove_all(dir / "scenes");
     const std::vector<std::string> problems = cs::checkData(dir.string());
-    ASSERT_EQ(problems.size(), 2u);
+    ASSERT_EQ(problems.size(), 3u);
     EXPECT_EQ(problems[0].rfind((dir / "templates.json").string() + ": cannot read the file", 0), 0u);
     EXPECT_EQ(problems[1], (dir / "scenes").string() + ": no scene files (*.json)");
+    EXPECT_EQ(problems[2].rfind((dir / "ads.json").string(), 0), 0u) << "the ad settings are missing too";
 }
 
 TEST(SceneLoaderFixtures, GoodDataPassesTheCheckAndLoads)
