@@ -186,8 +186,11 @@ void Runtime::unloadScene()
     for (const auto& c : sceneRoot_->children())
         collect(*c, all);
     for (GameObject* o : all) {
+        // Music stops with its scene; a one-shot (the click of the button
+        // that changed the scene) is left to finish.
         for (auto* s : o->getAll<SoundSource>())
-            s->stop();
+            if (s->loop)
+                s->stop();
         if (takesPartInPhysics(*o))
             physics_->objectDestroyed(*o);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/Components.h"
 #include "platform/Runtime.h"
@@ -323,6 +324,41 @@ TEST_F(RuntimeTest, SceneLoadsAreDeferredToTheEndOfTheFrameAndUnknownNamesAreRef
     EXPECT_EQ(rt.activeSceneName(), "Two");
     EXPECT_EQ(loads, 2);
     EXPECT_TRUE(rt.log().contains("no scene named \"../../etc/passwd\"; staying in \"Two\""));
+}
+
+// Remembers which clips were stopped.
+class StopRecordingAudio : public SilentAudio {
+public:
+    int play(const std::string& clip, bool loop, float volume) override
+    {
+        int voice = SilentAudio::play(clip, loop, volume);
+        clips[voice] = clip;
+        return voice;
+    }
+    void stop(int voice) override
+    {
+        stopped.push_back(clips[voice]);
+        SilentAudio::stop(voice);
+    }
+    std::map<int, std::string> clips;
+    std::vector<std::string> stopped;
+};
+
+TEST_F(RuntimeTest, LeavingASceneStopsItsMusicButLetsAClickFinish)
+{
+    auto* audio = new StopRecordingAudio;
+    rt.setAudio(std::unique_ptr<AudioOutput>(audio));
+    auto root = object("Scene");
+    auto& music = root->addChild(object("Music")).add<SoundSource>();
+    music.clip = "music.wav";
+    music.loop = true;
+    auto& click = root->addChild(object("Click")).add<SoundSource>();
+    click.clip = "click.wav";
+    click.playOnAwake = false;
+    rt.adoptScene("One", std::move(root));
+    click.play();
+    rt.adoptScene("Two", object("Scene"));
+    EXPECT_EQ(audio->stopped, std::vector<std::string>{"music.wav"});
 }
 
 TEST_F(RuntimeTest, RunWideTemplatesSurviveSceneLoadsWithTheirActiveFlags)
