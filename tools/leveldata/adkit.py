@@ -6,7 +6,7 @@ scene's "objects" or into a panel's children:
 - main menu:  menu_ad_objects() at the top level (the start-up ads and the
   reward), and rewarded_video_button(270, 836) under "Canvas";
 - levels:     level_ad_objects() at the top level, and
-  rewarded_video_button(0, 250, w=250, h=52) in the children of both end
+  rewarded_video_button(0, 228, w=250, h=56) in the children of both end
   panels ("GameOver" and "LevelComplete"; the position is relative to the
   panel: below the three buttons of the 440x560 panel).
 

@@ -283,9 +283,9 @@ def hud(level):
 def end_buttons(first, first_label, first_picture, second, second_label, second_picture):
     calls = {"Next": [("Manager", "GameManager.NextLevel")], "Replay": [("Manager", "GameManager.RestartLevel")]}
     return [
-        button(first, first_label, 0, -10, calls[first], w=250, h=78, picture=first_picture),
-        button(second, second_label, 0, 84, calls[second], w=250, h=78, picture=second_picture),
-        button("Menu", "Main menu", 0, 178, [("Manager", "MenuButton.MainMenu")], w=250, h=78,
+        button(first, first_label, 0, -26, calls[first], w=250, h=76, picture=first_picture),
+        button(second, second_label, 0, 62, calls[second], w=250, h=76, picture=second_picture),
+        button("Menu", "Main menu", 0, 150, [("Manager", "MenuButton.MainMenu")], w=250, h=76,
                picture="button.png"),
     ]
 
@@ -298,7 +298,7 @@ def end_panel_with(name, title, buttons):
         text("Title", title, 0, -212, w=400, h=70, size=44, color=CREAM),
         image("CoinIcon", "coin.png", -58, -124, 56, 56),
         text("Coins", "+0", 50, -124, w=140, h=60, size=42, align="left", color=GOLD),
-    ] + buttons + [rewarded_video_button(0, 250, w=250, h=52)])
+    ] + buttons + [rewarded_video_button(0, 228, w=250, h=56)])
 
 
 def canvas(level, next_level):
