@@ -7,6 +7,7 @@
 #include "platform/AdListener.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
+#include "tests/scenarios/Taps.h"
 
 namespace cs::test {
 
@@ -62,17 +63,6 @@ inline AdConfig testAdConfig()
         {"rewardedVideo", AdKind::Rewarded, 2.0, ShowResult::Finished, 4.0},
     };
     return c;
-}
-
-// Input of one frame: a tap (press and release) at a canvas point.
-inline InputSnapshot tapAt(Vec2 p)
-{
-    InputSnapshot in;
-    in.pressed = true;
-    in.released = true;
-    in.position = p;
-    in.positionKnown = true;
-    return in;
 }
 
 }  // namespace cs::test

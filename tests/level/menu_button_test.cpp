@@ -2,6 +2,7 @@
 
 #include "level/MenuButton.h"
 #include "tests/scenarios/LevelFixture.h"
+#include "tests/scenarios/Taps.h"
 
 namespace cs::test {
 namespace {
@@ -33,12 +34,7 @@ protected:
     void pressMenu()
     {
         GameObject& o = *rt.find("Canvas/GameOver/Menu");
-        InputSnapshot in;
-        in.pressed = true;
-        in.released = true;
-        in.position = {o.position().x, o.position().y};
-        in.positionKnown = true;
-        rt.frame(kFrame, in);
+        rt.frame(kFrame, tapAt({o.position().x, o.position().y}));
     }
 
     std::vector<std::string> loaded;

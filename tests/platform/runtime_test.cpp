@@ -6,6 +6,7 @@
 #include "platform/Components.h"
 #include "platform/Runtime.h"
 #include "tests/scenarios/Recorder.h"
+#include "tests/scenarios/Taps.h"
 
 namespace cs::test {
 namespace {
@@ -283,19 +284,14 @@ TEST_F(RuntimeTest, APressOnAButtonIsTheButtonsAndNotTheGames)
     b.setLocalPosition({270, 480, 0});
     b.add<Button>().size = {200, 80};
     rt.adoptScene("Test", std::move(root));
-    auto tapAt = [&](Vec2 p) {
-        InputSnapshot in;
-        in.pressed = true;
-        in.released = true;
-        in.position = p;
-        in.positionKnown = true;
-        rt.frame(kFrame, in);
+    auto gameSeesTapAt = [&](Vec2 p) {
+        rt.frame(kFrame, tapAt(p));
         return rt.input().pointerWentDown();
     };
-    EXPECT_FALSE(tapAt({270, 480}));
-    EXPECT_TRUE(tapAt({270, 100}));
+    EXPECT_FALSE(gameSeesTapAt({270, 480}));
+    EXPECT_TRUE(gameSeesTapAt({270, 100}));
     rt.find("Button")->get<Button>()->interactable = false;  // a dimmed button takes nothing
-    EXPECT_TRUE(tapAt({270, 480}));
+    EXPECT_TRUE(gameSeesTapAt({270, 480}));
 }
 
 TEST_F(RuntimeTest, SceneLoadsAreDeferredToTheEndOfTheFrameAndUnknownNamesAreRefused)

@@ -4,6 +4,7 @@
 
 #include "app/Autoplay.h"
 #include "tests/scenarios/ShippedGame.h"
+#include "tests/scenarios/Taps.h"
 
 namespace cs::test {
 
@@ -15,9 +16,7 @@ inline long playWithBot(ShippedGame& game, long maxFrames, const std::function<b
     Autoplay bot(game.rt());
     long frames = 0;
     while (frames < maxFrames && !bot.doneWatching() && !(stopWhen && stopWhen())) {
-        InputSnapshot in;
-        in.pressed = in.released = bot.wantsTap();
-        game.rt().frame(ShippedGame::kFrame, in);
+        game.rt().frame(ShippedGame::kFrame, bot.wantsTap() ? tap() : InputSnapshot{});
         ++frames;
     }
     return frames;

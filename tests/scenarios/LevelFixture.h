@@ -12,6 +12,7 @@
 #include "platform/Runtime.h"
 #include "stacking/BoxScript.h"
 #include "stacking/BoxSpawner.h"
+#include "tests/scenarios/Taps.h"
 
 namespace cs::test {
 
@@ -123,13 +124,7 @@ protected:
         for (int i = 0; i < n; ++i)
             rt.frame(kFrame, in);
     }
-    void tap()
-    {
-        InputSnapshot in;
-        in.pressed = true;
-        in.released = true;
-        rt.frame(kFrame, in);
-    }
+    void tap() { rt.frame(kFrame, test::tap()); }
 
     // Every live crate of the scene, oldest first.
     std::vector<GameObject*> boxes() const

@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/GameClasses.h"
 #include "platform/Components.h"
+#include "tests/scenarios/Taps.h"
 
 namespace cs::test {
 
@@ -47,13 +48,7 @@ public:
         for (int i = 0; i < n; ++i)
             rt().frame(kFrame, {});
     }
-    void tap()
-    {
-        InputSnapshot in;
-        in.pressed = true;
-        in.released = true;
-        rt().frame(kFrame, in);
-    }
+    void tap() { rt().frame(kFrame, test::tap()); }
     // Presses and releases a button by its object path, as a player's tap on its centre.
     bool press(const std::string& path)
     {
@@ -61,12 +56,7 @@ public:
         Button* button = o ? o->get<Button>() : nullptr;
         if (button == nullptr || !button->isActiveAndEnabled() || !button->interactable)
             return false;
-        InputSnapshot in;
-        in.pressed = true;
-        in.released = true;
-        in.position = {o->position().x, o->position().y};
-        in.positionKnown = true;
-        rt().frame(kFrame, in);
+        rt().frame(kFrame, tapAt({o->position().x, o->position().y}));
         return true;
     }
 
