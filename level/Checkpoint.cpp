@@ -3,14 +3,11 @@
 #include <string>
 
 #include "level/GameManager.h"
+#include "level/StackMarker.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 
 namespace cs {
-
-namespace {
-constexpr float kClimbPerBox = 1.0f;
-}
 
 void Checkpoint::update()
 {
@@ -30,18 +27,8 @@ void Checkpoint::update()
 
 void Checkpoint::onTrigger(GameObject& other)
 {
-    if (other.tag() != "Box")
-        return;
-    GameManager* manager = GameManager::instan.get();
-    if (manager == nullptr) {
-        log().warning("checkpoint '" + owner()->name() + "': crate '" + other.name() +
-                      "' is not counted, no level manager is registered");
-        return;
-    }
-    manager->MoveCamera();
-    --boxesLeft;
-    const Vec3 p = owner()->position();
-    owner()->setPosition({p.x, p.y + kClimbPerBox, p.z});
+    if (other.tag() == "Box" && countCrateAndClimb(*this, other, "checkpoint"))
+        --boxesLeft;
 }
 
 }  // namespace cs

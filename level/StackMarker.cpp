@@ -1,0 +1,30 @@
+#include "level/StackMarker.h"
+
+#include "level/GameManager.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+
+namespace cs {
+
+namespace {
+// Markers climb exactly one unit per counted crate, whatever the crate size.
+constexpr float kClimbPerBox = 1.0f;
+}  // namespace
+
+bool countCrateAndClimb(Component& marker, const GameObject& crate, const std::string& markerKind)
+{
+    GameObject& self = *marker.owner();
+    GameManager* manager = GameManager::instan.get();
+    if (manager == nullptr) {
+        marker.runtime().log().warning(markerKind + " '" + self.name() + "': crate '" + crate.name() +
+                                       "' is not counted, no level manager is registered");
+        return false;
+    }
+    manager->MoveCamera();
+    const Vec3 p = self.position();
+    self.setPosition({p.x, p.y + kClimbPerBox, p.z});
+    return true;
+}
+
+}  // namespace cs
