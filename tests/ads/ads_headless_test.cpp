@@ -10,8 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Game.h"
-#include "app/GameClasses.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
 #include "platform/AdNetwork.h"
@@ -26,43 +24,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kFrame = 1.0f / 60.0f;
 // The shipped data/ads.json: the rewarded video is ready 3 s after the start and lasts 6 s.
 constexpr int kUntilReady = 3 * 60 + 2;
 constexpr int kVideoFrames = 6 * 60 + 2;
 
 class AdsHeadlessTest : public ::testing::Test {
 protected:
-    void TearDown() override { resetGameRunWideValues(); }
-
     void start(const std::string& scene, const std::string& adOutcome = "")
     {
-        resetGameRunWideValues();
-        Options o;
-        o.scene = scene;
-        o.dataDir = dataDir;
-        o.headless = true;
-        o.adOutcome = adOutcome;
-        game = std::make_unique<Game>(o);
-        ASSERT_EQ(game->setUp(), "");
-        rt().log().setEcho(false);
-        ASSERT_EQ(rt().loadSceneNow(scene), "");
+        game = std::make_unique<ShippedGame>(scene, dataDir, adOutcome);
     }
-    Runtime& rt() { return game->runtime(); }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            rt().frame(kFrame);
-    }
-    bool press(const std::string& path)
-    {
-        GameObject* o = rt().find(path);
-        Button* b = o ? o->get<Button>() : nullptr;
-        if (b == nullptr || !b->isActiveAndEnabled() || !b->interactable)
-            return false;
-        rt().frame(kFrame, tapAt({o->position().x, o->position().y}));
-        return true;
-    }
+    Runtime& rt() { return game->rt(); }
+    void frames(int n) { game->frames(n); }
+    bool press(const std::string& path) { return game->press(path); }
     // The balance as the save database holds it, read through a connection of its own.
     int storedBalance() const
     {
@@ -70,7 +44,7 @@ protected:
     }
 
     std::string dataDir = ShippedGame::freshDataDir();
-    std::unique_ptr<Game> game;
+    std::unique_ptr<ShippedGame> game;
 };
 
 struct FlagCase {

@@ -17,8 +17,9 @@ namespace cs::test {
 // the real frame loop, with a save database in a fresh folder of its own.
 class ShippedGame {
 public:
-    explicit ShippedGame(const std::string& scene, const std::string& dataDir = "")
-        : dataDir_(dataDir.empty() ? freshDataDir() : dataDir), game_(optionsFor(scene, dataDir_))
+    // adOutcome: how every ad ends, as --ad-outcome says ("" = as data/ads.json says).
+    explicit ShippedGame(const std::string& scene, const std::string& dataDir = "", const std::string& adOutcome = "")
+        : dataDir_(dataDir.empty() ? freshDataDir() : dataDir), game_(optionsFor(scene, dataDir_, adOutcome))
     {
         resetGameRunWideValues();
         std::string err = game_.setUp();
@@ -63,9 +64,10 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
 private:
-    static Options optionsFor(const std::string& scene, const std::string& dataDir)
+    static Options optionsFor(const std::string& scene, const std::string& dataDir, const std::string& adOutcome)
     {
         Options o;
+        o.adOutcome = adOutcome;
         o.scene = scene;
         o.dataDir = dataDir;
         o.headless = true;
