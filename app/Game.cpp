@@ -238,11 +238,11 @@ int Game::runWindow()
     return ok ? 0 : 1;
 }
 
-std::string Game::report() const
+std::string Game::report()
 {
     const char* result = GameManager::gameover ? "gameover" : GameManager::LevelCompleted ? "complete" : "running";
     const GameManager* manager = GameManager::instan.get();
-    Runtime& rt = const_cast<Runtime&>(runtime_);
+    Runtime& rt = runtime_;
     std::ostringstream out;
     std::string scene = rt.activeSceneName();
     out << "{\"scene\":\"" << scene << "\",\"frames\":" << rt.frameCount() << ",\"result\":\"" << result

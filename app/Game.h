@@ -28,7 +28,7 @@ public:
     // Headless: the input of one frame from --tap-at and --press.
     InputSnapshot scriptedInput(long frame);
     // One JSON line about the run.
-    std::string report() const;
+    std::string report();
 
 private:
     int runHeadless();

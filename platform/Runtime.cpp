@@ -161,7 +161,7 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
     // of the scene runs before any start hook (those come with the first frame).
     std::vector<std::unique_ptr<GameObject>> tops;
     if (objects)
-        for (auto& c : const_cast<std::vector<std::unique_ptr<GameObject>>&>(objects->children())) {
+        for (auto& c : objects->children_) {
             c->parent_ = nullptr;
             tops.push_back(std::move(c));
         }
@@ -194,8 +194,7 @@ void Runtime::unloadScene()
         if (takesPartInPhysics(*o))
             physics_->objectDestroyed(*o);
     }
-    auto& children = const_cast<std::vector<std::unique_ptr<GameObject>>&>(sceneRoot_->children());
-    children.clear();
+    sceneRoot_->children_.clear();
     sceneTemplates_.reset();
     pressedButton_.reset();
     doomed_.clear();
@@ -311,7 +310,7 @@ void Runtime::destroyPending()
         for (GameObject* d : all)
             if (takesPartInPhysics(*d))
                 physics_->objectDestroyed(*d);
-        auto& siblings = const_cast<std::vector<std::unique_ptr<GameObject>>&>(o->parent()->children());
+        auto& siblings = o->parent()->children_;
         std::erase_if(siblings, [o](const std::unique_ptr<GameObject>& c) { return c.get() == o; });
     }
     std::erase_if(calls_, [](const PendingCall& c) { return c.target.empty(); });
