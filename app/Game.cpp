@@ -69,12 +69,11 @@ std::string Game::setUp()
     if (std::string err = openStore(); !err.empty())
         return err;
 
-    // ---- ads: our local ad network from data/ads.json; a bad file is one warning and a game without ads
+    // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
     ads_ = AdNetwork::fromConfigFile(runtime_, (fs::path(dataDir_) / "ads.json").string());
     if (auto outcome = showResultNamed(options_.adOutcome))
         ads_->setOutcome(*outcome);
     ads_->setViewer(options_.headless ? AdViewer::Scripted : AdViewer::Player);
-    // ---- end of ads
 
     registerGameClasses();
     const std::string templates = (fs::path(dataDir_) / "templates.json").string();
