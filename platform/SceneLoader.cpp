@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -103,9 +104,26 @@ public:
     bool number_float(number_float_t v, const string_t& s) override { return dom_.number_float(v, s); }
     bool string(string_t& v) override { return dom_.string(v); }
     bool binary(binary_t& v) override { return dom_.binary(v); }
-    bool start_object(std::size_t n) override { return dom_.start_object(n); }
-    bool key(string_t& k) override { return dom_.key(k); }
-    bool end_object() override { return dom_.end_object(); }
+    bool start_object(std::size_t n) override
+    {
+        keysSeen_.emplace_back();
+        return dom_.start_object(n);
+    }
+    // The JSON library would quietly keep one of two equal keys; a file that
+    // says a thing twice is refused instead, so no value is silently lost.
+    bool key(string_t& k) override
+    {
+        if (!keysSeen_.back().insert(k).second) {
+            duplicateKey_ = k;
+            return false;
+        }
+        return dom_.key(k);
+    }
+    bool end_object() override
+    {
+        keysSeen_.pop_back();
+        return dom_.end_object();
+    }
     bool start_array(std::size_t n) override { return dom_.start_array(n); }
     bool end_array() override { return dom_.end_array(); }
 
@@ -119,9 +137,12 @@ public:
 
     std::size_t position() const { return position_; }
     const std::string& message() const { return message_; }
+    const std::string& duplicateKey() const { return duplicateKey_; }
 
 private:
     nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    std::vector<std::set<std::string>> keysSeen_;
+    std::string duplicateKey_;
     std::size_t position_ = 0;
     std::string message_;
 };
@@ -132,8 +153,11 @@ Json parseDocument(const std::string& text)
         fail("the file is larger than 8 MiB");
     Json doc;
     LocatingParser parser(doc);
-    if (!Json::sax_parse(text, &parser))
+    if (!Json::sax_parse(text, &parser)) {
+        if (!parser.duplicateKey().empty())
+            fail("the key '" + parser.duplicateKey() + "' appears twice in one object");
         fail(lineAndColumn(text, parser.position()) + ": " + parser.message());
+    }
     return doc;
 }
 

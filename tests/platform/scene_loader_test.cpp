@@ -305,6 +305,8 @@ TEST_F(SceneLoaderTest, RefusesBadDataWithOneMessageNamingThePlace)
          "field 'target': ambiguous reference 'Icon'"},
         {"component reference to an object without it", sceneWith(probeOn + R"("caption": {"ref": "P"}}]})"),
          "object 'P', component 'LoaderProbe', field 'caption': object 'P' has no component"},
+        {"a key given twice", sceneWith(R"({"name": "A", "active": true, "active": false})"),
+         "the key 'active' appears twice in one object"},
         {"number too large", sceneWith(probeOn + "\n\"speed\": 1e999}]})"),
          "line 2, column 14: number overflow parsing '1e999'"},
         {"non-positive collider size", sceneWith(R"({"name": "A", "components": [{"kind": "BoxCollider", "size": [0, 1]}]})"),
