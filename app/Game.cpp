@@ -20,6 +20,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlVideo.h"
+#include "stacking/BoxScript.h"
 
 namespace cs {
 
@@ -241,12 +242,22 @@ std::string Game::report()
 {
     const char* result = GameManager::gameover ? "gameover" : GameManager::LevelCompleted ? "complete" : "running";
     const GameManager* manager = GameManager::instan.get();
-    Runtime& rt = runtime_;
+    // Crates of the scene now: every one made, and those that have landed
+    // (their landing call has run and they were not lost on the way).
+    int crates = 0;
+    int landed = 0;
+    runtime_.forEachLive([&](GameObject& o) {
+        if (const auto* box = o.get<BoxScript>()) {
+            ++crates;
+            landed += box->ignoresContacts() && box->ignoresTriggers() && !box->isLost() ? 1 : 0;
+        }
+    });
     std::ostringstream out;
-    std::string scene = rt.activeSceneName();
-    out << "{\"scene\":\"" << scene << "\",\"frames\":" << rt.frameCount() << ",\"result\":\"" << result
-        << "\",\"counted\":" << (manager ? manager->surv : 0) << ",\"coins\":" << (manager ? manager->Coins : 0)
-        << ",\"total_coins\":" << rt.store().getInt(SavedProgress::kTotalCoins) << "}";
+    out << "{\"scene\":\"" << runtime_.activeSceneName() << "\",\"frames\":" << runtime_.frameCount()
+        << ",\"result\":\"" << result << "\",\"counted\":" << (manager ? manager->surv : 0)
+        << ",\"coins\":" << (manager ? manager->Coins : 0)
+        << ",\"total_coins\":" << runtime_.store().getInt(SavedProgress::kTotalCoins) << ",\"crates\":" << crates
+        << ",\"landed\":" << landed << "}";
     return out.str();
 }
 
