@@ -150,14 +150,19 @@ InputSnapshot Game::scriptedInput(long frame)
     return in;
 }
 
-bool Game::maybeScreenshot(long frame, bool lastFrame)
+bool Game::screenshotDue(long frame, bool lastFrame)
 {
     if (options_.screenshot.empty() || screenshotTaken_)
-        return true;
+        return false;
     const bool now = options_.screenshotFrame > 0 ? frame == options_.screenshotFrame : lastFrame;
-    if (!now)
+    screenshotTaken_ = now;
+    return now;
+}
+
+bool Game::maybeScreenshot(long frame, bool lastFrame)
+{
+    if (!screenshotDue(frame, lastFrame))
         return true;
-    screenshotTaken_ = true;
     std::string error;
     if (!saveScreenshot(runtime_, options_.screenshot, options_.windowWidth, options_.windowHeight, assetsDir_,
                         runtime_.log(), error, {AdOverlay::of(*ads_)})) {
@@ -224,9 +229,7 @@ int Game::runWindow()
         last = now;
         runtime_.frame(dt, in);
         video.present(runtime_);
-        if (!options_.screenshot.empty() && !screenshotTaken_ &&
-            (options_.screenshotFrame > 0 ? f == options_.screenshotFrame : f == options_.frames)) {
-            screenshotTaken_ = true;
+        if (screenshotDue(f, f == options_.frames)) {
             if (!video.saveWindowScreenshot(options_.screenshot, error)) {
                 std::cerr << "cratestack: screenshot failed: " << error << '\n';
                 ok = false;

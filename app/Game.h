@@ -33,6 +33,8 @@ public:
 private:
     int runHeadless();
     int runWindow();
+    // Whether --screenshot wants this frame (once per run).
+    bool screenshotDue(long frame, bool lastFrame);
     bool maybeScreenshot(long frame, bool lastFrame);
     std::string openStore();
 

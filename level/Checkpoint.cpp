@@ -11,8 +11,7 @@ namespace cs {
 
 void Checkpoint::update()
 {
-    if (Text* label = count.get())
-        label->setText("X " + std::to_string(boxesLeft));
+    setTextOf(count, "X " + std::to_string(boxesLeft));
     if (boxesLeft != 0)
         return;
     if (GameManager* manager = GameManager::instan.get()) {

@@ -71,11 +71,11 @@ void GameManager::resetRunWideValues()
 void GameManager::awake()
 {
     countbool = false;
-    setActive(WonSound, false);
+    setActiveOf(WonSound, false);
     LevelCompleted = false;
-    setActive(LevelCompleteUI, false);
+    setActiveOf(LevelCompleteUI, false);
     gameover = false;
-    setActive(gameOverUI, false);
+    setActiveOf(gameOverUI, false);
     if (!instan) {
         instan = Handle<GameManager>(this);
         everRegistered_ = true;
@@ -102,13 +102,13 @@ void GameManager::copyCrateTemplates()
 
 void GameManager::start()
 {
-    setActive(GameSound, true);
-    setLabel(cointext, std::to_string(Coins));
+    setActiveOf(GameSound, true);
+    setTextOf(cointext, std::to_string(Coins));
     TotalCoins = store().getInt(SavedProgress::kTotalCoins);
     runtime().setTimeScale(1.0f);
 }
 
-void GameManager::update() { setLabel(survv, std::to_string(surv)); }
+void GameManager::update() { setTextOf(survv, std::to_string(surv)); }
 
 void GameManager::MoveCamera()
 {
@@ -119,8 +119,8 @@ void GameManager::MoveCamera()
     TotalCoins += kCoinsPerBox;
     store().setInt(SavedProgress::kTotalCoins, TotalCoins);
     log().debug(std::to_string(TotalCoins));
-    setLabel(cointext, std::to_string(Coins));
-    playSound(CoinUi);
+    setTextOf(cointext, std::to_string(Coins));
+    playSoundOf(CoinUi);
 
     if (count == kZoomEvery && countbool) {
         count = 0;
@@ -134,31 +134,31 @@ void GameManager::MoveCamera()
 
 void GameManager::GameOver()
 {
-    playSound(LostSound);
+    playSoundOf(LostSound);
     gameover = true;
-    setActive(gameOverUI, true);
-    setActive(GameSound, false);
-    setLabel(Coinstxt, "+" + std::to_string(Coins));
+    setActiveOf(gameOverUI, true);
+    setActiveOf(GameSound, false);
+    setTextOf(Coinstxt, "+" + std::to_string(Coins));
 }
 
 void GameManager::LevelComplete()
 {
-    setActive(WonSound, true);
+    setActiveOf(WonSound, true);
     LevelCompleted = true;
-    setActive(LevelCompleteUI, true);
-    setActive(GameSound, false);
-    setLabel(Coinslvl, "+" + std::to_string(Coins));
+    setActiveOf(LevelCompleteUI, true);
+    setActiveOf(GameSound, false);
+    setTextOf(Coinslvl, "+" + std::to_string(Coins));
 }
 
 void GameManager::NextLevel()
 {
-    playSound(ButtonSFX);
+    playSoundOf(ButtonSFX);
     runtime().requestSceneLoad(LevelName);
 }
 
 void GameManager::RestartLevel()
 {
-    playSound(ButtonSFX);
+    playSoundOf(ButtonSFX);
     runtime().requestSceneLoad(runtime().activeSceneName());
 }
 
@@ -174,25 +174,6 @@ bool GameManager::grantReward(SettingsStore& store)
         return false;
     rewarded(store);
     return true;
-}
-
-void GameManager::playSound(const Handle<GameObject>& holder)
-{
-    if (GameObject* o = holder.get())
-        if (auto* source = o->get<SoundSource>())
-            source->play();
-}
-
-void GameManager::setActive(const Handle<GameObject>& object, bool on)
-{
-    if (GameObject* o = object.get())
-        o->setActive(on);
-}
-
-void GameManager::setLabel(const Handle<Text>& label, const std::string& text)
-{
-    if (Text* t = label.get())
-        t->setText(text);
 }
 
 }  // namespace cs

@@ -81,9 +81,6 @@ public:
 
 private:
     void copyCrateTemplates();
-    static void playSound(const Handle<GameObject>& holder);
-    static void setActive(const Handle<GameObject>& object, bool on);
-    static void setLabel(const Handle<Text>& label, const std::string& text);
 
     int count = 0;
     static bool everRegistered_;

@@ -8,9 +8,7 @@ namespace cs {
 
 void MenuButton::MainMenu()
 {
-    if (GameObject* holder = ButtonSFX.get())
-        if (auto* click = holder->get<SoundSource>())
-            click->play();
+    playSoundOf(ButtonSFX);
     // An unknown scene is refused with a log line and the player stays here.
     runtime().requestSceneLoad("Mainmenu");
 }

@@ -219,4 +219,25 @@ void Button::remapReferences(const CopyMap& map)
         b.target = Handle<GameObject>(map.remap(b.target.rawTarget()));
 }
 
+// ---- acting on references that level data may leave unset
+
+void playSoundOf(const Handle<GameObject>& holder)
+{
+    if (GameObject* o = holder.get())
+        if (auto* source = o->get<SoundSource>())
+            source->play();
+}
+
+void setActiveOf(const Handle<GameObject>& object, bool on)
+{
+    if (GameObject* o = object.get())
+        o->setActive(on);
+}
+
+void setTextOf(const Handle<Text>& label, const std::string& text)
+{
+    if (Text* t = label.get())
+        t->setText(text);
+}
+
 }  // namespace cs

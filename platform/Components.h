@@ -160,4 +160,10 @@ private:
     std::vector<std::function<void()>> handlers_;
 };
 
+// Level data references may be unset: these act on what is set and skip the rest.
+// Plays the SoundSource of the object from the start of its clip.
+void playSoundOf(const Handle<GameObject>& holder);
+void setActiveOf(const Handle<GameObject>& object, bool on);
+void setTextOf(const Handle<Text>& label, const std::string& text);
+
 }  // namespace cs

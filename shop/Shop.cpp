@@ -66,13 +66,6 @@ std::string twoDigits(const char* stem, int n)
 }
 std::string numberedAfterOne(const char* stem, int n) { return n == 1 ? stem : stem + std::to_string(n); }
 
-// Show / hide an object, or switch a crate template on / off: its own active flag.
-void setShown(const Handle<GameObject>& object, bool on)
-{
-    if (GameObject* o = object.get())
-        o->setActive(on);
-}
-
 // Shown itself and under shown parents.
 bool visible(const Handle<GameObject>& object) { return object && object->isVisible(); }
 
@@ -134,8 +127,7 @@ void Shop::update() { showBalance(); }
 // The label follows the stored balance, so coins stored elsewhere show at once.
 void Shop::showBalance()
 {
-    if (Text* label = TotalCoinstxt.get())
-        label->setText(std::to_string(store().getInt(SavedProgress::kTotalCoins)));
+    setTextOf(TotalCoinstxt, std::to_string(store().getInt(SavedProgress::kTotalCoins)));
 }
 
 void Shop::restoreCrate(int index)
@@ -146,18 +138,18 @@ void Shop::restoreCrate(int index)
         return;  // not owned: the look level data gives it
     if (GameObject* buy = buyButtons[i].get())
         runtime().destroy(*buy);
-    setShown(equipButtons[i], true);
+    setActiveOf(equipButtons[i], true);
     const bool equipped = state == SavedProgress::Equipped;
-    setShown(equippedLabels[i], equipped);
-    setShown(equipLabels[i], !equipped);
+    setActiveOf(equippedLabels[i], equipped);
+    setActiveOf(equipLabels[i], !equipped);
     if (!equipped)
         return;
     for (std::size_t j = 0; j < kCrates; ++j) {
         if (j == i)
             continue;
-        setShown(equippedLabels[j], false);
+        setActiveOf(equippedLabels[j], false);
         if (visible(equipButtons[j]))
-            setShown(equipLabels[j], true);
+            setActiveOf(equipLabels[j], true);
     }
 }
 
@@ -180,17 +172,17 @@ void Shop::buyCrate(int crateNumber)
     GameManager::TotalCoins -= offer.price;
     store().setInt(SavedProgress::kTotalCoins, Totalc);
 
-    setShown(DefaultCrate, false);
-    setShown(crateTemplates[n], true);
-    setShown(buyButtons[n], false);
-    setShown(equipButtons[n], true);
+    setActiveOf(DefaultCrate, false);
+    setActiveOf(crateTemplates[n], true);
+    setActiveOf(buyButtons[n], false);
+    setActiveOf(equipButtons[n], true);
     for (std::size_t j = 0; j < kCrates; ++j) {
         if (j == n)
             continue;
-        setShown(crateTemplates[j], false);
+        setActiveOf(crateTemplates[j], false);
         if (visible(equippedLabels[j])) {
-            setShown(equippedLabels[j], false);
-            setShown(equipLabels[j], true);
+            setActiveOf(equippedLabels[j], false);
+            setActiveOf(equipLabels[j], true);
         }
     }
     *offer.state = SavedProgress::Equipped;
@@ -218,18 +210,18 @@ void Shop::pressEquip(int crateNumber)
 void Shop::equipCrate(int index)
 {
     const auto n = static_cast<std::size_t>(index);
-    setShown(equippedLabels[n], true);
-    setShown(equipLabels[n], false);
-    setShown(crateTemplates[n], true);
-    setShown(DefaultCrate, false);
+    setActiveOf(equippedLabels[n], true);
+    setActiveOf(equipLabels[n], false);
+    setActiveOf(crateTemplates[n], true);
+    setActiveOf(DefaultCrate, false);
     for (std::size_t j = 0; j < kCrates; ++j) {
         if (j == n)
             continue;
         if (visible(equippedLabels[j]))
-            setShown(equippedLabels[j], false);
+            setActiveOf(equippedLabels[j], false);
         if (visible(equipButtons[j]))
-            setShown(equipLabels[j], true);
-        setShown(crateTemplates[j], false);
+            setActiveOf(equipLabels[j], true);
+        setActiveOf(crateTemplates[j], false);
     }
     crateState(index + 1) = SavedProgress::Equipped;
 }
@@ -237,16 +229,16 @@ void Shop::equipCrate(int index)
 void Shop::unequipCrate(int index)
 {
     const auto n = static_cast<std::size_t>(index);
-    setShown(equipLabels[n], true);
-    setShown(equippedLabels[n], false);
-    setShown(crateTemplates[n], false);
-    setShown(DefaultCrate, true);
+    setActiveOf(equipLabels[n], true);
+    setActiveOf(equippedLabels[n], false);
+    setActiveOf(crateTemplates[n], false);
+    setActiveOf(DefaultCrate, true);
     for (std::size_t j = 0; j < kCrates; ++j) {
         if (j == n)
             continue;
         if (visible(equipButtons[j]))
-            setShown(equippedLabels[j], false);
-        setShown(crateTemplates[j], false);
+            setActiveOf(equippedLabels[j], false);
+        setActiveOf(crateTemplates[j], false);
     }
     crateState(index + 1) = SavedProgress::OwnedNotEquipped;
 }
@@ -256,15 +248,15 @@ void Shop::unequipCrate(int index)
 void Shop::DownButton()
 {
     click();
-    setShown(Up, true);
-    setShown(down, false);
+    setActiveOf(Up, true);
+    setActiveOf(down, false);
 }
 
 void Shop::UpButton()
 {
     click();
-    setShown(Up, false);
-    setShown(down, true);
+    setActiveOf(Up, false);
+    setActiveOf(down, true);
 }
 
 void Shop::Back() { leaveFor("Mainmenu"); }
@@ -277,11 +269,6 @@ void Shop::leaveFor(const std::string& scene)
     runtime().requestSceneLoad(scene);
 }
 
-void Shop::click()
-{
-    if (GameObject* o = buttsfx.get())
-        if (auto* source = o->get<SoundSource>())
-            source->play();
-}
+void Shop::click() { playSoundOf(buttsfx); }
 
 }  // namespace cs

@@ -78,10 +78,8 @@ void GameplayController::update()
 
 void GameplayController::showCounters()
 {
-    if (Text* label = cointext.get())
-        label->setText("x " + std::to_string(Coinscollected));
-    if (Text* label = gemsCounttxt.get())
-        label->setText(std::to_string(gems) + "X");
+    setTextOf(cointext, "x " + std::to_string(Coinscollected));
+    setTextOf(gemsCounttxt, std::to_string(gems) + "X");
 }
 
 void GameplayController::DetectInput()
@@ -113,9 +111,7 @@ void GameplayController::MoveCamera()
         return;
     moveCount = 0;
     Coinscollected += coinaward;
-    if (GameObject* holder = CoinUi.get())
-        if (auto* sound = holder->get<SoundSource>())
-            sound->play();
+    playSoundOf(CoinUi);
 }
 
 void GameplayController::RestartGame() { runtime().requestSceneLoad(runtime().activeSceneName()); }
@@ -132,10 +128,8 @@ void GameplayController::NextLevel()
 
 void GameplayController::BuyCrate1()
 {
-    if (GameObject* crate = DefaultCrate.get())
-        crate->setActive(false);
-    if (GameObject* crate = BuyCrate.get())
-        crate->setActive(true);
+    setActiveOf(DefaultCrate, false);
+    setActiveOf(BuyCrate, true);
 }
 
 }  // namespace cs

@@ -11,6 +11,8 @@ namespace {
 
 class SensorTest : public LevelFixture {
 protected:
+    SoundSource& groundWithLandingSound();
+
     // The crash zone as the shipped levels have it: a wide trigger far below
     // the ground, with its crash sound switched off.
     BoxDie& addCrashZone()
@@ -117,14 +119,22 @@ TEST_F(SensorTest, WithNoManagerTheCrashWritesALineAndEndsNothing)
     EXPECT_EQ(logLinesWith("no level manager is registered to end the run"), 1);
 }
 
-TEST_F(SensorTest, AGroundWithALandingSoundPlaysItFromTheStartAtEveryCrateContact)
+// The level's ground with a landing sound on it, as the shipped levels have.
+SoundSource& SensorTest::groundWithLandingSound()
 {
-    loadLevel();
     GameObject& ground = *rt.find("Ground");
     auto& thud = ground.add<SoundSource>();
     thud.clip = "land.wav";
     thud.playOnAwake = false;
-    auto& audio = ground.add<BoxLandedAudio>();
+    ground.add<BoxLandedAudio>();
+    return thud;
+}
+
+TEST_F(SensorTest, AGroundWithALandingSoundPlaysItFromTheStartAtEveryCrateContact)
+{
+    loadLevel();
+    SoundSource& thud = groundWithLandingSound();
+    auto& audio = *rt.find("Ground")->get<BoxLandedAudio>();
     frames(1);
     audio.onContact(tagged("Crate1", "Box"));
     audio.onContact(tagged("Crate1again", "Box"));  // a crate brushing the ground again
@@ -135,11 +145,7 @@ TEST_F(SensorTest, AGroundWithALandingSoundPlaysItFromTheStartAtEveryCrateContac
 TEST_F(SensorTest, ARealCrateLandingOnTheGroundSoundsItOnce)
 {
     loadLevel();
-    GameObject& ground = *rt.find("Ground");
-    auto& thud = ground.add<SoundSource>();
-    thud.clip = "land.wav";
-    thud.playOnAwake = false;
-    ground.add<BoxLandedAudio>();
+    SoundSource& thud = groundWithLandingSound();
     frames(1);
     tap();
     frames(100);
