@@ -46,11 +46,9 @@ std::string Game::openStore()
     if (ec || !fs::is_directory(dir))
         return "cannot use '" + dir + "' as the data folder: " + (ec ? ec.message() : "not a folder");
     const std::string path = (fs::path(dir) / "settings.db").string();
-    auto store = std::make_unique<SettingsStore>(path);
-    if (!store->ok())
-        runtime_.log().warning("cannot open the saved progress in '" + path + "' (" + store->error() +
-                               "); the file is left as it is and this run's progress is kept in memory only");
-    runtime_.setStore(std::move(store));
+    // The store reports its own troubles (a file moved aside, a write that
+    // failed and is retried) to the log, and each save as a debug line.
+    runtime_.setStore(std::make_unique<SettingsStore>(path, &runtime_.log()));
     return "";
 }
 

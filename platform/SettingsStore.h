@@ -1,31 +1,71 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
+struct sqlite3;
+
 namespace cs {
 
+class Log;
+class WalCheckpointer;
+
 // The player's stored settings: integers by key, 0 when absent. Backed by an
-// SQLite database; each write is committed before set() returns.
+// SQLite database; a write is committed to the file before setInt() returns.
+//
+// Progress is never thrown away. A file that cannot be read as our database is
+// renamed aside with a timestamp and a fresh one is started. A write that does
+// not reach the file (full disk, read-only folder) is kept in memory, still
+// read back by getInt(), reported once, and retried with every later write and
+// on close.
 class SettingsStore {
 public:
-    // Opens (or creates) the database file; an empty path keeps everything in memory.
-    explicit SettingsStore(const std::string& path = "");
+    // Opens (or creates) the database file; an empty path keeps everything in
+    // memory. Problems go to `log` as warnings and each save as a debug line;
+    // `vfs` names an SQLite VFS (empty: the system's own).
+    explicit SettingsStore(const std::string& path = "", Log* log = nullptr, const std::string& vfs = "");
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    bool ok() const;
-    const std::string& error() const;  // why opening failed
+    // True while everything written so far is in the file.
+    bool ok() const { return writable_ && pending_.empty() && error_.empty(); }
+    const std::string& error() const { return error_; }  // the latest problem, empty when none
     const std::string& path() const { return path_; }
+    // Where an unreadable file was moved at open; empty when it was not.
+    const std::string& movedAsideTo() const { return movedAside_; }
 
     int getInt(const std::string& key) const;
-    void setInt(const std::string& key, int value);
+    // Returns whether the value (and anything still waiting) reached the file.
+    bool setInt(const std::string& key, int value);
+    // Tries again to write what is waiting; true when nothing is left waiting.
+    bool flush();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    enum class OpenResult { Opened, Unreadable, Unwritable };
+    void openOrRecover();
+    OpenResult tryOpen(std::string& why);
+    OpenResult checkContents(std::string& why);
+    void openForReading();
+    bool prepareStatements();
+    bool writePending();
+    void closeDb();
+    void report(const std::string& text);
+
     std::string path_;
+    std::string vfs_;
+    Log* log_ = nullptr;
+    sqlite3* db_ = nullptr;
+    struct Statements;
+    std::unique_ptr<Statements> statements_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
+    std::map<std::string, int> pending_;  // written by the game, not yet in the file
+    std::string error_;
+    std::string movedAside_;
+    bool writable_ = false;
+    bool failing_ = false;  // a failure has been reported and not yet cleared
+    int commitsSinceCheckpoint_ = 0;
 };
 
 }  // namespace cs

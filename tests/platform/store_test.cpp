@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
+#include <thread>
+#include <vector>
 
+#include "platform/Log.h"
 #include "platform/SettingsStore.h"
+#include "tests/platform/FullDiskVfs.h"
 
 namespace cs {
 namespace {
@@ -57,23 +67,256 @@ TEST(SettingsStore, KeysAreDataNeverSql)
     EXPECT_EQ(store.getInt("TotalCoins"), 4);
 }
 
-TEST(SettingsStore, ACorruptFileIsReportedAndLeftUntouched)
+std::string readAll(const fs::path& file)
 {
-    const fs::path db = freshDir("corrupt") / "settings.db";
-    const std::string junk = "this is not a database, but it may be somebody's only copy of it";
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void runSql(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> warnings(const Log& log)
+{
+    std::vector<std::string> out;
+    for (const Log::Line& line : log.lines())
+        if (line.level == Log::Level::Warning)
+            out.push_back(line.text);
+    return out;
+}
+
+// A real save with enough keys to span several pages, so that cutting it
+// loses pages the header still counts.
+std::string realSaveCutInHalf(const fs::path& dir)
+{
+    const fs::path full = dir / "full.db";
     {
-        std::ofstream out(db, std::ios::binary);
-        out << junk;
+        SettingsStore store(full.string());
+        for (int i = 0; i < 400; ++i)
+            store.setInt("BuyCrt" + std::to_string(i), i);
     }
+    const std::string bytes = readAll(full);
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+struct BadSave {
+    const char* name;
+    // Fills the file; returns false when the case needs no file content check.
+    std::string (*make)(const fs::path& dir, const fs::path& db);
+    bool movedAside;
+    const char* why;  // part of the warning
+};
+
+const BadSave kBadSaves[] = {
+    {"garbage",
+     [](const fs::path&, const fs::path& db) {
+         std::string junk(3000, '\0');
+         for (size_t i = 0; i < junk.size(); ++i)
+             junk[i] = static_cast<char>((i * 131 + 7) % 251);
+         writeAll(db, junk);
+         return junk;
+     },
+     true, "file is not a database"},
+    {"truncated",
+     [](const fs::path& dir, const fs::path& db) {
+         writeAll(db, realSaveCutInHalf(dir));
+         return readAll(db);
+     },
+     true, "malformed"},
+    {"another_schema",
+     [](const fs::path&, const fs::path& db) {
+         runSql(db, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('ann', 9);");
+         return readAll(db);
+     },
+     true, "other data, such as 'scores'"},
+    {"our_table_other_columns",
+     [](const fs::path&, const fs::path& db) {
+         runSql(db, "CREATE TABLE settings (name TEXT, amount REAL);");
+         return readAll(db);
+     },
+     true, "columns (name,amount)"},
+    {"empty",
+     [](const fs::path&, const fs::path& db) {
+         writeAll(db, "");
+         return std::string();
+     },
+     false, "was empty"},
+};
+
+class BadSaveFile : public ::testing::TestWithParam<BadSave> {};
+
+TEST_P(BadSaveFile, GivesOneLineKeepsTheOldBytesAsideAndStartsAFreshSave)
+{
+    const BadSave& c = GetParam();
+    const fs::path dir = freshDir(std::string("bad-") + c.name);
+    const fs::path db = dir / "settings.db";
+    const std::string original = c.make(dir, db);
+    fs::remove(dir / "full.db");
+
+    Log log;
+    log.setEcho(false);
+    {
+        SettingsStore store(db.string(), &log);
+        const auto lines = warnings(log);
+        ASSERT_EQ(lines.size(), 1u) << lines.front();
+        EXPECT_NE(lines[0].find(db.string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.why), std::string::npos) << lines[0];
+        EXPECT_TRUE(store.ok()) << store.error();
+        EXPECT_EQ(store.getInt("TotalCoins"), 0);
+        EXPECT_TRUE(store.setInt("TotalCoins", 15));
+        if (c.movedAside) {
+            ASSERT_FALSE(store.movedAsideTo().empty());
+            EXPECT_NE(lines[0].find(store.movedAsideTo()), std::string::npos) << lines[0];
+            EXPECT_EQ(readAll(store.movedAsideTo()), original) << "the unreadable file must be kept byte for byte";
+            EXPECT_NE(store.movedAsideTo().find(".unreadable-20"), std::string::npos) << store.movedAsideTo();
+        } else {
+            EXPECT_TRUE(store.movedAsideTo().empty());
+        }
+    }
+    EXPECT_EQ(SettingsStore(db.string()).getInt("TotalCoins"), 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsStore, BadSaveFile, ::testing::ValuesIn(kBadSaves),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SettingsStore, TwoUnreadableFilesInOneSecondAreBothKept)
+{
+    const fs::path dir = freshDir("aside-twice");
+    const fs::path db = dir / "settings.db";
+    std::set<std::string> asides;
+    for (const char* junk : {"first broken save", "second broken save"}) {
+        writeAll(db, junk);
+        SettingsStore store(db.string());
+        asides.insert(store.movedAsideTo());
+        EXPECT_EQ(readAll(store.movedAsideTo()), junk);
+    }
+    EXPECT_EQ(asides.size(), 2u);
+}
+
+TEST(SettingsStore, AFullDiskIsReportedOnceKeptInMemoryAndSavedWhenThereIsRoomAgain)
+{
+    const fs::path db = freshDir("full-disk") / "settings.db";
+    Log log;
+    log.setEcho(false);
+    {
+        SettingsStore store(db.string(), &log, test::fullDiskVfs());
+        ASSERT_TRUE(store.setInt("TotalCoins", 10));
+
+        test::setDiskFull(true);
+        EXPECT_FALSE(store.setInt("TotalCoins", 13));
+        EXPECT_FALSE(store.setInt("BuyCrt4", 1));
+        EXPECT_FALSE(store.ok());
+        EXPECT_EQ(store.getInt("TotalCoins"), 13) << "the game goes on with what it wrote";
+        EXPECT_EQ(store.getInt("BuyCrt4"), 1);
+        EXPECT_EQ(SettingsStore(db.string()).getInt("TotalCoins"), 10) << "nothing half-written reached the file";
+        ASSERT_EQ(warnings(log).size(), 1u) << "one line for the whole spell, not one per write";
+        EXPECT_NE(warnings(log)[0].find("disk is full"), std::string::npos) << warnings(log)[0];
+
+        test::setDiskFull(false);
+        EXPECT_TRUE(store.setInt("TotalCoins", 16));
+        EXPECT_TRUE(store.ok());
+        EXPECT_EQ(warnings(log).size(), 2u);
+    }
+    SettingsStore again(db.string());
+    EXPECT_EQ(again.getInt("TotalCoins"), 16);
+    EXPECT_EQ(again.getInt("BuyCrt4"), 1) << "a value that waited is saved with the next write";
+}
+
+TEST(SettingsStore, SavesAreLoggedOnlyOnceTheyAreInTheFile)
+{
+    const fs::path db = freshDir("logged") / "settings.db";
+    Log log;
+    log.setEcho(false);
+    SettingsStore store(db.string(), &log, test::fullDiskVfs());
+    store.setInt("TotalCoins", 3);
+    test::setDiskFull(true);
+    store.setInt("TotalCoins", 6);
+    test::setDiskFull(false);
+    EXPECT_TRUE(log.contains("saved TotalCoins = 3"));
+    EXPECT_FALSE(log.contains("saved TotalCoins = 6"));
+    store.flush();
+    EXPECT_TRUE(log.contains("saved TotalCoins = 6"));
+}
+
+TEST(SettingsStore, TheWriteAheadLogIsFoldedBackWhileTheGameWrites)
+{
+    // Without checkpoints every save adds two pages to the log for good. The
+    // game saves in bursts (a crate, a purchase), with time between them.
+    const fs::path db = freshDir("checkpoint") / "settings.db";
     SettingsStore store(db.string());
-    EXPECT_FALSE(store.ok());
-    EXPECT_FALSE(store.error().empty());
-    // Still usable for this run, in memory.
-    store.setInt("TotalCoins", 12);
-    EXPECT_EQ(store.getInt("TotalCoins"), 12);
-    std::ifstream in(db, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(content, junk);
+    int coins = 0;
+    for (int burst = 0; burst < 10; ++burst) {
+        for (int i = 0; i < 250; ++i)
+            store.setInt("TotalCoins", ++coins);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const auto walBytes = fs::file_size(db.string() + "-wal");
+    EXPECT_LT(walBytes, 2500u * 2 * 4096 / 3) << "the log has not been checkpointed";
+    EXPECT_EQ(store.getInt("TotalCoins"), 2500);
+}
+
+// Runs `body` as a user who cannot write where the files' owner can: root
+// writes anywhere, so as root the body runs in a child as "nobody".
+void asOrdinaryUser(const fs::path& dir, const std::function<void()>& body)
+{
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        body();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the checks as an ordinary user failed (see above)";
+}
+
+TEST(SettingsStore, AReadOnlyFolderKeepsTheSavedProgressReadableAndRetriesTheWrites)
+{
+    const fs::path dir = freshDir("read-only");
+    const fs::path db = dir / "settings.db";
+    {
+        SettingsStore before(db.string());
+        before.setInt("TotalCoins", 40);
+    }
+    const std::string saved = readAll(db);
+    asOrdinaryUser(dir, [&] {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        Log log;
+        log.setEcho(false);
+        SettingsStore store(db.string(), &log);
+        ASSERT_EQ(warnings(log).size(), 1u);
+        EXPECT_NE(warnings(log)[0].find("kept in memory and saving is retried"), std::string::npos) << warnings(log)[0];
+        EXPECT_FALSE(store.ok());
+        EXPECT_EQ(store.getInt("TotalCoins"), 40) << "what was saved before is still the player's";
+        EXPECT_FALSE(store.setInt("TotalCoins", 43)) << "a write that cannot land must not claim it did";
+        EXPECT_EQ(store.getInt("TotalCoins"), 43);
+        EXPECT_EQ(readAll(db), saved);
+
+        fs::permissions(dir, fs::perms::owner_all);
+        EXPECT_TRUE(store.setInt("BuyCrt2", 1));
+        EXPECT_TRUE(store.ok());
+        EXPECT_EQ(SettingsStore(db.string()).getInt("TotalCoins"), 43);
+    });
 }
 
 }  // namespace

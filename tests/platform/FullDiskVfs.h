@@ -1,0 +1,12 @@
+#pragma once
+
+// An SQLite VFS over the system's own that can be told the disk is full:
+// while it is, every write and every growth of a file fails with SQLITE_FULL,
+// as ENOSPC does on a real disk.
+namespace cs::test {
+
+// Registers the VFS once and returns its name.
+const char* fullDiskVfs();
+void setDiskFull(bool full);
+
+}  // namespace cs::test
