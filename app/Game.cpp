@@ -186,6 +186,8 @@ int Game::runHeadless()
         if (bot && bot->wantsTap())
             in.pressed = in.released = true;
         runtime_.frame(kHeadlessFrame, in);
+        if (f == 1)
+            stampFirstFrame();
         const bool botDone = bot && bot->doneWatching();
         ok = maybeScreenshot(f, f == frames || botDone) && ok;
         if (botDone)
@@ -227,6 +229,8 @@ int Game::runWindow()
         last = now;
         runtime_.frame(dt, in);
         video.present(runtime_);
+        if (f == 1)
+            stampFirstFrame();
         if (screenshotDue(f, f == options_.frames)) {
             if (!video.saveWindowScreenshot(options_.screenshot, error)) {
                 std::cerr << "cratestack: screenshot failed: " << error << '\n';
@@ -237,6 +241,17 @@ int Game::runWindow()
     if (options_.report)
         std::cout << report() << std::endl;
     return ok ? 0 : 1;
+}
+
+void Game::stampFirstFrame() const
+{
+    if (!options_.stampFirstFrame)
+        return;
+    // The steady clock is the system's monotonic one, which the benchmark that
+    // started us also reads: the difference is our start-up time.
+    using namespace std::chrono;
+    const auto us = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    std::cout << "first_frame_us=" << us << std::endl;
 }
 
 std::string Game::report()

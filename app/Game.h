@@ -36,6 +36,8 @@ private:
     // Whether --screenshot wants this frame (once per run).
     bool screenshotDue(long frame, bool lastFrame);
     bool maybeScreenshot(long frame, bool lastFrame);
+    // With --stamp-first-frame: the clock reading that start-up benchmarks look for.
+    void stampFirstFrame() const;
     std::string openStore();
 
     Options options_;

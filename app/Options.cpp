@@ -89,6 +89,9 @@ int parseOptions(int argc, char** argv, Options& out)
     app.add_flag("--autoplay", out.autoplay, "Let the bot play: it taps when the held crate is over the stack");
     app.add_option("--ad-outcome", out.adOutcome, "How every ad ends: finished, skipped or failed")
         ->check(CLI::IsMember({"finished", "skipped", "failed"}));
+    app.add_flag("--stamp-first-frame", out.stampFirstFrame,
+                 "Print first_frame_us=<monotonic clock, microseconds> once the first frame is done (shown, in a "
+                 "window)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -30,6 +30,7 @@ struct Options {
     bool verbose = false;
     bool autoplay = false;
     std::string adOutcome;  // "", "finished", "skipped" or "failed"
+    bool stampFirstFrame = false;  // start-up benchmarks time the program against this stamp
 };
 
 // Parses argv. Returns 0 to go on, -1 after --help or --version (stop, all

@@ -41,7 +41,7 @@ TEST(Options, GoodValuesAreTakenOver)
     Options o;
     ASSERT_EQ(parse({"--headless", "--scene", "Level3", "--frames", "900", "--tap-at", "5,60", "--press",
                      "120:Canvas/LevelComplete/Next,300:Canvas/GameOver/Replay", "--seed", "42", "--window",
-                     "720x1280", "--report", "--autoplay", "--ad-outcome", "skipped"},
+                     "720x1280", "--report", "--autoplay", "--ad-outcome", "skipped", "--stamp-first-frame"},
                     o),
               0);
     EXPECT_TRUE(o.headless);
@@ -57,6 +57,7 @@ TEST(Options, GoodValuesAreTakenOver)
     EXPECT_TRUE(o.report);
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.adOutcome, "skipped");
+    EXPECT_TRUE(o.stampFirstFrame);
 }
 
 TEST(Options, HelpAndVersionStopWithoutAnError)
@@ -66,6 +67,7 @@ TEST(Options, HelpAndVersionStopWithoutAnError)
     EXPECT_EQ(parse({"--version"}, o), -1);
     EXPECT_EQ(parse({}, o), 0);
     EXPECT_EQ(o.scene, "Mainmenu");
+    EXPECT_FALSE(o.stampFirstFrame);
 }
 
 }  // namespace

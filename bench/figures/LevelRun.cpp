@@ -1,0 +1,56 @@
+#include "bench/figures/LevelRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "bench/Clocks.h"
+#include "bench/figures/BotRun.h"
+#include "level/GameManager.h"
+
+namespace cs::bench {
+
+namespace {
+constexpr const char* kLevel = "Level10";
+constexpr long kFrameLimit = 60L * 60 * 20;  // twenty minutes of play: a bot that cannot finish is reported
+constexpr double kFrameSeconds = 1.0 / 60.0;
+}  // namespace
+
+int levelRunFigure()
+{
+    using Clock = std::chrono::steady_clock;
+    BotRun run("cratestack-bench-level-run");
+    const double cpuStart = cpuSeconds();
+    if (std::string err = run.start(kLevel); !err.empty()) {
+        std::fprintf(stderr, "level-run: %s: %s\n", kLevel, err.c_str());
+        return 1;
+    }
+    long frames = 0;
+    int writes = 0;
+    double longestMs = 0.0;
+    double longestWriteMs = 0.0;
+    while (frames < kFrameLimit && GameManager::runIsOn()) {
+        const int coinsBefore = GameManager::TotalCoins;
+        const auto start = Clock::now();
+        run.frame();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ++frames;
+        longestMs = std::max(longestMs, ms);
+        if (GameManager::TotalCoins != coinsBefore) {
+            ++writes;
+            longestWriteMs = std::max(longestWriteMs, ms);
+        }
+    }
+    const double cpu = cpuSeconds() - cpuStart;
+    const char* result = GameManager::LevelCompleted ? "complete" : GameManager::gameover ? "gameover" : "running";
+    const int counted = GameManager::instan ? GameManager::instan->surv : 0;
+    const double simulated = static_cast<double>(frames) * kFrameSeconds;
+    std::printf("level=%s result=%s counted=%d frames=%ld sim_seconds=%.2f cpu_seconds=%.3f sim_per_cpu=%.1f "
+                "frames_per_cpu_second=%.0f writes=%d longest_frame_ms=%.3f longest_write_frame_ms=%.3f\n",
+                kLevel, result, counted, frames, simulated, cpu, simulated / cpu, static_cast<double>(frames) / cpu,
+                writes, longestMs, longestWriteMs);
+    return GameManager::LevelCompleted ? 0 : 1;
+}
+
+}  // namespace cs::bench

@@ -1,0 +1,56 @@
+// One figure of the benchmark table per run, printed as one line of
+// key=value pairs for bench_table to read. Each figure runs in a process of
+// its own, so that memory and caches of one do not colour another.
+//
+//   bench_figures frame-cost CRATES awake|settled
+//   bench_figures level-run | store-writes | render | endless-memory | load-memory
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench/figures/FrameCost.h"
+#include "bench/figures/LevelRun.h"
+#include "bench/figures/MemoryUse.h"
+#include "bench/figures/RenderCost.h"
+#include "bench/figures/StoreWrites.h"
+
+namespace {
+
+int usage(const char* program)
+{
+    std::fprintf(stderr,
+                 "usage: %s frame-cost CRATES awake|settled\n"
+                 "       %s level-run | store-writes | render | endless-memory | load-memory\n",
+                 program, program);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage(argv[0]);
+    const std::string figure = argv[1];
+    if (figure == "frame-cost") {
+        if (argc != 4 || std::atoi(argv[2]) < 1 ||
+            (std::strcmp(argv[3], "awake") != 0 && std::strcmp(argv[3], "settled") != 0))
+            return usage(argv[0]);
+        return cs::bench::frameCostFigure(std::atoi(argv[2]), std::strcmp(argv[3], "awake") == 0);
+    }
+    if (argc != 2)
+        return usage(argv[0]);
+    if (figure == "level-run")
+        return cs::bench::levelRunFigure();
+    if (figure == "store-writes")
+        return cs::bench::storeWritesFigure();
+    if (figure == "render")
+        return cs::bench::renderFigure();
+    if (figure == "endless-memory")
+        return cs::bench::endlessMemoryFigure();
+    if (figure == "load-memory")
+        return cs::bench::levelLoadsMemoryFigure();
+    return usage(argv[0]);
+}

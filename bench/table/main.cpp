@@ -1,0 +1,261 @@
+// `make bench`: runs every figure, each in a process of its own, and prints
+// one table: figure | value | floor | ratio | goal | met?
+//
+//   build-bench/bench_table [--runs N]   (start-up runs per program, default 9)
+//
+// The programs it runs sit beside it: bench_figures, bench_raw_box2d,
+// bench_bare_sdl and cratestack.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/table/Subprocess.h"
+#include "bench/table/Table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cs::bench::fixed;
+using cs::bench::Table;
+using cs::bench::yesNo;
+using Values = std::map<std::string, std::string>;
+
+constexpr double kFrameRatioGoal = 1.3;
+constexpr double kSimSpeedGoal = 1000.0;
+constexpr double kWindowStartGoalMs = 150.0;
+constexpr double kHeadlessStartGoalMs = 50.0;
+constexpr double kStartRatioGoal = 2.0;
+constexpr double kFrameBudgetMs = 16.7;
+constexpr double kRenderGoalMs = 4.0;
+constexpr double kMemoryGoalMb = 64.0;
+constexpr double kFlatToleranceMb = 2.0;  // growth from load 10 to load 200 that still counts as flat
+
+std::string programDir()
+{
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : self.parent_path().string();
+}
+
+std::string dir;  // where the programs are
+
+std::string program(const std::string& name) { return (fs::path(dir) / name).string(); }
+
+double number(const Values& v, const std::string& key)
+{
+    const auto it = v.find(key);
+    return it == v.end() ? 0.0 : std::atof(it->second.c_str());
+}
+
+std::string text(const Values& v, const std::string& key)
+{
+    const auto it = v.find(key);
+    return it == v.end() ? "?" : it->second;
+}
+
+// One figure from its program; nullopt (and a note on stderr) when it failed.
+std::optional<Values> measure(std::vector<std::string> argv)
+{
+    std::string shown;
+    for (const auto& a : argv)
+        shown += (shown.empty() ? "" : " ") + fs::path(a).filename().string();
+    std::fprintf(stderr, "bench: %s\n", shown.c_str());
+    argv[0] = program(argv[0]);
+    const cs::bench::Finished run = cs::bench::runProgram(argv);
+    if (run.exitCode != 0) {
+        std::fprintf(stderr, "bench: %s failed with exit code %d\n", shown.c_str(), run.exitCode);
+        return std::nullopt;
+    }
+    return cs::bench::keyValues(run.output);
+}
+
+Table::Row failedRow(const std::string& figure, const std::string& goal)
+{
+    return {figure, "failed (see above)", "-", "-", goal, "NO"};
+}
+
+std::string ratioText(double value, double floor) { return floor > 0.0 ? fixed(value / floor, 2) + "x" : "-"; }
+
+void frameCostRows(Table& table)
+{
+    for (int crates : {25, 100, 400})
+        for (const char* state : {"settled", "awake"}) {
+            const std::string name = "frame cost, " + std::to_string(crates) + " crates " + state;
+            const bool hasGoal = crates == 100 && std::string(state) == "awake";
+            const std::string goal = hasGoal ? "ratio <= 1.3" : "-";
+            const auto game = measure({"bench_figures", "frame-cost", std::to_string(crates), state});
+            const auto raw = measure({"bench_raw_box2d", std::to_string(crates), state});
+            if (!game || !raw) {
+                table.add(failedRow(name, goal));
+                continue;
+            }
+            const double us = number(*game, "us_per_frame");
+            const double floor = number(*raw, "us_per_frame");
+            const std::string awake = " (" + text(*game, "awake_bodies") + " awake)";
+            table.add({name, fixed(us, 1) + " us" + awake, fixed(floor, 1) + " us raw Box2D", ratioText(us, floor),
+                       goal, hasGoal ? yesNo(floor > 0.0 && us / floor <= kFrameRatioGoal) : "-"});
+        }
+}
+
+void simSpeedRow(Table& table, const std::optional<Values>& level)
+{
+    const std::string name = "Level10 bot, load to complete";
+    const std::string goal = ">= 1000 sim s/CPU s";
+    if (!level) {
+        table.add(failedRow(name, goal));
+        return;
+    }
+    const double speed = number(*level, "sim_per_cpu");
+    table.add({name,
+               fixed(speed, 1) + " sim s/CPU s (" + text(*level, "frames") + " frames, " +
+                   fixed(number(*level, "frames_per_cpu_second"), 0) + " frames/CPU s)",
+               "-", "-", goal, yesNo(speed >= kSimSpeedGoal)});
+}
+
+// Milliseconds from spawning the program to the stamp it prints after its
+// first frame: the median of `runs`, after one run that warms the caches.
+std::optional<double> startUpMs(std::vector<std::string> argv, int runs)
+{
+    argv[0] = program(argv[0]);
+    std::vector<double> ms;
+    for (int i = 0; i <= runs; ++i) {
+        const cs::bench::Finished run = cs::bench::runProgram(argv);
+        const Values v = cs::bench::keyValues(run.output);
+        if (run.exitCode != 0 || v.count("first_frame_us") == 0) {
+            std::fprintf(stderr, "bench: %s gave no first-frame stamp (exit code %d)\n", argv[0].c_str(),
+                         run.exitCode);
+            return std::nullopt;
+        }
+        if (i > 0)
+            ms.push_back((number(v, "first_frame_us") - static_cast<double>(run.startedUs)) / 1000.0);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+void startUpRows(Table& table, int runs)
+{
+    const fs::path data = fs::temp_directory_path() / "cratestack-bench-start-up";
+    fs::remove_all(data);
+    std::fprintf(stderr, "bench: start-up, %d runs each\n", runs);
+    const std::vector<std::string> game = {"cratestack", "--frames", "1", "--data-dir", data.string(),
+                                           "--stamp-first-frame"};
+    std::vector<std::string> headless = game;
+    headless.push_back("--headless");
+    const auto bare = startUpMs({"bench_bare_sdl", "--stamp"}, runs);
+    const auto window = startUpMs(game, runs);
+    const auto noWindow = startUpMs(headless, runs);
+    fs::remove_all(data);
+    const std::string floor = bare ? fixed(*bare, 1) + " ms bare SDL" : "failed";
+    auto row = [&](const std::string& name, const std::optional<double>& ms, double goalMs) {
+        const std::string goal = "<= " + fixed(goalMs, 0) + " ms, <= 2x";
+        if (!ms || !bare) {
+            table.add(failedRow(name, goal));
+            return;
+        }
+        table.add({name, fixed(*ms, 1) + " ms", floor, ratioText(*ms, *bare), goal,
+                   yesNo(*ms <= goalMs && *ms <= kStartRatioGoal * *bare)});
+    };
+    row("start-up to first frame, offscreen window", window, kWindowStartGoalMs);
+    row("start-up to first frame, headless", noWindow, kHeadlessStartGoalMs);
+}
+
+void storeRows(Table& table, const std::optional<Values>& level)
+{
+    const std::string goal = "< 16.7 ms";
+    const auto writes = measure({"bench_figures", "store-writes"});
+    if (writes) {
+        const double maxMs = number(*writes, "max_us") / 1000.0;
+        table.add({"store setInt p50 / p99 / max (10,000 writes)",
+                   fixed(number(*writes, "p50_us"), 0) + " / " + fixed(number(*writes, "p99_us"), 0) + " / " +
+                       fixed(number(*writes, "max_us"), 0) + " us",
+                   "-", "-", "max " + goal, yesNo(maxMs < kFrameBudgetMs)});
+    } else {
+        table.add(failedRow("store setInt p50 / p99 / max", goal));
+    }
+    if (level) {
+        const double writeMs = number(*level, "longest_write_frame_ms");
+        table.add({"Level10 longest frame with a coin write",
+                   fixed(writeMs, 2) + " ms (" + text(*level, "writes") + " writes)", "-", "-", goal,
+                   yesNo(writeMs < kFrameBudgetMs)});
+        table.add({"Level10 longest frame of all", fixed(number(*level, "longest_frame_ms"), 2) + " ms", "-", "-",
+                   "-", "-"});
+    } else {
+        table.add(failedRow("Level10 longest frame with a coin write", goal));
+    }
+}
+
+void renderRow(Table& table)
+{
+    const std::string name = "render Level10 + 100 crates, 540x960 software";
+    const std::string goal = "<= 4 ms";
+    const auto render = measure({"bench_figures", "render"});
+    if (!render) {
+        table.add(failedRow(name, goal));
+        return;
+    }
+    const double ms = number(*render, "ms_per_frame");
+    table.add({name, fixed(ms, 2) + " ms/frame", "-", "-", goal, yesNo(ms <= kRenderGoalMs)});
+}
+
+void memoryRows(Table& table)
+{
+    const std::string goal = "<= 64 MB";
+    const auto endless = measure({"bench_figures", "endless-memory"});
+    if (endless) {
+        const double peak = number(*endless, "peak_rss_mb");
+        table.add({"peak RSS, Endless 36,000 frames headless",
+                   fixed(peak, 1) + " MB (" + text(*endless, "replays") + " replays)", "-", "-", goal,
+                   yesNo(peak <= kMemoryGoalMb)});
+    } else {
+        table.add(failedRow("peak RSS, Endless 36,000 frames headless", goal));
+    }
+    const auto loads = measure({"bench_figures", "load-memory"});
+    if (loads) {
+        const double early = number(*loads, "rss_after_10_mb");
+        const double late = number(*loads, "rss_after_200_mb");
+        const double peak = number(*loads, "peak_rss_mb");
+        table.add({"RSS after 10 / 200 level loads (peak)",
+                   fixed(early, 1) + " / " + fixed(late, 1) + " MB (" + fixed(peak, 1) + ")", "-", "-",
+                   goal + ", flat (+" + fixed(kFlatToleranceMb, 0) + " MB)",
+                   yesNo(peak <= kMemoryGoalMb && late - early <= kFlatToleranceMb)});
+    } else {
+        table.add(failedRow("RSS after 10 / 200 level loads", goal));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = 9;
+    if (argc == 3 && std::string(argv[1]) == "--runs" && std::atoi(argv[2]) > 0) {
+        runs = std::atoi(argv[2]);
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+        return 2;
+    }
+    dir = programDir();
+    // No display and no sound card: SDL's offscreen video and dummy audio.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    Table table;
+    frameCostRows(table);
+    const auto level = measure({"bench_figures", "level-run"});
+    simSpeedRow(table, level);
+    startUpRows(table, runs);
+    storeRows(table, level);
+    renderRow(table);
+    memoryRows(table);
+    std::printf("\n%s", table.text().c_str());
+    return 0;
+}
