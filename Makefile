@@ -18,8 +18,11 @@ test: build
 	cd $(BUILD_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
 
-bench: build
-	./$(BUILD_DIR)/cratestack_bench
+# Benchmarks: their own optimised build in build-bench/, then one table.
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS) --target bench_table cratestack_bench
+	./build-bench/bench_table
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
