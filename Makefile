@@ -9,7 +9,23 @@ PACKAGES := cmake g++ make pkg-config \
 	libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
 
-.PHONY: play test build deps bench clean
+# `make sanitize` and `make fuzz` build with Debian's clang 14: ASan, UBSan and
+# libFuzzer come in libclang-rt-14-dev, llvm-symbolizer (named stack traces)
+# in llvm-14; sqlite3 writes the settings-store fuzz seeds.
+SANITIZER_PACKAGES := clang-14 libclang-rt-14-dev llvm-14 sqlite3
+SANITIZER_CXX := clang++-14
+SAN_DIR ?= build-san
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+# Any report fails: ASan and LSan stop the program, and UBSan does too in
+# these builds (-fno-sanitize-recover=all). tests/lsan.supp holds the leaks of
+# system libraries, none of ours.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+
+.PHONY: play test build deps sanitizer-deps sanitize fuzz bench clean
 
 play: build
 	./$(BUILD_DIR)/cratestack
@@ -28,6 +44,20 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The whole project and every test under ASan and UBSan, leak checks on.
+sanitize: sanitizer-deps
+	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SANITIZER_CXX) -DCS_SANITIZE=ON
+	$(SANITIZER_ENV) cmake --build $(SAN_DIR) -j $(JOBS)
+	cd $(SAN_DIR) && $(SANITIZER_ENV) SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+		ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# Each libFuzzer target for FUZZ_SECONDS on its corpus, under ASan and UBSan;
+# a find lands in $(FUZZ_DIR)/fuzz-crashes/ and fails the run.
+fuzz: sanitizer-deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SANITIZER_CXX) -DCS_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_scene_loader fuzz_settings_store cratestack
+	bash fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 # Installs the missing packages when run as root; otherwise prints the exact
 # command and stops.
 deps:
@@ -45,6 +75,10 @@ deps:
 			exit 1; \
 		fi; \
 	fi
+
+# The same check with clang and its sanitizer runtimes added.
+sanitizer-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(SANITIZER_PACKAGES)"
 
 clean:
 	rm -rf $(BUILD_DIR)

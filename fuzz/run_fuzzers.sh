@@ -25,7 +25,7 @@ cp "$source_dir"/data/scenes/*.json "$source_dir/data/templates.json" "$seeds/sc
 for f in "$source_dir"/tests/platform/fixtures/data/scenes/*.json "$source_dir"/tests/platform/fixtures/data/templates.json; do
 	cp "$f" "$seeds/scene_loader/fixture_$(basename "$f")"
 done
-"$source_dir/fuzz/make_store_seeds.sh" "$seeds/settings_store" "$build/cratestack"
+bash "$source_dir/fuzz/make_store_seeds.sh" "$seeds/settings_store" "$build/cratestack"
 
 # Every sanitizer report stops the target; leaks in system libraries only are suppressed.
 export ASAN_OPTIONS=detect_leaks=1
