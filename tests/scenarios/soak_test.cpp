@@ -101,8 +101,9 @@ TEST(Soak, TwoHundredReplaysAndNextLevelsEachStartHoldingWhatTheLevelsFirstVisit
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run) + " in " + rt.activeSceneName());
         const Holdings now = holdings(rt);
-        if (auto [first, isNew] = firstVisit.emplace(rt.activeSceneName(), now); !isNew)
+        if (auto [first, isNew] = firstVisit.emplace(rt.activeSceneName(), now); !isNew) {
             EXPECT_EQ(now, first->second);
+        }
 
         taps += playBriefly(game);
 
