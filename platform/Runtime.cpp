@@ -32,6 +32,24 @@ void collect(GameObject& root, std::vector<GameObject*>& out)
         collect(*c, out);
 }
 
+// The enabled behaviours of the visible objects under root, in tree order.
+// A hidden object hides its whole subtree, so the walk does not go in there;
+// this runs twice a frame over every object, so it must not ask each one
+// for its visibility up the tree or build a list per object.
+template <class Wanted>
+void collectVisibleBehaviours(const GameObject& root, Wanted wanted, std::vector<Handle<Behaviour>>& out)
+{
+    for (const auto& child : root.children()) {
+        const GameObject& o = *child;
+        if (!o.activeSelf() || o.isDestroyed() || !o.isLive())
+            continue;
+        for (const auto& c : o.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && b->enabled() && wanted(*b))
+                out.emplace_back(b);
+        collectVisibleBehaviours(o, wanted, out);
+    }
+}
+
 }  // namespace
 
 Runtime::Runtime()
@@ -371,15 +389,8 @@ void Runtime::runDueCalls()
 
 void Runtime::runStarts()
 {
-    std::vector<Behaviour*> toStart;
-    forEachLive([&](GameObject& o) {
-        if (!o.isVisible())
-            return;
-        for (auto* b : o.getAll<Behaviour>())
-            if (b->enabled() && !b->started_)
-                toStart.push_back(b);
-    });
-    std::vector<Handle<Behaviour>> handles(toStart.begin(), toStart.end());
+    std::vector<Handle<Behaviour>> handles;
+    collectVisibleBehaviours(*sceneRoot_, [](const Behaviour& b) { return !b.started(); }, handles);
     for (auto& h : handles) {
         Behaviour* b = h.get();
         if (b && !b->started_ && b->isActiveAndEnabled() && !b->owner()->isDestroyed()) {
@@ -392,13 +403,7 @@ void Runtime::runStarts()
 void Runtime::runUpdates()
 {
     std::vector<Handle<Behaviour>> ready;
-    forEachLive([&](GameObject& o) {
-        if (!o.isVisible())
-            return;
-        for (auto* b : o.getAll<Behaviour>())
-            if (b->started_ && b->enabled())
-                ready.emplace_back(b);
-    });
+    collectVisibleBehaviours(*sceneRoot_, [](const Behaviour& b) { return b.started(); }, ready);
     for (auto& h : ready) {
         Behaviour* b = h.get();
         if (b && b->isActiveAndEnabled() && !b->owner()->isDestroyed())

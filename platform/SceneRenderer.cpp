@@ -28,6 +28,12 @@ constexpr Color kNoCameraBackground{0, 0, 0, 255};
 // Past this many rendered texts, those not drawn in the current frame are
 // dropped (a running counter makes a new text every frame).
 constexpr std::size_t kTextCacheLimit = 128;
+// The same for pictures stretched to the size they are drawn at (a zooming
+// camera asks for a new size every frame).
+constexpr std::size_t kScaledCacheLimit = 64;
+// A sprite turned by less than this at its corners is drawn straight: the
+// software renderer's rotation costs far more than the tilt can show.
+constexpr float kInvisibleTiltPixels = 0.5f;
 
 struct TextKey {
     std::string text;
@@ -42,6 +48,28 @@ struct TextKey {
                std::tie(b.text, b.pixelSize, b.bold, b.color.r, b.color.g, b.color.b, b.color.a, b.align);
     }
 };
+
+struct ScaledPicture {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
+};
+
+bool everyPixelOpaque(SDL_Surface* surface)
+{
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format))
+        return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr)
+        return false;
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w && opaque; ++x)
+            opaque = row[4 * x + 3] == 255;
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
 
 struct RenderedText {
     SDL_Texture* texture = nullptr;  // null when the text could not be rendered
@@ -75,10 +103,20 @@ int wrappedAlign(const std::string& align)
 
 }  // namespace
 
+// A loaded picture. Its pixels stay with it under the software renderer,
+// which stretches them into copies of the sizes they are drawn at.
+struct SceneRenderer::Picture {
+    SDL_Texture* texture = nullptr;  // null when the picture failed to load
+    SDL_Surface* pixels = nullptr;
+    bool opaque = false;  // every pixel covers what is under it: no blending needed
+};
+
 // Everything SDL owns on behalf of one renderer.
 struct SceneRenderer::Resources {
     SDL_Texture* white = nullptr;  // 1x1, tinted and stretched for plain rectangles
-    std::map<std::string, SDL_Texture*> pictures;  // null for pictures that failed to load
+    std::map<std::string, Picture> pictures;
+    std::map<std::tuple<std::string, int, int>, ScaledPicture> scaled;  // (picture, output width, height)
+    bool software = false;  // the renderer stretches on the CPU, once per draw
     std::map<TextKey, RenderedText> texts;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;  // (pixel size, bold)
     std::string regularFontPath;
@@ -139,9 +177,15 @@ struct SceneRenderer::Resources {
 
     ~Resources()
     {
-        for (auto& [name, texture] : pictures)
-            if (texture != nullptr)
-                SDL_DestroyTexture(texture);
+        for (auto& [name, picture] : pictures) {
+            if (picture.texture != nullptr)
+                SDL_DestroyTexture(picture.texture);
+            if (picture.pixels != nullptr)
+                SDL_FreeSurface(picture.pixels);
+        }
+        for (auto& [key, copy] : scaled)
+            if (copy.texture != nullptr)
+                SDL_DestroyTexture(copy.texture);
         for (auto& [key, text] : texts)
             if (text.texture != nullptr)
                 SDL_DestroyTexture(text.texture);
@@ -164,6 +208,9 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDi
     const bool haveOwnFont = std::filesystem::exists(ownFont);
     res_->regularFontPath = haveOwnFont ? ownFont : kDejaVuRegular;
     res_->boldFontPath = haveOwnFont ? ownFont : kDejaVuBold;
+
+    SDL_RendererInfo info{};
+    res_->software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 
     SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
     if (pixel != nullptr) {
@@ -190,7 +237,7 @@ void SceneRenderer::draw(Runtime& runtime)
 {
     ++res_->frame;
     Camera* camera = runtime.mainCamera();
-    clear(camera != nullptr ? camera->background : kNoCameraBackground);
+    clear(camera != nullptr ? camera->background : kNoCameraBackground, camera != nullptr && backdropCovers(*camera));
     if (camera != nullptr && !camera->backdrop.empty())
         drawPicture(camera->backdrop, 0.0f, 0.0f, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight));
     if (camera != nullptr)
@@ -199,14 +246,40 @@ void SceneRenderer::draw(Runtime& runtime)
     for (const auto& overlay : overlays_)
         overlay(*this);
     forgetUnusedTexts();
+    forgetUnusedScaledPictures();
 }
 
-void SceneRenderer::clear(Color background)
+bool SceneRenderer::backdropCovers(const Camera& camera)
 {
-    // The whole target first (the letterbox bars), then the canvas itself.
+    if (camera.backdrop.empty())
+        return false;
+    const Picture& backdrop = picture(camera.backdrop);
+    return backdrop.texture != nullptr && backdrop.opaque;
+}
+
+bool SceneRenderer::letterboxed() const
+{
+    int outW = 0;
+    int outH = 0;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    return static_cast<int>(kCanvasWidth * scaleX) < outW || static_cast<int>(kCanvasHeight * scaleY) < outH;
+}
+
+void SceneRenderer::clear(Color background, bool backdropCovers)
+{
+    // Every pixel is drawn afresh each frame, but each only once: the bars
+    // when there are any, the canvas unless an opaque backdrop covers it.
+    // (A full-target fill costs a millisecond in software.)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
-    SDL_RenderClear(renderer_);
+    if (letterboxed()) {
+        SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+        SDL_RenderClear(renderer_);
+    }
+    if (backdropCovers)
+        return;
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
     const SDL_FRect canvas{0.0f, 0.0f, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)};
     SDL_RenderFillRectF(renderer_, &canvas);
@@ -248,9 +321,10 @@ void SceneRenderer::drawSprite(const Sprite& sprite, Vec2 viewCentre, float pixe
         return;
 
     // Counter-clockwise radians in the world are clockwise degrees negated on screen.
-    const double degrees = -static_cast<double>(sprite.owner()->angle()) * 180.0 / std::numbers::pi;
-    SDL_Texture* texture = sprite.picture.empty() ? nullptr : picture(sprite.picture);
-    drawTexture(texture, cx - w / 2, cy - h / 2, w, h, degrees, sprite.color);
+    const float radians = sprite.owner()->angle();
+    const double degrees =
+        reach * std::fabs(radians) < kInvisibleTiltPixels ? 0.0 : -static_cast<double>(radians) * 180.0 / std::numbers::pi;
+    drawPictureTurned(sprite.picture, cx - w / 2, cy - h / 2, w, h, degrees, sprite.color);
 }
 
 void SceneRenderer::drawUi(Runtime& runtime)
@@ -295,7 +369,53 @@ void SceneRenderer::drawRect(float x, float y, float w, float h, Color color)
 
 void SceneRenderer::drawPicture(const std::string& name, float x, float y, float w, float h, Color tint)
 {
-    drawTexture(name.empty() ? nullptr : picture(name), x, y, w, h, 0.0, tint);
+    drawPictureTurned(name, x, y, w, h, 0.0, tint);
+}
+
+void SceneRenderer::drawPictureTurned(const std::string& name, float x, float y, float w, float h, double degrees,
+                                      Color tint)
+{
+    const Picture* loaded = name.empty() ? nullptr : &picture(name);
+    if (loaded == nullptr || loaded->texture == nullptr) {
+        drawTexture(nullptr, x, y, w, h, degrees, tint);
+        return;
+    }
+    SDL_Texture* texture = degrees == 0.0 ? scaledPicture(name, *loaded, w, h) : loaded->texture;
+    // Blending an opaque picture drawn at full strength changes no pixel; copying is much cheaper.
+    const bool copy = loaded->opaque && tint.a == 255;
+    if (copy)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    drawTexture(texture, x, y, w, h, degrees, tint);
+    if (copy)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SceneRenderer::scaledPicture(const std::string& name, const Picture& loaded, float w, float h)
+{
+    if (!res_->software || loaded.pixels == nullptr)
+        return loaded.texture;
+    // The size the renderer will draw at, in output pixels, as it rounds it.
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const int outW = static_cast<int>(w * scaleX);
+    const int outH = static_cast<int>(h * scaleY);
+    if (outW <= 0 || outH <= 0 || (outW == loaded.pixels->w && outH == loaded.pixels->h))
+        return loaded.texture;
+    ScaledPicture& copy = res_->scaled[std::make_tuple(name, outW, outH)];
+    copy.lastUsed = res_->frame;
+    if (copy.texture != nullptr)
+        return copy.texture;
+    // Stretched once, smoothly, as the renderer would stretch it on every draw.
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, loaded.pixels->format->format);
+    if (stretched != nullptr && SDL_SoftStretchLinear(loaded.pixels, nullptr, stretched, nullptr) == 0)
+        copy.texture = SDL_CreateTextureFromSurface(renderer_, stretched);
+    if (stretched != nullptr)
+        SDL_FreeSurface(stretched);
+    if (copy.texture == nullptr)
+        return loaded.texture;
+    prepareForBlending(copy.texture);
+    return copy.texture;
 }
 
 void SceneRenderer::drawText(const std::string& text, float x, float y, float w, float h, int fontSize,
@@ -355,22 +475,38 @@ void SceneRenderer::drawTexture(SDL_Texture* texture, float x, float y, float w,
         SDL_RenderCopyExF(renderer_, source, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
 }
 
-SDL_Texture* SceneRenderer::picture(const std::string& name)
+const SceneRenderer::Picture& SceneRenderer::picture(const std::string& name)
 {
     if (auto found = res_->pictures.find(name); found != res_->pictures.end())
         return found->second;
-    SDL_Texture* texture = nullptr;
+    Picture& loaded = res_->pictures[name];
     const std::string path = assetsDir_ + "/" + name;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        loaded.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        loaded.opaque = everyPixelOpaque(surface);
+        // Stretching wants 32-bit pixels; only the software renderer stretches our copies.
+        if (res_->software && loaded.texture != nullptr)
+            loaded.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surface);
     }
-    if (texture != nullptr)
-        prepareForBlending(texture);
+    if (loaded.texture != nullptr)
+        prepareForBlending(loaded.texture);
     else
         log_.warning("picture " + name + " not loaded (" + SDL_GetError() + "); drawing its rectangle");
-    res_->pictures[name] = texture;
-    return texture;
+    return loaded;
+}
+
+void SceneRenderer::forgetUnusedScaledPictures()
+{
+    if (res_->scaled.size() <= kScaledCacheLimit)
+        return;
+    std::erase_if(res_->scaled, [&](auto& entry) {
+        if (entry.second.lastUsed == res_->frame)
+            return false;
+        if (entry.second.texture != nullptr)
+            SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
 }
 
 void SceneRenderer::forgetUnusedTexts()

@@ -17,6 +17,7 @@ class Runtime;
 class Sprite;
 class Image;
 class Button;
+class Camera;
 class Text;
 class GameObject;
 
@@ -57,9 +58,13 @@ public:
                   Color color, bool bold = true, const std::string& align = "center");
 
 private:
+    struct Picture;
     struct Resources;
 
-    void clear(Color background);
+    // backdropCovers: the camera's backdrop will cover the canvas.
+    void clear(Color background, bool backdropCovers);
+    bool backdropCovers(const Camera& camera);
+    bool letterboxed() const;
     void drawSprites(Runtime& runtime);
     void drawSprite(const Sprite& sprite, Vec2 viewCentre, float pixelsPerUnit);
     void drawUi(Runtime& runtime);
@@ -69,8 +74,14 @@ private:
     // clockwise by degrees about its centre and tinted.
     void drawTexture(SDL_Texture* texture, float x, float y, float w, float h, double degrees,
                      Color tint);
-    SDL_Texture* picture(const std::string& name);
+    void drawPictureTurned(const std::string& name, float x, float y, float w, float h, double degrees,
+                           Color tint);
+    // The picture stretched to w x h canvas units, when the renderer would
+    // otherwise stretch it on every draw; else the picture itself.
+    SDL_Texture* scaledPicture(const std::string& name, const Picture& loaded, float w, float h);
+    const Picture& picture(const std::string& name);
     void forgetUnusedTexts();
+    void forgetUnusedScaledPictures();
 
     SDL_Renderer* renderer_;
     std::string assetsDir_;
