@@ -381,8 +381,10 @@ void SceneRenderer::drawPictureTurned(const std::string& name, float x, float y,
         return;
     }
     SDL_Texture* texture = degrees == 0.0 ? scaledPicture(name, *loaded, w, h) : loaded->texture;
-    // Blending an opaque picture drawn at full strength changes no pixel; copying is much cheaper.
-    const bool copy = loaded->opaque && tint.a == 255;
+    // Blending an opaque picture drawn at full strength changes no pixel, and
+    // in software copying is much cheaper. (On a GPU it saves nothing and
+    // costs one more pipeline to build at the first frame.)
+    const bool copy = res_->software && loaded->opaque && tint.a == 255;
     if (copy)
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     drawTexture(texture, x, y, w, h, degrees, tint);
