@@ -65,8 +65,11 @@ std::string text(const Values& v, const std::string& key)
 std::optional<Values> measure(std::vector<std::string> argv)
 {
     std::string shown;
-    for (const auto& a : argv)
-        shown += (shown.empty() ? "" : " ") + fs::path(a).filename().string();
+    for (const auto& a : argv) {
+        if (!shown.empty())
+            shown += ' ';
+        shown += fs::path(a).filename().string();
+    }
     std::fprintf(stderr, "bench: %s\n", shown.c_str());
     argv[0] = program(argv[0]);
     const cs::bench::Finished run = cs::bench::runProgram(argv);
