@@ -108,6 +108,8 @@ public:
     void invoke(Behaviour& target, const std::string& operation, float delaySeconds);
     void cancelInvoke(Behaviour& target, const std::string& operation);
     int pendingCalls(const Behaviour& target, const std::string& operation) const;
+    // Every call still queued, also those whose target has died and not yet been dropped.
+    std::size_t pendingCallCount() const { return calls_.size(); }
 
     // ---- the frame
     void frame(float seconds, const InputSnapshot& input = {});

@@ -37,6 +37,14 @@ for ((trial = 1; trial <= trials; trial++)); do
 
     logged=$(grep -o 'saved TotalCoins = [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$')
     logged=${logged:-$stored}
+    if [[ ! -e $data/settings.db ]]; then
+        # Killed before the game made its save file: fine while nothing was saved.
+        if ((logged > 0)); then
+            echo "trial $trial: the log said $logged coins were saved, and there is no save file" >&2
+            failures=$((failures + 1))
+        fi
+        continue
+    fi
     verdict=$("$check" "$data/settings.db")
     integrity=$(sed -n 's/^integrity=\(.*\) coins=.*$/\1/p' <<<"$verdict")
     coins=$(sed -n 's/^.* coins=\([0-9-]*\)$/\1/p' <<<"$verdict")

@@ -25,7 +25,7 @@ struct Holdings {
     int components = 0;
     int templates = 0;  // run-wide templates and every object inside them
     int physicsBodies = 0;
-    int pendingCalls = 0;  // delayed calls aimed at live behaviours
+    int pendingCalls = 0;  // delayed calls still queued, live targets or not
 
     bool operator==(const Holdings&) const = default;
 };
@@ -44,29 +44,16 @@ int objectsIn(const GameObject& root)
     return n;
 }
 
-int pendingCallsOf(const Runtime& rt, const Component& component)
-{
-    const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
-    if (behaviour == nullptr)
-        return 0;
-    int n = 0;
-    for (const OperationInfo& op : component.classInfo().operations)
-        n += rt.pendingCalls(*behaviour, op.name);
-    return n;
-}
-
 Holdings holdings(Runtime& rt)
 {
     Holdings h;
     rt.forEachLive([&](GameObject& o) {
         ++h.liveObjects;
-        for (const auto& c : o.components()) {
-            ++h.components;
-            h.pendingCalls += pendingCallsOf(rt, *c);
-        }
+        h.components += static_cast<int>(o.components().size());
     });
     h.templates = objectsIn(rt.templates());
     h.physicsBodies = rt.physics().bodyCount();
+    h.pendingCalls = static_cast<int>(rt.pendingCallCount());
     return h;
 }
 
