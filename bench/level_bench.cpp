@@ -3,44 +3,26 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
 
-#include "app/Autoplay.h"
-#include "app/Game.h"
-#include "app/GameClasses.h"
+#include "bench/figures/BotRun.h"
 #include "level/GameManager.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 void BM_BotPlaysLevel(benchmark::State& state, const std::string& scene)
 {
-    const fs::path dataDir = fs::temp_directory_path() / ("cratestack-bench-" + scene);
     long frames = 0;
     long counted = 0;
     for (auto _ : state) {
-        fs::remove_all(dataDir);
-        cs::resetGameRunWideValues();
-        cs::Options o;
-        o.scene = scene;
-        o.dataDir = dataDir.string();
-        o.headless = true;
-        cs::Game game(o);
-        if (!game.setUp().empty() || !game.runtime().loadSceneNow(scene).empty()) {
+        cs::bench::BotRun run("cratestack-bench-" + scene);
+        if (!run.start(scene).empty()) {
             state.SkipWithError("the level does not load");
             return;
         }
-        cs::Runtime& rt = game.runtime();
-        rt.log().setEcho(false);
-        cs::Autoplay bot(rt);
         frames = 0;
-        while (frames < 60L * 60 * 10 && !bot.doneWatching()) {
-            cs::InputSnapshot in;
-            in.pressed = in.released = bot.wantsTap();
-            rt.frame(1.0f / 60.0f, in);
+        while (frames < 60L * 60 * 10 && !run.botDone()) {
+            run.frame();
             ++frames;
         }
         counted = cs::GameManager::instan ? cs::GameManager::instan->surv : 0;
