@@ -44,10 +44,11 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The whole project and every test under ASan and UBSan, leak checks on.
+# The game and every test under ASan and UBSan, leak checks on (the
+# benchmark programs are left out: nothing runs them here).
 sanitize: sanitizer-deps
 	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SANITIZER_CXX) -DCS_SANITIZE=ON
-	$(SANITIZER_ENV) cmake --build $(SAN_DIR) -j $(JOBS)
+	$(SANITIZER_ENV) cmake --build $(SAN_DIR) -j $(JOBS) --target cratestack cratestack_tests save_check
 	cd $(SAN_DIR) && $(SANITIZER_ENV) SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
 		ctest --output-on-failure -j $(JOBS) --timeout 900
 
