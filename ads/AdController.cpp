@@ -1,8 +1,8 @@
 #include "ads/AdController.h"
 
-#include "platform/AdNetwork.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
+#include "platform/adnet/AdNetwork.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 
 namespace cs {
 

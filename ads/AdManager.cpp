@@ -1,9 +1,9 @@
 #include "ads/AdManager.h"
 
 #include "level/GameManager.h"
-#include "platform/AdNetwork.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/adnet/AdNetwork.h"
+#include "platform/base/Log.h"
+#include "platform/core/Runtime.h"
 
 namespace cs {
 

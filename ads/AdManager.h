@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/AdListener.h"
-#include "platform/Behaviour.h"
+#include "platform/adnet/AdListener.h"
+#include "platform/core/Behaviour.h"
 
 namespace cs {
 

@@ -3,7 +3,7 @@
 #include "ads/AdController.h"
 #include "ads/AdManager.h"
 #include "ads/RewardedAdsButton.h"
-#include "platform/ClassRegistry.h"
+#include "platform/core/ClassRegistry.h"
 
 namespace cs {
 

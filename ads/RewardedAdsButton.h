@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/AdListener.h"
-#include "platform/Behaviour.h"
-#include "platform/Components.h"
+#include "platform/adnet/AdListener.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Components.h"
 
 namespace cs {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "level/GameManager.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "stacking/BoxScript.h"
 
 namespace cs {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 namespace cs {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "camera/CameraCaller.h"
 #include "camera/CameraFollow.h"
 #include "camera/Cloud.h"
-#include "platform/ClassRegistry.h"
+#include "platform/core/ClassRegistry.h"
 
 namespace cs {
 

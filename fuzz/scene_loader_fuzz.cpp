@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameClasses.h"
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/GameObject.h"
+#include "platform/data/SceneLoader.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "level/GameManager.h"
 #include "level/StackMarker.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/base/Log.h"
 
 namespace cs {
 

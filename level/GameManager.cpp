@@ -2,9 +2,9 @@
 
 #include "camera/CameraFollow.h"
 #include "level/SavedProgress.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/store/SettingsStore.h"
 
 namespace cs {
 

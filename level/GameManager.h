@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Components.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Components.h"
 
 namespace cs {
 

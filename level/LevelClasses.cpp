@@ -7,7 +7,7 @@
 #include "level/PlayerData.h"
 #include "level/Survival.h"
 #include "level/UiHolder.h"
-#include "platform/ClassRegistry.h"
+#include "platform/core/ClassRegistry.h"
 
 namespace cs {
 

@@ -1,8 +1,8 @@
 #include "level/MenuButton.h"
 
-#include "platform/Components.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
+#include "platform/core/Components.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 
 namespace cs {
 

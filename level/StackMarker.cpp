@@ -1,9 +1,9 @@
 #include "level/StackMarker.h"
 
 #include "level/GameManager.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "platform/core/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/core/Runtime.h"
 
 namespace cs {
 

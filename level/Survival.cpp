@@ -1,7 +1,7 @@
 #include "level/Survival.h"
 
 #include "level/StackMarker.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace cs {
 

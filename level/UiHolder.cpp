@@ -1,7 +1,7 @@
 #include "level/UiHolder.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/base/Log.h"
 
 namespace cs {
 

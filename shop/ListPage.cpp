@@ -1,6 +1,6 @@
 #include "shop/ListPage.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace cs {
 

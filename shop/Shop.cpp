@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "level/GameManager.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/store/SettingsStore.h"
 
 namespace cs {
 

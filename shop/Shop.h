@@ -4,8 +4,8 @@
 #include <string>
 
 #include "level/SavedProgress.h"
-#include "platform/Behaviour.h"
-#include "platform/Components.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Components.h"
 
 namespace cs {
 

@@ -1,6 +1,6 @@
 #include "shop/ShopClasses.h"
 
-#include "platform/ClassRegistry.h"
+#include "platform/core/ClassRegistry.h"
 #include "shop/ListPage.h"
 #include "shop/Shop.h"
 

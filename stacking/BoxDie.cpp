@@ -1,9 +1,9 @@
 #include "stacking/BoxDie.h"
 
 #include "level/GameManager.h"
-#include "platform/Components.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/Components.h"
+#include "platform/core/GameObject.h"
+#include "platform/base/Log.h"
 
 namespace cs {
 

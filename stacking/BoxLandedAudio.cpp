@@ -1,7 +1,7 @@
 #include "stacking/BoxLandedAudio.h"
 
-#include "platform/Components.h"
-#include "platform/GameObject.h"
+#include "platform/core/Components.h"
+#include "platform/core/GameObject.h"
 
 namespace cs {
 

@@ -1,10 +1,10 @@
 #include "stacking/BoxScript.h"
 
 #include "level/GameManager.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "stacking/BoxSpawner.h"
 
 namespace cs {

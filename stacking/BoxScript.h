@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Components.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Components.h"
 
 namespace cs {
 

@@ -1,8 +1,8 @@
 #include "stacking/BoxSpawner.h"
 
 #include "level/GameManager.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/base/Log.h"
 #include "stacking/BoxScript.h"
 
 namespace cs {

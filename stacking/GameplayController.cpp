@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Runtime.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/core/Runtime.h"
 #include "stacking/BoxScript.h"
 #include "stacking/BoxSpawner.h"
 

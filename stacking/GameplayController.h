@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Components.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Components.h"
 
 namespace cs {
 

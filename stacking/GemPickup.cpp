@@ -1,8 +1,8 @@
 #include "stacking/GemPickup.h"
 
-#include "platform/Components.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/Components.h"
+#include "platform/core/GameObject.h"
+#include "platform/base/Log.h"
 
 namespace cs {
 

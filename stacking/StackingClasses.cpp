@@ -1,6 +1,6 @@
 #include "stacking/StackingClasses.h"
 
-#include "platform/ClassRegistry.h"
+#include "platform/core/ClassRegistry.h"
 #include "stacking/BoxDie.h"
 #include "stacking/BoxLandedAudio.h"
 #include "stacking/BoxScript.h"

@@ -1,6 +1,6 @@
 #include "stacking/boxpos.h"
 
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 namespace cs {
 

@@ -9,10 +9,10 @@
 #include "app/GameClasses.h"
 #include "bench/Clocks.h"
 #include "bench/CrateGrid.h"
-#include "platform/Components.h"
-#include "platform/Paths.h"
-#include "platform/Runtime.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Components.h"
+#include "platform/base/Paths.h"
+#include "platform/core/Runtime.h"
+#include "platform/data/SceneLoader.h"
 
 namespace cs::bench {
 

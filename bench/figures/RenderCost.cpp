@@ -7,9 +7,9 @@
 
 #include "bench/Clocks.h"
 #include "bench/figures/BotRun.h"
-#include "platform/Components.h"
-#include "platform/Paths.h"
-#include "platform/SceneRenderer.h"
+#include "platform/core/Components.h"
+#include "platform/base/Paths.h"
+#include "platform/render/SceneRenderer.h"
 
 namespace cs::bench {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/figures/Measures.h"
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 namespace cs::bench {
 

@@ -14,7 +14,7 @@
 
 #include "bench/Clocks.h"
 #include "bench/CrateGrid.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 

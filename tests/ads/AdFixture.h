@@ -7,7 +7,7 @@
 #include "ads/AdController.h"
 #include "ads/AdManager.h"
 #include "ads/RewardedAdsButton.h"
-#include "platform/AdNetwork.h"
+#include "platform/adnet/AdNetwork.h"
 #include "tests/ads/AdProbe.h"
 #include "tests/scenarios/LevelFixture.h"
 

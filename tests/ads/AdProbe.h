@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdConfig.h"
-#include "platform/AdListener.h"
-#include "platform/Behaviour.h"
-#include "platform/Input.h"
+#include "platform/adnet/AdConfig.h"
+#include "platform/adnet/AdListener.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Input.h"
 #include "tests/scenarios/Taps.h"
 
 namespace cs::test {

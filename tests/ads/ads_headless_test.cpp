@@ -12,10 +12,10 @@
 
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
-#include "platform/AdNetwork.h"
-#include "platform/Components.h"
-#include "platform/Paths.h"
-#include "platform/SettingsStore.h"
+#include "platform/adnet/AdNetwork.h"
+#include "platform/core/Components.h"
+#include "platform/base/Paths.h"
+#include "platform/store/SettingsStore.h"
 #include "tests/ads/AdProbe.h"
 #include "tests/scenarios/ShippedGame.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "level/SavedProgress.h"
-#include "platform/SceneLoader.h"
+#include "platform/data/SceneLoader.h"
 #include "tests/ads/AdFixture.h"
 
 namespace cs::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "level/PanelLayout.h"
-#include "platform/Runtime.h"
+#include "platform/core/Runtime.h"
 
 namespace cs::test {
 namespace {

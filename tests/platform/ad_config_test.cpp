@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
-#include "platform/AdConfigLoader.h"
-#include "platform/AdNetwork.h"
-#include "platform/Paths.h"
-#include "platform/Runtime.h"
+#include "platform/data/AdConfigLoader.h"
+#include "platform/adnet/AdNetwork.h"
+#include "platform/base/Paths.h"
+#include "platform/core/Runtime.h"
 
 namespace cs::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdLayout.h"
-#include "platform/AdNetwork.h"
-#include "platform/Runtime.h"
+#include "platform/adnet/AdLayout.h"
+#include "platform/adnet/AdNetwork.h"
+#include "platform/core/Runtime.h"
 #include "tests/ads/AdProbe.h"
 
 namespace cs::test {

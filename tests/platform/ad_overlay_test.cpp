@@ -14,13 +14,13 @@
 
 #include <unistd.h>
 
-#include "platform/AdLayout.h"
-#include "platform/AdNetwork.h"
-#include "platform/AdOverlay.h"
-#include "platform/Components.h"
-#include "platform/Paths.h"
-#include "platform/Runtime.h"
-#include "platform/SdlVideo.h"
+#include "platform/adnet/AdLayout.h"
+#include "platform/adnet/AdNetwork.h"
+#include "platform/adnet/AdOverlay.h"
+#include "platform/core/Components.h"
+#include "platform/base/Paths.h"
+#include "platform/core/Runtime.h"
+#include "platform/sdl/SdlVideo.h"
 #include "tests/ads/AdProbe.h"
 
 namespace cs::test {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Components.h"
-#include "platform/Runtime.h"
+#include "platform/core/Components.h"
+#include "platform/core/Runtime.h"
 #include "tests/scenarios/Recorder.h"
 
 namespace cs::test {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/Components.h"
-#include "platform/Runtime.h"
+#include "platform/core/Components.h"
+#include "platform/core/Runtime.h"
 #include "tests/scenarios/Recorder.h"
 #include "tests/scenarios/Taps.h"
 

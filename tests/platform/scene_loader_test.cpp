@@ -7,14 +7,14 @@
 
 #include <unistd.h>
 
-#include "platform/Behaviour.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Components.h"
-#include "platform/DataCheck.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
-#include "platform/SceneCatalog.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Components.h"
+#include "platform/data/DataCheck.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/data/SceneCatalog.h"
+#include "platform/data/SceneLoader.h"
 
 namespace {
 

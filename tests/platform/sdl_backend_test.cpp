@@ -24,12 +24,12 @@
 
 #include <unistd.h>
 
-#include "platform/Components.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
-#include "platform/SceneRenderer.h"
-#include "platform/SdlAudio.h"
-#include "platform/SdlVideo.h"
+#include "platform/core/Components.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlVideo.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/base/Log.h"
+#include "platform/store/SettingsStore.h"
 #include "tests/platform/FullDiskVfs.h"
 
 namespace cs {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Runtime.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 
 namespace cs::test {
 

@@ -8,7 +8,7 @@
 
 #include "app/Game.h"
 #include "app/GameClasses.h"
-#include "platform/Components.h"
+#include "platform/core/Components.h"
 #include "tests/scenarios/Taps.h"
 
 namespace cs::test {

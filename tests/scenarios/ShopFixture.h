@@ -8,8 +8,8 @@
 
 #include "app/GameClasses.h"
 #include "level/SavedProgress.h"
-#include "platform/Components.h"
-#include "platform/Runtime.h"
+#include "platform/core/Components.h"
+#include "platform/core/Runtime.h"
 #include "shop/Shop.h"
 
 namespace cs::test {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Input.h"
-#include "platform/Vec3.h"
+#include "platform/core/Input.h"
+#include "platform/base/Vec3.h"
 
 namespace cs::test {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Components.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "platform/core/Components.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Physics.h"
 
 namespace cs::scenarios {
 

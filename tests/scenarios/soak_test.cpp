@@ -7,8 +7,8 @@
 
 #include "app/Autoplay.h"
 #include "level/GameManager.h"
-#include "platform/Behaviour.h"
-#include "platform/Reflection.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Reflection.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs::test {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/GameClasses.h"
-#include "platform/Components.h"
-#include "platform/Runtime.h"
+#include "platform/core/Components.h"
+#include "platform/core/Runtime.h"
 #include "shop/ListPage.h"
 
 namespace cs::test {

@@ -5,7 +5,7 @@
 
 #include "app/Options.h"
 #include "level/SavedProgress.h"
-#include "platform/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs::test {

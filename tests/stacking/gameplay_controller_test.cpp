@@ -8,8 +8,8 @@
 #include <string>
 
 #include "level/Checkpoint.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Random.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/base/Random.h"
 #include "stacking/GameplayController.h"
 #include "tests/scenarios/BotPlay.h"
 #include "tests/scenarios/LevelFixture.h"

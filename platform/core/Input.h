@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/base/Vec3.h"
+
+namespace cs {
+
+// What the backend saw since the previous frame. Mouse left button, the first
+// finger and the Space key all count as the primary pointer.
+struct InputSnapshot {
+    bool held = false;         // primary pointer is down now
+    bool pressed = false;      // it went down at least once since the last frame
+    bool released = false;     // it came up at least once since the last frame
+    Vec2 position;             // canvas pixels (540x960 reference), if known
+    bool positionKnown = false;
+    bool quit = false;         // the window was asked to close
+};
+
+// The core's view of input for one frame, derived from the snapshot.
+class Input {
+public:
+    void begin(const InputSnapshot& snap);
+
+    // The primary pointer went down during this frame, and not on a button.
+    bool pointerWentDown() const { return wentDown_ && !claimedByButton_; }
+    // Went down at all, on a button or not; the button logic reads this.
+    bool pointerWentDownAnywhere() const { return wentDown_; }
+    bool pointerWentUp() const { return wentUp_; }
+    bool pointerHeld() const { return current_.held; }
+    Vec2 pointerPosition() const { return current_.position; }
+    bool pointerPositionKnown() const { return current_.positionKnown; }
+    // Something (an ad overlay) took this frame's pointer: the game sees nothing.
+    void swallow();
+    // A button under the pointer takes this frame's press: the game does not see it.
+    void claimForButton() { claimedByButton_ = true; }
+
+private:
+    InputSnapshot current_;
+    bool previousHeld_ = false;
+    bool wentDown_ = false;
+    bool wentUp_ = false;
+    bool claimedByButton_ = false;
+};
+
+}  // namespace cs

@@ -1,0 +1,513 @@
+#include "platform/core/Runtime.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <sstream>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Components.h"
+
+namespace cs {
+
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60.0f;
+constexpr int kMaxStepsPerFrame = 8;
+
+// The system's millisecond tick count: on Linux the steady clock counts from boot.
+std::uint64_t steadyMs()
+{
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool takesPartInPhysics(const GameObject& o) { return o.get<Body>() != nullptr || o.get<BoxCollider>() != nullptr; }
+
+// Depth-first, tree order, over a snapshot so that hooks may add objects.
+void collect(GameObject& root, std::vector<GameObject*>& out)
+{
+    out.push_back(&root);
+    for (const auto& c : root.children())
+        collect(*c, out);
+}
+
+// The enabled behaviours of the visible objects under root, in tree order.
+// A hidden object hides its whole subtree, so the walk does not go in there;
+// this runs twice a frame over every object, so it must not ask each one
+// for its visibility up the tree or build a list per object.
+template <class Wanted>
+void collectVisibleBehaviours(const GameObject& root, Wanted wanted, std::vector<Handle<Behaviour>>& out)
+{
+    for (const auto& child : root.children()) {
+        const GameObject& o = *child;
+        if (!o.activeSelf() || o.isDestroyed() || !o.isLive())
+            continue;
+        for (const auto& c : o.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && b->enabled() && wanted(*b))
+                out.emplace_back(b);
+        collectVisibleBehaviours(o, wanted, out);
+    }
+}
+
+}  // namespace
+
+Runtime::Runtime()
+    : store_(std::make_unique<SettingsStore>()),
+      audio_(std::make_unique<SilentAudio>()),
+      physics_(std::make_unique<PhysicsWorld>()),
+      templates_(std::make_unique<GameObject>("Templates")),
+      sceneRoot_(std::make_unique<GameObject>("Scene")),
+      tickSource_(steadyMs)
+{
+    sceneRoot_->runtime_ = this;
+    sceneRoot_->live_ = true;
+    sceneRoot_->awoken_ = true;
+    templates_->runtime_ = this;
+}
+
+Runtime::~Runtime()
+{
+    // Objects go before the services their components talk to.
+    unloadScene();
+}
+
+void Runtime::setStore(std::unique_ptr<SettingsStore> store) { store_ = std::move(store); }
+
+void Runtime::setAudio(std::unique_ptr<AudioOutput> audio) { audio_ = std::move(audio); }
+
+void Runtime::setPhysics(std::unique_ptr<PhysicsWorld> physics)
+{
+    assert(sceneRoot_->children().empty() && "replace physics before a scene is loaded");
+    physics_ = std::move(physics);
+}
+
+// ---------------------------------------------------------------- lookup
+
+namespace {
+GameObject* findPath(const GameObject& root, const std::string& path)
+{
+    const GameObject* node = &root;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        node = node->child(part);
+        if (node == nullptr)
+            return nullptr;
+    }
+    return const_cast<GameObject*>(node);
+}
+}  // namespace
+
+GameObject* Runtime::findTemplate(const std::string& path) const { return findPath(*templates_, path); }
+
+GameObject* Runtime::find(const std::string& path) const { return findPath(*sceneRoot_, path); }
+
+GameObject* Runtime::findWithTag(const std::string& tag) const
+{
+    GameObject* found = nullptr;
+    forEachLive([&](GameObject& o) {
+        if (found == nullptr && o.tag() == tag && o.isVisible())
+            found = &o;
+    });
+    return found;
+}
+
+Camera* Runtime::mainCamera() const
+{
+    Camera* found = nullptr;
+    forEachLive([&](GameObject& o) {
+        if (found == nullptr && o.isVisible())
+            if (auto* c = o.get<Camera>(); c != nullptr && c->enabled())
+                found = c;
+    });
+    return found;
+}
+
+void Runtime::forEachLive(const std::function<void(GameObject&)>& visit) const
+{
+    std::vector<GameObject*> all;
+    for (const auto& c : sceneRoot_->children())
+        collect(*c, all);
+    for (GameObject* o : all)
+        if (!o->isDestroyed())
+            visit(*o);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Runtime::setSceneSource(SceneSource source, std::vector<std::string> knownScenes)
+{
+    sceneSource_ = std::move(source);
+    knownScenes_ = std::move(knownScenes);
+}
+
+bool Runtime::knowsScene(const std::string& name) const
+{
+    return std::find(knownScenes_.begin(), knownScenes_.end(), name) != knownScenes_.end();
+}
+
+bool Runtime::requestSceneLoad(const std::string& name)
+{
+    if (!knowsScene(name)) {
+        log_.warning("no scene named \"" + name + "\"; staying in \"" + sceneName_ + "\"");
+        return false;
+    }
+    pendingScene_ = name;
+    return true;
+}
+
+std::string Runtime::loadSceneNow(const std::string& name)
+{
+    if (!sceneSource_ || !knowsScene(name))
+        return "no scene named \"" + name + "\"";
+    LoadedScene loaded;
+    if (std::string err = sceneSource_(name, loaded); !err.empty())
+        return err;
+    adoptScene(name, std::move(loaded.objects), std::move(loaded.templates));
+    return "";
+}
+
+void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> objects,
+                         std::unique_ptr<GameObject> sceneTemplates)
+{
+    unloadScene();
+    sceneName_ = name;
+    sceneTemplates_ = sceneTemplates ? std::move(sceneTemplates) : std::make_unique<GameObject>("SceneTemplates");
+    sceneTemplates_->runtime_ = this;
+    // Move the top-level objects under our own root, then every creation hook
+    // of the scene runs before any start hook (those come with the first frame).
+    std::vector<std::unique_ptr<GameObject>> tops;
+    if (objects)
+        for (auto& c : objects->children_) {
+            c->parent_ = nullptr;
+            tops.push_back(std::move(c));
+        }
+    for (auto& top : tops) {
+        GameObject& added = sceneRoot_->addChild(std::move(top));
+        makeLive(added);
+    }
+    std::vector<GameObject*> all;
+    for (const auto& c : sceneRoot_->children())
+        collect(*c, all);
+    for (GameObject* o : all)
+        if (o->isVisible() && !o->awoken_)
+            awakeTree(*o);
+    for (const auto& c : sceneRoot_->children())
+        if (c->isVisible())
+            showTree(*c);
+}
+
+void Runtime::unloadScene()
+{
+    std::vector<GameObject*> all;
+    for (const auto& c : sceneRoot_->children())
+        collect(*c, all);
+    for (GameObject* o : all) {
+        // Music stops with its scene; a one-shot (the click of the button
+        // that changed the scene) is left to finish.
+        for (auto* s : o->getAll<SoundSource>())
+            if (s->loop)
+                s->stop();
+        if (takesPartInPhysics(*o))
+            physics_->objectDestroyed(*o);
+    }
+    sceneRoot_->children_.clear();
+    sceneTemplates_.reset();
+    pressedButton_.reset();
+    doomed_.clear();
+    // Pending calls of the old scene's objects are dropped with them.
+    std::erase_if(calls_, [](const PendingCall& c) { return c.target.empty(); });
+}
+
+// ---------------------------------------------------------------- objects
+
+void Runtime::makeLive(GameObject& root)
+{
+    root.runtime_ = this;
+    root.live_ = true;
+    for (const auto& c : root.children())
+        makeLive(*c);
+}
+
+// Creation hooks of one object (not its children).
+void Runtime::awakeTree(GameObject& o)
+{
+    o.awoken_ = true;
+    for (const auto& c : o.getAll<Behaviour>())
+        if (!o.isDestroyed())
+            c->awake();
+}
+
+void Runtime::showTree(GameObject& root)
+{
+    std::vector<GameObject*> all;
+    collect(root, all);
+    for (GameObject* o : all) {
+        if (!o->isVisible() || o->shown_)
+            continue;
+        o->shown_ = true;
+        if (takesPartInPhysics(*o))
+            physics_->objectShown(*o);
+        for (const auto& c : o->components())
+            c->onShown();
+    }
+}
+
+void Runtime::hideTree(GameObject& root)
+{
+    std::vector<GameObject*> all;
+    collect(root, all);
+    for (GameObject* o : all) {
+        if (!o->shown_ || o->isVisible())
+            continue;
+        o->shown_ = false;
+        if (takesPartInPhysics(*o))
+            physics_->objectHidden(*o);
+        for (const auto& c : o->components())
+            c->onHidden();
+    }
+}
+
+void Runtime::visibilityChanged(GameObject& object, bool wasVisible)
+{
+    const bool nowVisible = object.isVisible();
+    if (wasVisible == nowVisible)
+        return;
+    if (nowVisible) {
+        std::vector<GameObject*> all;
+        collect(object, all);
+        for (GameObject* o : all)
+            if (o->isVisible() && !o->awoken_)
+                awakeTree(*o);
+        showTree(object);
+    } else {
+        hideTree(object);
+    }
+}
+
+GameObject* Runtime::instantiate(const GameObject& original, GameObject* parent)
+{
+    std::unique_ptr<GameObject> copy = original.cloneTree();
+    GameObject& host = parent ? *parent : *sceneRoot_;
+    // The template's position is taken relative to the new parent.
+    GameObject& added = host.addChild(std::move(copy));
+    added.setLocalPosition(original.localPosition());
+    if (!host.isLive() && &host != sceneRoot_.get())
+        return &added;  // copied into a template tree: stays an original
+    makeLive(added);
+    std::vector<GameObject*> all;
+    collect(added, all);
+    for (GameObject* o : all)
+        if (o->isVisible() && !o->awoken_)
+            awakeTree(*o);
+    if (added.isVisible())
+        showTree(added);
+    return &added;
+}
+
+void Runtime::destroy(GameObject& object)
+{
+    if (object.isDestroyed() || !object.isLive())
+        return;
+    object.markDestroyed();
+    hideTree(object);
+    doomed_.push_back(Handle<GameObject>(&object));
+}
+
+void Runtime::destroyPending()
+{
+    auto doomed = std::move(doomed_);
+    doomed_.clear();
+    for (auto& h : doomed) {
+        GameObject* o = h.get();
+        if (o == nullptr || o->parent() == nullptr)
+            continue;
+        std::vector<GameObject*> all;
+        collect(*o, all);
+        for (GameObject* d : all)
+            if (takesPartInPhysics(*d))
+                physics_->objectDestroyed(*d);
+        auto& siblings = o->parent()->children_;
+        std::erase_if(siblings, [o](const std::unique_ptr<GameObject>& c) { return c.get() == o; });
+    }
+    std::erase_if(calls_, [](const PendingCall& c) { return c.target.empty(); });
+}
+
+// ---------------------------------------------------------------- time and calls
+
+void Runtime::setTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
+
+std::uint64_t Runtime::ticksMs() const { return tickSource_(); }
+
+void Runtime::invoke(Behaviour& target, const std::string& operation, float delaySeconds)
+{
+    assert(target.classInfo().operation(operation) && "delayed call to an operation the class does not describe");
+    calls_.push_back({Handle<Behaviour>(&target), operation, gameTime_ + std::max(0.0f, delaySeconds), callOrder_++});
+}
+
+void Runtime::cancelInvoke(Behaviour& target, const std::string& operation)
+{
+    std::erase_if(calls_, [&](const PendingCall& c) { return c.target.get() == &target && c.operation == operation; });
+}
+
+int Runtime::pendingCalls(const Behaviour& target, const std::string& operation) const
+{
+    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const PendingCall& c) {
+        return c.target.get() == &target && c.operation == operation;
+    }));
+}
+
+void Runtime::callOperation(Behaviour& target, const std::string& operation)
+{
+    if (const OperationInfo* op = target.classInfo().operation(operation))
+        op->invoke(target, "");
+}
+
+void Runtime::runDueCalls()
+{
+    // Only calls due by now and scheduled before this phase; a call scheduled
+    // from a call runs no earlier than the next frame.
+    std::vector<PendingCall> due;
+    std::vector<PendingCall> later;
+    for (auto& c : calls_)
+        (c.due <= gameTime_ + 1e-9 ? due : later).push_back(std::move(c));
+    calls_ = std::move(later);
+    std::stable_sort(due.begin(), due.end(), [](const PendingCall& a, const PendingCall& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (auto& c : due) {
+        Behaviour* target = c.target.get();
+        if (target == nullptr || target->owner() == nullptr || target->owner()->isDestroyed())
+            continue;
+        // A cancel from an earlier call of this same phase still counts.
+        callOperation(*target, c.operation);
+    }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Runtime::runStarts()
+{
+    std::vector<Handle<Behaviour>> handles;
+    collectVisibleBehaviours(*sceneRoot_, [](const Behaviour& b) { return !b.started(); }, handles);
+    for (auto& h : handles) {
+        Behaviour* b = h.get();
+        if (b && !b->started_ && b->isActiveAndEnabled() && !b->owner()->isDestroyed()) {
+            b->started_ = true;
+            b->start();
+        }
+    }
+}
+
+void Runtime::runUpdates()
+{
+    std::vector<Handle<Behaviour>> ready;
+    collectVisibleBehaviours(*sceneRoot_, [](const Behaviour& b) { return b.started(); }, ready);
+    for (auto& h : ready) {
+        Behaviour* b = h.get();
+        if (b && b->isActiveAndEnabled() && !b->owner()->isDestroyed())
+            b->update();
+    }
+}
+
+Button* Runtime::buttonAt(Vec2 p) const
+{
+    Button* top = nullptr;  // later in tree order draws on top
+    forEachLive([&](GameObject& o) {
+        if (auto* b = o.get<Button>(); b && b->enabled() && b->interactable && o.isVisible() && b->contains(p))
+            top = b;
+    });
+    return top;
+}
+
+bool Runtime::clickButton(Button& button)
+{
+    if (!button.isActiveAndEnabled() || !button.interactable || button.owner()->isDestroyed())
+        return false;
+    button.click();
+    return true;
+}
+
+void Runtime::runButtons()
+{
+    if (!input_.pointerPositionKnown())
+        return;
+    const Vec2 p = input_.pointerPosition();
+    if (input_.pointerWentDownAnywhere())
+        pressedButton_ = Handle<Button>(buttonAt(p));
+    if (input_.pointerWentUp()) {
+        Button* pressed = pressedButton_.get();
+        pressedButton_.reset();
+        if (pressed && pressed->contains(p))
+            clickButton(*pressed);
+    }
+}
+
+void Runtime::dispatch(GameObject& to, GameObject& other, bool trigger)
+{
+    if (!to.isVisible())
+        return;
+    for (auto* b : to.getAll<Behaviour>()) {
+        if (!b->enabled() || to.isDestroyed())
+            continue;
+        if (trigger)
+            b->onTrigger(other);
+        else
+            b->onContact(other);
+    }
+}
+
+void Runtime::runPhysics()
+{
+    physicsAccumulator_ += deltaTime_;
+    int steps = 0;
+    while (physicsAccumulator_ >= kFixedStep - 1e-6f) {
+        physicsAccumulator_ -= kFixedStep;
+        if (++steps > kMaxStepsPerFrame) {
+            physicsAccumulator_ = 0.0f;  // a long stall: drop time rather than spiral
+            break;
+        }
+        physics_->step(kFixedStep);
+        for (const PhysicsEvent& e : physics_->takeEvents()) {
+            GameObject* a = e.a.get();
+            GameObject* b = e.b.get();
+            if (a == nullptr || b == nullptr)
+                continue;
+            dispatch(*a, *b, e.trigger);
+            // The first handler may have destroyed or hidden the other side.
+            if (e.a.get() && e.b.get())
+                dispatch(*b, *a, e.trigger);
+        }
+    }
+}
+
+void Runtime::frame(float seconds, const InputSnapshot& in)
+{
+    ++frameCount_;
+    input_.begin(in);
+    for (auto& filter : inputFilters_)
+        filter(input_);
+    // A tap on a button is the button's: it does not also drop the crate.
+    if (input_.pointerWentDown() && input_.pointerPositionKnown() && buttonAt(input_.pointerPosition()))
+        input_.claimForButton();
+    deltaTime_ = std::max(0.0f, seconds) * timeScale_;
+    gameTime_ += deltaTime_;
+
+    runStarts();
+    runUpdates();
+    runButtons();
+    runDueCalls();
+    runPhysics();
+    for (auto& service : services_)
+        service();
+    destroyPending();
+    if (!pendingScene_.empty()) {
+        std::string next = std::move(pendingScene_);
+        pendingScene_.clear();
+        if (std::string err = loadSceneNow(next); !err.empty())
+            log_.warning("could not load scene \"" + next + "\": " + err);
+    }
+}
+
+}  // namespace cs

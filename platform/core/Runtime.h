@@ -1,0 +1,181 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Input.h"
+#include "platform/base/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/base/Random.h"
+#include "platform/store/SettingsStore.h"
+
+namespace cs {
+
+class AdNetwork;
+class Behaviour;
+class Button;
+class Camera;
+
+// Reads a scene by name into a fresh tree: live objects and the scene's own
+// (never live) templates. Returns "" or the one message that says what is
+// wrong and where. The JSON loader provides it; tests may provide their own.
+struct LoadedScene {
+    std::unique_ptr<GameObject> objects;
+    std::unique_ptr<GameObject> templates;
+};
+using SceneSource = std::function<std::string(const std::string& sceneName, LoadedScene& out)>;
+
+// The runtime the game runs on: one scene of objects, the run-wide templates,
+// time, input, physics, delayed calls, sound, the store and the log.
+//
+// Frame order (kept by a test):
+//   1. input snapshot → pointer edges, then the input filters (an ad overlay
+//      takes the taps here, before any hook reads them)
+//   2. start hooks of everything visible, enabled and not yet started
+//   3. update hooks (only of behaviours started before this frame's updates)
+//   4. button presses (press and release inside a visible, interactable button)
+//   5. due delayed calls
+//   6. fixed physics steps, each followed by its contact and trigger events
+//   7. frame services (ad notifications)
+//   8. end-of-frame destruction
+//   9. a requested scene load
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // ---- services
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    SettingsStore& store() { return *store_; }
+    void setStore(std::unique_ptr<SettingsStore> store);
+    AudioOutput& audio() { return *audio_; }
+    void setAudio(std::unique_ptr<AudioOutput> audio);
+    PhysicsWorld& physics() { return *physics_; }
+    void setPhysics(std::unique_ptr<PhysicsWorld> physics);
+    const Input& input() const { return input_; }
+    Input& input() { return input_; }
+    // The ad client the ad behaviours talk to; owned by the app, null when there is none.
+    void setAdNetwork(AdNetwork* network) { adNetwork_ = network; }
+    AdNetwork* adNetwork() const { return adNetwork_; }
+
+    // ---- run-wide templates: loaded once per run, never live, never destroyed
+    GameObject& templates() { return *templates_; }
+    GameObject* findTemplate(const std::string& path) const;
+
+    // ---- scenes
+    void setSceneSource(SceneSource source, std::vector<std::string> knownScenes);
+    bool knowsScene(const std::string& name) const;
+    // Deferred to the end of the frame; an unknown name is refused with a log line.
+    bool requestSceneLoad(const std::string& name);
+    // Loads at once (start-up and tests); returns "" or the loader's message.
+    std::string loadSceneNow(const std::string& name);
+    // Makes a tree built in code the active scene (tests and tools).
+    void adoptScene(const std::string& name, std::unique_ptr<GameObject> objects,
+                    std::unique_ptr<GameObject> sceneTemplates = nullptr);
+    const std::string& activeSceneName() const { return sceneName_; }
+    GameObject& sceneRoot() { return *sceneRoot_; }
+    // Object by path of names from the scene root, e.g. "Canvas/GameOver/Coins".
+    GameObject* find(const std::string& path) const;
+    // Any visible object with the tag, or null.
+    GameObject* findWithTag(const std::string& tag) const;
+    Camera* mainCamera() const;
+
+    // ---- objects
+    GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
+    void destroy(GameObject& object);
+
+    // ---- time
+    float deltaTime() const { return deltaTime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale);
+    double gameTime() const { return gameTime_; }
+    std::int64_t frameCount() const { return frameCount_; }
+    // The system's millisecond tick count; tests can replace the clock.
+    std::uint64_t ticksMs() const;
+    void setTickSource(std::function<std::uint64_t()> source) { tickSource_ = std::move(source); }
+
+    // ---- delayed self-calls
+    void invoke(Behaviour& target, const std::string& operation, float delaySeconds);
+    void cancelInvoke(Behaviour& target, const std::string& operation);
+    int pendingCalls(const Behaviour& target, const std::string& operation) const;
+    // Every call still queued, also those whose target has died and not yet been dropped.
+    std::size_t pendingCallCount() const { return calls_.size(); }
+
+    // ---- the frame
+    void frame(float seconds, const InputSnapshot& input = {});
+    // Services run once per frame after physics (the ad network delivers here).
+    void addFrameService(std::function<void()> service) { services_.push_back(std::move(service)); }
+    // Filters run right after the input snapshot, before the start hooks.
+    void addInputFilter(std::function<void(Input&)> filter) { inputFilters_.push_back(std::move(filter)); }
+    // Topmost visible button under a canvas point, or null.
+    Button* buttonAt(Vec2 canvasPoint) const;
+    // Clicks a button if it is visible and interactable; false otherwise.
+    bool clickButton(Button& button);
+
+    // Visibility bookkeeping, called by GameObject::setActive.
+    void visibilityChanged(GameObject& object, bool wasVisible);
+
+    // Walks the live scene depth-first in tree order.
+    void forEachLive(const std::function<void(GameObject&)>& visit) const;
+
+private:
+    struct PendingCall {
+        Handle<Behaviour> target;
+        std::string operation;
+        double due = 0.0;
+        std::uint64_t order = 0;
+    };
+
+    void makeLive(GameObject& root);
+    void awakeTree(GameObject& root);
+    void showTree(GameObject& root);
+    void hideTree(GameObject& root);
+    void runStarts();
+    void runUpdates();
+    void runButtons();
+    void runDueCalls();
+    void runPhysics();
+    void dispatch(GameObject& to, GameObject& other, bool trigger);
+    void destroyPending();
+    void unloadScene();
+    void callOperation(Behaviour& target, const std::string& operation);
+
+    Log log_;
+    Random random_;
+    Input input_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<GameObject> templates_;
+    std::unique_ptr<GameObject> sceneRoot_;
+    std::unique_ptr<GameObject> sceneTemplates_;
+    std::string sceneName_;
+    SceneSource sceneSource_;
+    std::vector<std::string> knownScenes_;
+    std::string pendingScene_;
+    std::vector<PendingCall> calls_;
+    std::uint64_t callOrder_ = 0;
+    std::vector<std::function<void()>> services_;
+    std::vector<std::function<void(Input&)>> inputFilters_;
+    AdNetwork* adNetwork_ = nullptr;
+    std::vector<Handle<GameObject>> doomed_;
+    Handle<Button> pressedButton_;
+    float deltaTime_ = 0.0f;
+    float timeScale_ = 1.0f;
+    double gameTime_ = 0.0;
+    float physicsAccumulator_ = 0.0f;
+    std::int64_t frameCount_ = 0;
+    std::function<std::uint64_t()> tickSource_;
+};
+
+}  // namespace cs

@@ -1,0 +1,529 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <tuple>
+#include <utility>
+
+#include "platform/core/Components.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+
+namespace cs {
+
+namespace {
+
+constexpr const char* kDejaVuRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr Color kLetterbox{0, 0, 0, 255};
+constexpr Color kNoCameraBackground{0, 0, 0, 255};
+// Past this many rendered texts, those not drawn in the current frame are
+// dropped (a running counter makes a new text every frame).
+constexpr std::size_t kTextCacheLimit = 128;
+// The same for pictures stretched to the size they are drawn at (a zooming
+// camera asks for a new size every frame).
+constexpr std::size_t kScaledCacheLimit = 64;
+// A sprite turned by less than this at its corners is drawn straight: the
+// software renderer's rotation costs far more than the tilt can show.
+constexpr float kInvisibleTiltPixels = 0.5f;
+
+struct TextKey {
+    std::string text;
+    int pixelSize;
+    bool bold;
+    Color color;
+    std::string align;
+
+    friend bool operator<(const TextKey& a, const TextKey& b)
+    {
+        return std::tie(a.text, a.pixelSize, a.bold, a.color.r, a.color.g, a.color.b, a.color.a, a.align) <
+               std::tie(b.text, b.pixelSize, b.bold, b.color.r, b.color.g, b.color.b, b.color.a, b.align);
+    }
+};
+
+struct ScaledPicture {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
+};
+
+bool everyPixelOpaque(SDL_Surface* surface)
+{
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format))
+        return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr)
+        return false;
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w && opaque; ++x)
+            opaque = row[4 * x + 3] == 255;
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
+struct RenderedText {
+    SDL_Texture* texture = nullptr;  // null when the text could not be rendered
+    int width = 0;                   // output pixels
+    int height = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+Color scaled(Color c, float brightness, float alpha)
+{
+    auto mul = [](unsigned char v, float f) { return static_cast<unsigned char>(std::lround(v * f)); };
+    return {mul(c.r, brightness), mul(c.g, brightness), mul(c.b, brightness), mul(c.a, alpha)};
+}
+
+// Alpha-blended and smoothly scaled: pictures and texts are drawn at sizes
+// other than their own.
+void prepareForBlending(SDL_Texture* texture)
+{
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+}
+
+int wrappedAlign(const std::string& align)
+{
+    if (align == "left")
+        return TTF_WRAPPED_ALIGN_LEFT;
+    if (align == "right")
+        return TTF_WRAPPED_ALIGN_RIGHT;
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
+// A loaded picture. Its pixels stay with it under the software renderer,
+// which stretches them into copies of the sizes they are drawn at.
+struct SceneRenderer::Picture {
+    SDL_Texture* texture = nullptr;  // null when the picture failed to load
+    SDL_Surface* pixels = nullptr;
+    bool opaque = false;  // every pixel covers what is under it: no blending needed
+};
+
+// Everything SDL owns on behalf of one renderer.
+struct SceneRenderer::Resources {
+    SDL_Texture* white = nullptr;  // 1x1, tinted and stretched for plain rectangles
+    std::map<std::string, Picture> pictures;
+    std::map<std::tuple<std::string, int, int>, ScaledPicture> scaled;  // (picture, output width, height)
+    bool software = false;  // the renderer stretches on the CPU, once per draw
+    std::map<TextKey, RenderedText> texts;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;  // (pixel size, bold)
+    std::string regularFontPath;
+    std::string boldFontPath;
+    bool fontFailureLogged = false;
+    std::uint64_t frame = 0;
+
+    TTF_Font* font(int pixelSize, bool bold, Log& log)
+    {
+        const auto key = std::make_pair(pixelSize, bold);
+        if (auto found = fonts.find(key); found != fonts.end())
+            return found->second;
+        const std::string& path = bold ? boldFontPath : regularFontPath;
+        TTF_Font* opened = TTF_OpenFont(path.c_str(), pixelSize);
+        if (opened == nullptr && !fontFailureLogged) {
+            log.warning("font " + path + " not opened (" + TTF_GetError() + "); texts are not drawn");
+            fontFailureLogged = true;
+        }
+        fonts[key] = opened;
+        return opened;
+    }
+
+    // The cached texture of a text, rendered on first use. An align is given
+    // only for texts of several lines, which line up inside their block.
+    RenderedText& renderedText(SDL_Renderer* renderer, const TextKey& key, Log& log)
+    {
+        auto found = texts.find(key);
+        if (found == texts.end())
+            found = texts.emplace(key, render(renderer, key, log)).first;
+        found->second.lastUsed = frame;
+        return found->second;
+    }
+
+    RenderedText render(SDL_Renderer* renderer, const TextKey& key, Log& log)
+    {
+        RenderedText made;
+        TTF_Font* f = font(key.pixelSize, key.bold, log);
+        if (f == nullptr)
+            return made;
+        const SDL_Color fg{key.color.r, key.color.g, key.color.b, 255};
+        SDL_Surface* surface = nullptr;
+        if (key.align.empty()) {
+            surface = TTF_RenderUTF8_Blended(f, key.text.c_str(), fg);
+        } else {
+            TTF_SetFontWrappedAlign(f, wrappedAlign(key.align));
+            surface = TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), fg, 0);
+        }
+        if (surface == nullptr)
+            return made;
+        made.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        made.width = surface->w;
+        made.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (made.texture != nullptr)
+            prepareForBlending(made.texture);
+        return made;
+    }
+
+    ~Resources()
+    {
+        for (auto& [name, picture] : pictures) {
+            if (picture.texture != nullptr)
+                SDL_DestroyTexture(picture.texture);
+            if (picture.pixels != nullptr)
+                SDL_FreeSurface(picture.pixels);
+        }
+        for (auto& [key, copy] : scaled)
+            if (copy.texture != nullptr)
+                SDL_DestroyTexture(copy.texture);
+        for (auto& [key, text] : texts)
+            if (text.texture != nullptr)
+                SDL_DestroyTexture(text.texture);
+        for (auto& [key, font] : fonts)
+            if (font != nullptr)
+                TTF_CloseFont(font);
+        if (white != nullptr)
+            SDL_DestroyTexture(white);
+    }
+};
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Log& log)
+    : renderer_(renderer), assetsDir_(assetsDir), log_(log), res_(std::make_unique<Resources>())
+{
+    if (TTF_Init() != 0)
+        log_.warning(std::string("text drawing is off: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+
+    const std::string ownFont = assetsDir_ + "/font.ttf";
+    const bool haveOwnFont = std::filesystem::exists(ownFont);
+    res_->regularFontPath = haveOwnFont ? ownFont : kDejaVuRegular;
+    res_->boldFontPath = haveOwnFont ? ownFont : kDejaVuBold;
+
+    SDL_RendererInfo info{};
+    res_->software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+
+    SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (pixel != nullptr) {
+        SDL_FillRect(pixel, nullptr, SDL_MapRGBA(pixel->format, 255, 255, 255, 255));
+        res_->white = SDL_CreateTextureFromSurface(renderer_, pixel);
+        SDL_FreeSurface(pixel);
+    }
+    if (res_->white != nullptr)
+        SDL_SetTextureBlendMode(res_->white, SDL_BLENDMODE_BLEND);
+    else
+        log_.warning(std::string("plain rectangles are off: ") + SDL_GetError());
+}
+
+SceneRenderer::~SceneRenderer()
+{
+    res_.reset();  // fonts close before the library goes
+    if (TTF_WasInit() > 0)
+        TTF_Quit();
+}
+
+// ---------------------------------------------------------------- the frame
+
+void SceneRenderer::draw(Runtime& runtime)
+{
+    ++res_->frame;
+    Camera* camera = runtime.mainCamera();
+    clear(camera != nullptr ? camera->background : kNoCameraBackground, camera != nullptr && backdropCovers(*camera));
+    if (camera != nullptr && !camera->backdrop.empty())
+        drawPicture(camera->backdrop, 0.0f, 0.0f, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight));
+    if (camera != nullptr)
+        drawSprites(runtime);
+    drawUi(runtime);
+    for (const auto& overlay : overlays_)
+        overlay(*this);
+    forgetUnusedTexts();
+    forgetUnusedScaledPictures();
+}
+
+bool SceneRenderer::backdropCovers(const Camera& camera)
+{
+    if (camera.backdrop.empty())
+        return false;
+    const Picture& backdrop = picture(camera.backdrop);
+    return backdrop.texture != nullptr && backdrop.opaque;
+}
+
+bool SceneRenderer::letterboxed() const
+{
+    int outW = 0;
+    int outH = 0;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    return static_cast<int>(kCanvasWidth * scaleX) < outW || static_cast<int>(kCanvasHeight * scaleY) < outH;
+}
+
+void SceneRenderer::clear(Color background, bool backdropCovers)
+{
+    // Every pixel is drawn afresh each frame, but each only once: the bars
+    // when there are any, the canvas unless an opaque backdrop covers it.
+    // (A full-target fill costs a millisecond in software.)
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (letterboxed()) {
+        SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+        SDL_RenderClear(renderer_);
+    }
+    if (backdropCovers)
+        return;
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    const SDL_FRect canvas{0.0f, 0.0f, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)};
+    SDL_RenderFillRectF(renderer_, &canvas);
+}
+
+void SceneRenderer::drawSprites(Runtime& runtime)
+{
+    Camera* camera = runtime.mainCamera();
+    if (camera->size <= 0.0f)
+        return;
+    const Vec3 eye = camera->owner()->position();
+    const float pixelsPerUnit = kCanvasHeight / (2.0f * camera->size);
+
+    std::vector<const Sprite*> sprites;  // tree order
+    runtime.forEachLive([&](GameObject& o) {
+        if (!o.isVisible())
+            return;
+        for (const Sprite* s : o.getAll<Sprite>())
+            if (s->enabled())
+                sprites.push_back(s);
+    });
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const Sprite* a, const Sprite* b) { return a->order < b->order; });
+    for (const Sprite* s : sprites)
+        drawSprite(*s, Vec2{eye.x, eye.y}, pixelsPerUnit);
+}
+
+void SceneRenderer::drawSprite(const Sprite& sprite, Vec2 viewCentre, float pixelsPerUnit)
+{
+    // World y is up, canvas y is down; the view centre sits mid-canvas.
+    const Vec3 world = sprite.owner()->position();
+    const float cx = kCanvasWidth / 2.0f + (world.x - viewCentre.x) * pixelsPerUnit;
+    const float cy = kCanvasHeight / 2.0f - (world.y - viewCentre.y) * pixelsPerUnit;
+    const float w = sprite.size.x * pixelsPerUnit;
+    const float h = sprite.size.y * pixelsPerUnit;
+
+    const float reach = std::hypot(w, h) / 2.0f;  // covers any rotation
+    if (cx + reach < 0 || cx - reach > kCanvasWidth || cy + reach < 0 || cy - reach > kCanvasHeight)
+        return;
+
+    // Counter-clockwise radians in the world are clockwise degrees negated on screen.
+    const float radians = sprite.owner()->angle();
+    const double degrees =
+        reach * std::fabs(radians) < kInvisibleTiltPixels ? 0.0 : -static_cast<double>(radians) * 180.0 / std::numbers::pi;
+    drawPictureTurned(sprite.picture, cx - w / 2, cy - h / 2, w, h, degrees, sprite.color);
+}
+
+void SceneRenderer::drawUi(Runtime& runtime)
+{
+    runtime.forEachLive([&](GameObject& o) {
+        if (o.isVisible())
+            drawUiElement(o);
+    });
+}
+
+void SceneRenderer::drawUiElement(const GameObject& object)
+{
+    const Vec3 centre = object.position();
+    for (const auto& component : object.components()) {
+        if (!component->enabled())
+            continue;
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            drawPicture(image->picture, centre.x - image->size.x / 2, centre.y - image->size.y / 2,
+                        image->size.x, image->size.y, image->color);
+        } else if (const auto* button = dynamic_cast<const Button*>(component.get())) {
+            drawButton(*button, centre);
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            drawText(text->text, centre.x - text->size.x / 2, centre.y - text->size.y / 2, text->size.x,
+                     text->size.y, text->fontSize, text->color, text->bold, text->align);
+        }
+    }
+}
+
+void SceneRenderer::drawButton(const Button& button, Vec3 centre)
+{
+    const Color tint = button.interactable ? button.color : scaled(button.color, 0.55f, 0.7f);
+    drawPicture(button.picture, centre.x - button.size.x / 2, centre.y - button.size.y / 2, button.size.x,
+                button.size.y, tint);
+}
+
+// ---------------------------------------------------------------- helpers
+
+void SceneRenderer::drawRect(float x, float y, float w, float h, Color color)
+{
+    drawTexture(nullptr, x, y, w, h, 0.0, color);
+}
+
+void SceneRenderer::drawPicture(const std::string& name, float x, float y, float w, float h, Color tint)
+{
+    drawPictureTurned(name, x, y, w, h, 0.0, tint);
+}
+
+void SceneRenderer::drawPictureTurned(const std::string& name, float x, float y, float w, float h, double degrees,
+                                      Color tint)
+{
+    const Picture* loaded = name.empty() ? nullptr : &picture(name);
+    if (loaded == nullptr || loaded->texture == nullptr) {
+        drawTexture(nullptr, x, y, w, h, degrees, tint);
+        return;
+    }
+    SDL_Texture* texture = degrees == 0.0 ? scaledPicture(name, *loaded, w, h) : loaded->texture;
+    // Blending an opaque picture drawn at full strength changes no pixel, and
+    // in software copying is much cheaper. (On a GPU it saves nothing and
+    // costs one more pipeline to build at the first frame.)
+    const bool copy = res_->software && loaded->opaque && tint.a == 255;
+    if (copy)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    drawTexture(texture, x, y, w, h, degrees, tint);
+    if (copy)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SceneRenderer::scaledPicture(const std::string& name, const Picture& loaded, float w, float h)
+{
+    if (!res_->software || loaded.pixels == nullptr)
+        return loaded.texture;
+    // The size the renderer will draw at, in output pixels, as it rounds it.
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const int outW = static_cast<int>(w * scaleX);
+    const int outH = static_cast<int>(h * scaleY);
+    if (outW <= 0 || outH <= 0 || (outW == loaded.pixels->w && outH == loaded.pixels->h))
+        return loaded.texture;
+    ScaledPicture& copy = res_->scaled[std::make_tuple(name, outW, outH)];
+    copy.lastUsed = res_->frame;
+    if (copy.texture != nullptr)
+        return copy.texture;
+    // Stretched once, smoothly, as the renderer would stretch it on every draw.
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, loaded.pixels->format->format);
+    if (stretched != nullptr && SDL_SoftStretchLinear(loaded.pixels, nullptr, stretched, nullptr) == 0)
+        copy.texture = SDL_CreateTextureFromSurface(renderer_, stretched);
+    if (stretched != nullptr)
+        SDL_FreeSurface(stretched);
+    if (copy.texture == nullptr)
+        return loaded.texture;
+    prepareForBlending(copy.texture);
+    return copy.texture;
+}
+
+void SceneRenderer::drawText(const std::string& text, float x, float y, float w, float h, int fontSize,
+                             Color color, bool bold, const std::string& align)
+{
+    if (text.empty() || fontSize <= 0 || color.a == 0)
+        return;
+
+    // Render at the output resolution so text stays sharp when the canvas is scaled up.
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const float scale = std::max(0.01f, std::min(scaleX, scaleY));
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+
+    const bool multiLine = text.find('\n') != std::string::npos;
+    RenderedText& rendered =
+        res_->renderedText(renderer_, TextKey{text, pixelSize, bold, color, multiLine ? align : ""}, log_);
+    if (rendered.texture == nullptr)
+        return;
+
+    float tw = rendered.width / scale;
+    float th = rendered.height / scale;
+    if (tw > w && tw > 0) {
+        th *= w / tw;
+        tw = w;
+    }
+    const float tx = align == "left" ? x : align == "right" ? x + w - tw : x + (w - tw) / 2;
+    const float ty = y + (h - th) / 2;
+
+    // A soft dark shadow, two layers one and two pixels down-right.
+    const auto shadowAlpha = static_cast<unsigned char>(color.a * 0.35f);
+    const Color shadow{0, 0, 0, shadowAlpha};
+    drawTexture(rendered.texture, tx + 1, ty + 1, tw, th, 0.0, shadow);
+    drawTexture(rendered.texture, tx + 2, ty + 2, tw, th, 0.0, shadow);
+    drawTexture(rendered.texture, tx, ty, tw, th, 0.0, Color{255, 255, 255, color.a});
+}
+
+void SceneRenderer::drawTexture(SDL_Texture* texture, float x, float y, float w, float h, double degrees,
+                                Color tint)
+{
+    if (w <= 0 || h <= 0 || tint.a == 0)
+        return;
+    SDL_Texture* source = texture != nullptr ? texture : res_->white;
+    const SDL_FRect dst{x, y, w, h};
+    if (source == nullptr) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(source, tint.a);
+    if (degrees == 0.0)
+        SDL_RenderCopyF(renderer_, source, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, source, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+}
+
+const SceneRenderer::Picture& SceneRenderer::picture(const std::string& name)
+{
+    if (auto found = res_->pictures.find(name); found != res_->pictures.end())
+        return found->second;
+    Picture& loaded = res_->pictures[name];
+    const std::string path = assetsDir_ + "/" + name;
+    if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+        loaded.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        loaded.opaque = everyPixelOpaque(surface);
+        // Stretching wants 32-bit pixels; only the software renderer stretches our copies.
+        if (res_->software && loaded.texture != nullptr)
+            loaded.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+    }
+    if (loaded.texture != nullptr)
+        prepareForBlending(loaded.texture);
+    else
+        log_.warning("picture " + name + " not loaded (" + SDL_GetError() + "); drawing its rectangle");
+    return loaded;
+}
+
+void SceneRenderer::forgetUnusedScaledPictures()
+{
+    if (res_->scaled.size() <= kScaledCacheLimit)
+        return;
+    std::erase_if(res_->scaled, [&](auto& entry) {
+        if (entry.second.lastUsed == res_->frame)
+            return false;
+        if (entry.second.texture != nullptr)
+            SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
+void SceneRenderer::forgetUnusedTexts()
+{
+    if (res_->texts.size() <= kTextCacheLimit)
+        return;
+    for (auto it = res_->texts.begin(); it != res_->texts.end();) {
+        if (it->second.lastUsed != res_->frame) {
+            if (it->second.texture != nullptr)
+                SDL_DestroyTexture(it->second.texture);
+            it = res_->texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace cs

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/base/Vec3.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace cs {
+
+class Runtime;
+class Sprite;
+class Image;
+class Button;
+class Camera;
+class Text;
+class GameObject;
+
+// Draws the live scene of a runtime into an SDL renderer whose logical size is
+// the 540x960 portrait canvas: the camera's background, the world sprites
+// through the camera, then the screen-space UI, then any overlays.
+//
+// Pictures and rendered texts are cached per renderer. A picture that is
+// missing draws as a rectangle in its colour.
+class SceneRenderer {
+public:
+    static constexpr int kCanvasWidth = 540;
+    static constexpr int kCanvasHeight = 960;
+
+    // Drawn after the UI with the helpers below (ad screens, debug readouts).
+    using Overlay = std::function<void(SceneRenderer&)>;
+
+    // Prefers <assetsDir>/font.ttf, else DejaVu Sans (bold and regular).
+    SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Log& log);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    void draw(Runtime& runtime);
+
+    void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+    void setOverlays(std::vector<Overlay> overlays) { overlays_ = std::move(overlays); }
+    const std::vector<Overlay>& overlays() const { return overlays_; }
+
+    // Helpers on canvas pixels: (x, y) is the top-left corner, y down.
+    void drawRect(float x, float y, float w, float h, Color color);
+    // Stretches the picture over the box, tinted; a missing picture draws the rectangle.
+    void drawPicture(const std::string& picture, float x, float y, float w, float h,
+                     Color tint = Color{});
+    // One line (or lines split at '\n') inside the box, vertically centred,
+    // align "left", "center" or "right"; shrunk to fit when too wide.
+    void drawText(const std::string& text, float x, float y, float w, float h, int fontSize,
+                  Color color, bool bold = true, const std::string& align = "center");
+
+private:
+    struct Picture;
+    struct Resources;
+
+    // backdropCovers: the camera's backdrop will cover the canvas.
+    void clear(Color background, bool backdropCovers);
+    bool backdropCovers(const Camera& camera);
+    bool letterboxed() const;
+    void drawSprites(Runtime& runtime);
+    void drawSprite(const Sprite& sprite, Vec2 viewCentre, float pixelsPerUnit);
+    void drawUi(Runtime& runtime);
+    void drawUiElement(const GameObject& object);
+    void drawButton(const Button& button, Vec3 centre);
+    // A texture (or a plain rectangle when null) over a canvas box, rotated
+    // clockwise by degrees about its centre and tinted.
+    void drawTexture(SDL_Texture* texture, float x, float y, float w, float h, double degrees,
+                     Color tint);
+    void drawPictureTurned(const std::string& name, float x, float y, float w, float h, double degrees,
+                           Color tint);
+    // The picture stretched to w x h canvas units, when the renderer would
+    // otherwise stretch it on every draw; else the picture itself.
+    SDL_Texture* scaledPicture(const std::string& name, const Picture& loaded, float w, float h);
+    const Picture& picture(const std::string& name);
+    void forgetUnusedTexts();
+    void forgetUnusedScaledPictures();
+
+    SDL_Renderer* renderer_;
+    std::string assetsDir_;
+    Log& log_;
+    std::unique_ptr<Resources> res_;
+    std::vector<Overlay> overlays_;
+};
+
+}  // namespace cs

@@ -1,0 +1,122 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace cs {
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferSamples = 1024;
+// Voice numbers count plays; they wrap well before an int would overflow.
+constexpr int kPlayCountWrap = INT_MAX / SdlAudio::kChannels;
+
+}  // namespace
+
+SdlAudio::SdlAudio(std::string assetsDir, Log& log)
+    : assetsDir_(std::move(assetsDir)), log_(log), voiceOnChannel_(kChannels, -1)
+{
+    openWithFallback();
+}
+
+SdlAudio::~SdlAudio()
+{
+    if (!open_)
+        return;
+    Mix_HaltChannel(-1);
+    for (auto& [clip, chunk] : chunks_)
+        if (chunk != nullptr)
+            Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::openMixer(std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, kOutputChannels, kBufferSamples) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    open_ = true;
+    return true;
+}
+
+void SdlAudio::openWithFallback()
+{
+    std::string reason;
+    if (openMixer(reason))
+        return;
+    // No usable device: the dummy driver still runs the mixer (clips start and
+    // end on time), so the game behaves the same, only without sound.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::string dummyError;
+    openMixer(dummyError);
+    log_.warning("no sound device (" + reason + "); sound is off");
+}
+
+Mix_Chunk* SdlAudio::chunkFor(const std::string& clip)
+{
+    if (auto found = chunks_.find(clip); found != chunks_.end())
+        return found->second;
+    const std::string path = assetsDir_ + "/" + clip;
+    // Opened here so a missing file is reported as such, not as a decoding error.
+    Mix_Chunk* chunk = nullptr;
+    if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb"))
+        chunk = Mix_LoadWAV_RW(file, 1);
+    if (chunk == nullptr)
+        log_.warning("sound clip " + clip + " not loaded: " + Mix_GetError());
+    chunks_[clip] = chunk;
+    return chunk;
+}
+
+int SdlAudio::play(const std::string& clip, bool loop, float volume)
+{
+    if (!open_)
+        return -1;
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (chunk == nullptr)
+        return -1;
+    // Pick the channel first so its volume is right from the first sample.
+    const int channel = Mix_GroupAvailable(-1);
+    if (channel < 0)
+        return -1;  // all channels busy
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
+        return -1;
+    playsStarted_ = (playsStarted_ + 1) % kPlayCountWrap;
+    const int voice = playsStarted_ * kChannels + channel;
+    voiceOnChannel_[static_cast<std::size_t>(channel)] = voice;
+    return voice;
+}
+
+int SdlAudio::channelOf(int voice) const { return voice % kChannels; }
+
+bool SdlAudio::voiceIsCurrent(int voice) const
+{
+    return open_ && voice >= 0 && voiceOnChannel_[static_cast<std::size_t>(channelOf(voice))] == voice;
+}
+
+void SdlAudio::stop(int voice)
+{
+    if (voiceIsCurrent(voice))
+        Mix_HaltChannel(channelOf(voice));
+}
+
+bool SdlAudio::isPlaying(int voice) const
+{
+    return voiceIsCurrent(voice) && Mix_Playing(channelOf(voice)) != 0;
+}
+
+}  // namespace cs

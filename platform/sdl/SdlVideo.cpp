@@ -1,0 +1,267 @@
+#include "platform/sdl/SdlVideo.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/core/Runtime.h"
+
+namespace cs {
+
+namespace {
+
+constexpr int kCanvasWidth = SceneRenderer::kCanvasWidth;
+constexpr int kCanvasHeight = SceneRenderer::kCanvasHeight;
+
+// A surface for PNG output in RGBA byte order.
+SDL_Surface* makeRgbaSurface(int width, int height)
+{
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+}
+
+bool savePng(SDL_Surface* surface, const std::string& path, std::string& error)
+{
+    if (IMG_SavePNG(surface, path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SdlVideo::~SdlVideo()
+{
+    scene_.reset();  // its textures belong to the renderer
+    if (renderer_ != nullptr)
+        SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
+    if (videoStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& assetsDir, Log& log,
+                    std::string& error)
+{
+    if (isOpen())
+        return true;
+    // Touches are handled as fingers; they must not also arrive as mouse clicks.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Crate Stack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width > 0 ? width : kDefaultWidth, height > 0 ? height : kDefaultHeight, flags);
+    if (window_ == nullptr) {
+        error = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) {
+        log.debug(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+        error = std::string("no renderer: ") + SDL_GetError();
+        return false;
+    }
+    // The canvas keeps its shape in any window; mouse events arrive in canvas pixels.
+    SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
+    setWindowIcon(assetsDir);
+    scene_ = std::make_unique<SceneRenderer>(renderer_, assetsDir, log);
+
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    log.debug(std::string("window open, renderer ") + (info.name != nullptr ? info.name : "?"));
+    return true;
+}
+
+void SdlVideo::setWindowIcon(const std::string& assetsDir)
+{
+    const std::string path = assetsDir + "/icon_box.png";
+    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+// ---------------------------------------------------------------- input
+
+InputSnapshot SdlVideo::poll()
+{
+    InputSnapshot snap;
+    bool spaceChanged = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        handle(event, snap, spaceChanged);
+    snap.held = anyHeld();
+    snap.position = pointer_;
+    snap.positionKnown = pointerSeen_ && !spaceChanged;
+    return snap;
+}
+
+void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceChanged)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        snap.quit = true;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (event.key.repeat != 0)
+            break;
+        const bool down = event.type == SDL_KEYDOWN;
+        if (down && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+            snap.quit = true;
+        if (event.key.keysym.sym == SDLK_SPACE && down != spaceHeld_) {
+            spaceChanged = true;
+            setHeld(spaceHeld_, down, snap);
+        }
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+            break;
+        setPointer(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        setHeld(mouseHeld_, event.type == SDL_MOUSEBUTTONDOWN, snap);
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && !fingerHeld_)
+            setPointer(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        break;
+    case SDL_FINGERDOWN:
+        if (fingerHeld_)
+            break;  // only the first finger counts
+        fingerId_ = event.tfinger.fingerId;
+        setPointerFromFinger(event.tfinger.x, event.tfinger.y);
+        setHeld(fingerHeld_, true, snap);
+        break;
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        if (!fingerHeld_ || event.tfinger.fingerId != fingerId_)
+            break;
+        setPointerFromFinger(event.tfinger.x, event.tfinger.y);
+        if (event.type == SDL_FINGERUP)
+            setHeld(fingerHeld_, false, snap);
+        break;
+    case SDL_WINDOWEVENT:
+        // A button or key let go in another window never comes back up here.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            setHeld(mouseHeld_, false, snap);
+            setHeld(fingerHeld_, false, snap);
+            setHeld(spaceHeld_, false, snap);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlVideo::setHeld(bool& source, bool down, InputSnapshot& snap)
+{
+    const bool wasHeld = anyHeld();
+    source = down;
+    if (!wasHeld && anyHeld())
+        snap.pressed = true;
+    if (wasHeld && !anyHeld())
+        snap.released = true;
+}
+
+void SdlVideo::setPointer(float x, float y)
+{
+    pointer_ = Vec2{x, y};
+    pointerSeen_ = true;
+}
+
+void SdlVideo::setPointerFromFinger(float normalisedX, float normalisedY)
+{
+    int windowWidth = kDefaultWidth;
+    int windowHeight = kDefaultHeight;
+    if (window_ != nullptr)
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    float x = normalisedX * static_cast<float>(windowWidth);
+    float y = normalisedY * static_cast<float>(windowHeight);
+    if (renderer_ != nullptr)
+        SDL_RenderWindowToLogical(renderer_, static_cast<int>(x), static_cast<int>(y), &x, &y);
+    setPointer(x, y);
+}
+
+// ---------------------------------------------------------------- output
+
+void SdlVideo::present(Runtime& runtime)
+{
+    if (!isOpen())
+        return;
+    scene_->draw(runtime);
+    SDL_RenderPresent(renderer_);
+    lastShown_ = &runtime;
+}
+
+bool SdlVideo::saveWindowScreenshot(const std::string& pngPath, std::string& error)
+{
+    if (!isOpen() || lastShown_ == nullptr) {
+        error = "no window frame to take a screenshot of";
+        return false;
+    }
+    // What was presented is gone from the back buffer; draw it again.
+    scene_->draw(*lastShown_);
+    // Read the whole output, letterbox bars included, then restore the canvas.
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Surface* surface = makeRgbaSurface(width, height);
+    bool ok = surface != nullptr;
+    if (!ok)
+        error = std::string("no surface for the screenshot: ") + SDL_GetError();
+    if (ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+        error = std::string("cannot read the window: ") + SDL_GetError();
+        ok = false;
+    }
+    SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
+    ok = ok && savePng(surface, pngPath, error);
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+bool saveScreenshot(Runtime& runtime, const std::string& pngPath, int width, int height,
+                    const std::string& assetsDir, Log& log, std::string& error,
+                    const std::vector<SceneRenderer::Overlay>& overlays)
+{
+    if (width <= 0 || height <= 0) {
+        error = "screenshot size must be positive, not " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    SDL_Surface* surface = makeRgbaSurface(width, height);
+    if (surface == nullptr) {
+        error = std::string("no surface for the screenshot: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        error = std::string("no software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer, kCanvasWidth, kCanvasHeight);
+    {
+        SceneRenderer scene(renderer, assetsDir, log);
+        scene.setOverlays(overlays);
+        scene.draw(runtime);
+        SDL_RenderFlush(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    const bool ok = savePng(surface, pngPath, error);
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace cs

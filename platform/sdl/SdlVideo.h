@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Input.h"
+#include "platform/base/Log.h"
+#include "platform/render/SceneRenderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace cs {
+
+class Runtime;
+
+// The game window: a resizable portrait window whose 540x960 canvas is
+// letterboxed into it, and the input that arrives there.
+class SdlVideo {
+public:
+    static constexpr int kDefaultWidth = 540;
+    static constexpr int kDefaultHeight = 960;
+
+    SdlVideo() = default;
+    ~SdlVideo();
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    // Opens the window (sizes of 0 take the default) with a vsynced
+    // accelerated renderer, or a software one when that is not available.
+    // Pictures come from assetsDir; the log must outlive the window.
+    bool open(int width, int height, bool fullscreen, const std::string& assetsDir, Log& log,
+              std::string& error);
+    bool isOpen() const { return renderer_ != nullptr; }
+
+    // Everything that happened since the previous call. Mouse left button,
+    // the first finger and Space are the primary pointer; a press and a
+    // release within one frame both count. A Space press carries no position,
+    // so it drops a box but clicks no button.
+    InputSnapshot poll();
+
+    // Draws the scene (and the overlays) and shows it.
+    void present(Runtime& runtime);
+    // Saves the whole window, letterbox included, as PNG: the scene of the
+    // last present() drawn once more (that runtime must still be alive).
+    bool saveWindowScreenshot(const std::string& pngPath, std::string& error);
+
+    // Where overlays are added; only after open().
+    SceneRenderer& scene() { return *scene_; }
+
+private:
+    void handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceChanged);
+    // Sets one source of the primary pointer, noting a press or a release
+    // when the pointer as a whole goes down or up.
+    void setHeld(bool& source, bool down, InputSnapshot& snap);
+    bool anyHeld() const { return mouseHeld_ || fingerHeld_ || spaceHeld_; }
+    void setPointer(float x, float y);
+    // Finger positions come normalised to the window.
+    void setPointerFromFinger(float normalisedX, float normalisedY);
+    void setWindowIcon(const std::string& assetsDir);
+
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    Runtime* lastShown_ = nullptr;
+
+    bool mouseHeld_ = false;
+    bool fingerHeld_ = false;
+    bool spaceHeld_ = false;
+    std::int64_t fingerId_ = 0;  // the finger that counts while fingerHeld_
+    Vec2 pointer_;
+    bool pointerSeen_ = false;
+};
+
+// Draws the scene into a width x height PNG without any window: needs
+// neither a display nor SDL's video system. Overlays draw as on screen.
+bool saveScreenshot(Runtime& runtime, const std::string& pngPath, int width, int height,
+                    const std::string& assetsDir, Log& log, std::string& error,
+                    const std::vector<SceneRenderer::Overlay>& overlays = {});
+
+}  // namespace cs

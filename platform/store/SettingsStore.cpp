@@ -1,0 +1,335 @@
+#include "platform/store/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <set>
+
+#include "platform/base/Log.h"
+#include "platform/store/WalCheckpointer.h"
+
+namespace cs {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Checkpoints copy the log back into the file; every 200 saves keeps the log
+// small without syncing the disk often.
+constexpr int kCommitsPerCheckpoint = 200;
+
+std::string timestamp()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+// Renames `path` (and the log files beside it) to a free name with a
+// timestamp. Returns the new name, or empty with `why` filled in.
+std::string moveAside(const std::string& path, std::string& why)
+{
+    const std::string base = path + ".unreadable-" + timestamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
+        target = base + "-" + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec) {
+        why = ec.message();
+        return "";
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (fs::exists(path + suffix, ec))
+            fs::rename(path + suffix, target + suffix, ec);
+    return target;
+}
+
+bool isUnreadableCode(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+}  // namespace
+
+struct SettingsStore::Statements {
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* put = nullptr;
+    ~Statements()
+    {
+        sqlite3_finalize(get);
+        sqlite3_finalize(put);
+    }
+};
+
+SettingsStore::SettingsStore(const std::string& path, Log* log, const std::string& vfs)
+    : path_(path), vfs_(vfs), log_(log)
+{
+    openOrRecover();
+}
+
+SettingsStore::~SettingsStore()
+{
+    if (!flush())
+        report("could not save " + std::to_string(pending_.size()) + " value(s) in '" + path_ + "' before closing (" +
+               error_ + "); they are lost");
+    closeDb();
+}
+
+void SettingsStore::openOrRecover()
+{
+    std::error_code ec;
+    const bool wasEmpty = !path_.empty() && fs::exists(path_, ec) && fs::file_size(path_, ec) == 0;
+    std::string why;
+    OpenResult result = tryOpen(why);
+    if (result == OpenResult::Unreadable) {
+        closeDb();
+        std::string moveError;
+        movedAside_ = moveAside(path_, moveError);
+        if (movedAside_.empty()) {
+            error_ = why;
+            failing_ = true;
+            report("the saved progress in '" + path_ + "' cannot be read (" + why + ") nor moved aside (" + moveError +
+                   "); it is left as it is and this run's progress is kept in memory");
+            return;
+        }
+        report("the saved progress in '" + path_ + "' cannot be read (" + why + "); it was moved aside to '" +
+               movedAside_ + "' and the game starts with fresh progress");
+        result = tryOpen(why);
+    } else if (result == OpenResult::Opened && wasEmpty) {
+        report("the saved progress file '" + path_ + "' was empty; the game starts with fresh progress");
+    }
+    if (result != OpenResult::Opened) {
+        error_ = why;
+        failing_ = true;
+        report("cannot write the saved progress in '" + path_ + "' (" + why +
+               "); this run's progress is kept in memory and saving is retried");
+        openForReading();
+    }
+}
+
+SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why)
+{
+    closeDb();
+    const std::string target = path_.empty() ? ":memory:" : path_;
+    const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
+    if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs) != SQLITE_OK) {
+        why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        closeDb();
+        return OpenResult::Unwritable;
+    }
+    sqlite3_busy_timeout(db_, 200);
+    if (const OpenResult contents = checkContents(why); contents != OpenResult::Opened) {
+        closeDb();
+        return contents;
+    }
+    // WAL keeps a write a short append that survives a crash; NORMAL sync is
+    // durable across an app crash. Checkpoints run on their own thread.
+    const char* setup =
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
+        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    if (readOnly || sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK || !prepareStatements()) {
+        why = readOnly ? "the file is read-only" : sqlite3_errmsg(db_);
+        closeDb();
+        return OpenResult::Unwritable;
+    }
+    writable_ = true;
+    if (!path_.empty())
+        checkpointer_ = std::make_unique<WalCheckpointer>(path_, vfs_);
+    return OpenResult::Opened;
+}
+
+// In a folder we cannot write, the progress already saved can still be read.
+void SettingsStore::openForReading()
+{
+    std::string uri = "file:";
+    for (char c : path_) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += c == '%' ? "%25" : c == '?' ? "%3f" : "%23";
+        else
+            uri += c;
+    }
+    const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
+    // immutable: no lock or shared-memory file, which a read-only folder cannot hold.
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        std::string why;
+        if (sqlite3_open_v2((uri + mode).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs) == SQLITE_OK &&
+            checkContents(why) == OpenResult::Opened && prepareStatements())
+            return;
+        closeDb();
+    }
+}
+
+// A file we can open but that is not our database (someone else's tables,
+// damaged pages) must not be written over.
+SettingsStore::OpenResult SettingsStore::checkContents(std::string& why)
+{
+    auto failedStep = [&](int rc) {
+        why = sqlite3_errmsg(db_);
+        return isUnreadableCode(rc) ? OpenResult::Unreadable : OpenResult::Unwritable;
+    };
+    sqlite3_stmt* s = nullptr;
+    std::set<std::string> foreign;
+    bool hasTable = false;
+    int rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master;", -1, &s, nullptr);
+    if (rc != SQLITE_OK)
+        return failedStep(sqlite3_extended_errcode(db_));
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        if (name == "settings")
+            hasTable = true;
+        else if (name != "sqlite_autoindex_settings_1")
+            foreign.insert(name);
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        return failedStep(sqlite3_extended_errcode(db_));
+    if (!foreign.empty()) {
+        why = "it holds other data, such as '" + *foreign.begin() + "'";
+        return OpenResult::Unreadable;
+    }
+    if (hasTable) {
+        std::string columns;
+        sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('settings');", -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            columns += std::string(columns.empty() ? "" : ",") + reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        if (columns != "key,value") {
+            why = "its settings table has the columns (" + columns + "), not (key,value)";
+            return OpenResult::Unreadable;
+        }
+    }
+    sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &s, nullptr);
+    rc = sqlite3_step(s);
+    const std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW)
+        return failedStep(sqlite3_extended_errcode(db_));
+    if (verdict != "ok") {
+        why = "damaged: " + verdict;
+        return OpenResult::Unreadable;
+    }
+    return OpenResult::Opened;
+}
+
+bool SettingsStore::prepareStatements()
+{
+    statements_ = std::make_unique<Statements>();
+    return sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1;", -1, &statements_->get, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_prepare_v2(db_,
+                              "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
+                              -1, &statements_->put, nullptr) == SQLITE_OK;
+}
+
+void SettingsStore::closeDb()
+{
+    checkpointer_.reset();  // before the last connection closes and folds the log in
+    statements_.reset();
+    writable_ = false;
+    if (db_)
+        sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+int SettingsStore::getInt(const std::string& key) const
+{
+    if (auto waiting = pending_.find(key); waiting != pending_.end())
+        return waiting->second;
+    if (!statements_)
+        return 0;
+    sqlite3_stmt* s = statements_->get;
+    sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int value = 0;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        value = sqlite3_column_int(s, 0);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return value;
+}
+
+bool SettingsStore::setInt(const std::string& key, int value)
+{
+    pending_[key] = value;
+    return flush();
+}
+
+bool SettingsStore::flush()
+{
+    if (pending_.empty())
+        return true;
+    if (!writable_) {
+        std::string why;
+        if (tryOpen(why) != OpenResult::Opened) {
+            error_ = why;
+            openForReading();
+            return false;  // reported when the trouble began
+        }
+    }
+    if (!writePending()) {
+        if (!failing_)
+            report("could not save progress in '" + path_ + "' (" + error_ +
+                   "); it is kept in memory and saving is retried");
+        failing_ = true;
+        return false;
+    }
+    if (failing_)
+        report("saving works again: the progress kept in memory is now in '" + path_ + "'");
+    failing_ = false;
+    error_.clear();
+    return true;
+}
+
+// Everything waiting goes in one transaction, so the file never holds half
+// of it; usually that is a single statement.
+bool SettingsStore::writePending()
+{
+    const bool several = pending_.size() > 1;
+    if (several && sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error_ = sqlite3_errmsg(db_);
+        return false;
+    }
+    sqlite3_stmt* s = statements_->put;
+    for (const auto& [key, value] : pending_) {
+        sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, 2, value);
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (rc != SQLITE_DONE) {
+            error_ = sqlite3_errmsg(db_);
+            if (several)
+                sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (several && sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error_ = sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+        return false;
+    }
+    if (log_)
+        for (const auto& [key, value] : pending_)
+            log_->debug("saved " + key + " = " + std::to_string(value));
+    pending_.clear();
+    if (checkpointer_ && ++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint) {
+        commitsSinceCheckpoint_ = 0;
+        checkpointer_->request();
+    }
+    return true;
+}
+
+void SettingsStore::report(const std::string& text)
+{
+    if (log_)
+        log_->warning(text);
+}
+
+}  // namespace cs
