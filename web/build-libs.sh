@@ -23,8 +23,10 @@ mkdir -p "$SRC" "$WORK" "$PREFIX"
 # Common settings for every CMake-built library: static, optimised, no
 # programs, tests or documents, installed into our prefix, which is also
 # where each later library looks for the earlier ones.
+# MinSizeRel (-Os): half the download is code, and these libraries are not
+# where a frame spends its time.
 CMAKE_COMMON=(
-	-DCMAKE_BUILD_TYPE=Release
+	-DCMAKE_BUILD_TYPE=MinSizeRel
 	-DBUILD_SHARED_LIBS=OFF
 	-DCMAKE_INSTALL_PREFIX="$PREFIX"
 	-DCMAKE_PREFIX_PATH="$PREFIX"
@@ -49,9 +51,11 @@ unpack() {
 	echo "$WORK/$top"
 }
 
-# built NAME: whether NAME is already in the prefix.
-built() { [ -f "$PREFIX/.built-$1" ]; }
-stamp() { touch "$PREFIX/.built-$1"; }
+# built NAME: whether NAME is already in the prefix, built by this very
+# script (a stamp holds the script's digest, so a changed flag rebuilds).
+SCRIPT_DIGEST=$(sha1sum "$0" | cut -d' ' -f1)
+built() { [ "$(cat "$PREFIX/.built-$1" 2>/dev/null)" = "$SCRIPT_DIGEST" ]; }
+stamp() { echo "$SCRIPT_DIGEST" >"$PREFIX/.built-$1"; }
 
 # cmake_library NAME SOURCE_DIR [CMAKE FLAGS...]: configure, build, install.
 cmake_library() {
@@ -72,8 +76,12 @@ started=$SECONDS
 if ! built sdl2; then
 	dir=$(unpack libsdl2 'libsdl2_*.orig.tar.*')
 	# No threads: a threaded page needs SharedArrayBuffer, which browsers give
-	# only to pages served with cross-origin isolation headers.
-	cmake_library sdl2 "$dir" -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_THREADS=OFF -DSDL_TEST=OFF
+	# only to pages served with cross-origin isolation headers. Left out, as
+	# the game uses none of them: game controllers, rumble, sensors, battery,
+	# locale and URL opening.
+	cmake_library sdl2 "$dir" -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_THREADS=OFF -DSDL_TEST=OFF \
+		-DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+		-DSDL_LOCALE=OFF -DSDL_MISC=OFF
 	stamp sdl2
 fi
 
@@ -85,7 +93,15 @@ fi
 
 if ! built freetype; then
 	dir=$(unpack freetype 'freetype_*.orig.tar.xz')
-	# Our fonts are plain TrueType: none of freetype's optional helpers.
+	# Our fonts are plain TrueType: none of freetype's optional helpers, and
+	# of its modules only the TrueType reader and the smooth rasteriser (the
+	# fonts the web build ships carry no hinting, see web/pack-data.sh). The
+	# module list is freetype's own way to choose them.
+	cat >"$dir/include/freetype/config/ftmodule.h" <<-'MODULES'
+		FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+		FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+		FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+	MODULES
 	cmake_library freetype "$dir" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
 		-DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 	stamp freetype
@@ -103,7 +119,9 @@ if ! built sdl2_image; then
 	# The game's pictures are all PNG; stb_image reads them without libpng or zlib.
 	cmake_library sdl2_image "$dir" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
 		-DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
-		-DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
+		-DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
+		-DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
+		-DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 	# Its installed CMake file still asks for libpng, which the stb build never uses.
 	sed -i '/find_dependency(PNG)/d' "$PREFIX"/lib/cmake/SDL2_image/SDL2_imageConfig.cmake
 	stamp sdl2_image
@@ -129,8 +147,13 @@ if ! built sqlite3; then
 	fi
 	mkdir -p "$PREFIX/include" "$PREFIX/lib"
 	# THREADSAFE=0: the page has one thread. No loadable extensions: there is
-	# no dlopen in the browser.
-	emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$dir/sqlite3.c" -o "$WORK/sqlite3.o"
+	# no dlopen in the browser. The rest are SQLite's own recommended options
+	# for a smaller, quicker library, and no JSON functions (the store keeps
+	# integers); none changes what the store's SQL does.
+	emcc -Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 \
+		-DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_MAX_EXPR_DEPTH=0 -DSQLITE_OMIT_DECLTYPE \
+		-DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_SHARED_CACHE \
+		-DSQLITE_USE_ALLOCA -DSQLITE_OMIT_JSON -c "$dir/sqlite3.c" -o "$WORK/sqlite3.o"
 	emar rcs "$PREFIX/lib/libsqlite3.a" "$WORK/sqlite3.o"
 	cp "$dir/sqlite3.h" "$dir/sqlite3ext.h" "$PREFIX/include/"
 	stamp sqlite3
