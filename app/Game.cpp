@@ -30,6 +30,18 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr long kHeadlessDefaultFrames = 600;
 constexpr long kAutoplayDefaultFrames = 60L * 60 * 20;  // twenty minutes: the bot stops when the run ends
+
+// Whether --tap-at or --press still has something to do after this frame.
+bool scriptGoesOnAfter(const Options& options, long frame)
+{
+    for (long tap : options.tapFrames)
+        if (tap > frame)
+            return true;
+    for (const auto& press : options.presses)
+        if (press.frame > frame)
+            return true;
+    return false;
+}
 }  // namespace
 
 Game::Game(Options options) : options_(std::move(options)) {}
@@ -188,7 +200,10 @@ int Game::runHeadless()
         runtime_.frame(kHeadlessFrame, in);
         if (f == 1)
             stampFirstFrame();
-        const bool botDone = bot && bot->doneWatching();
+        // An explicit --frames runs every frame; otherwise the bot's run ends
+        // once the script has pressed what it asked for and no ad is up.
+        const bool botDone = bot && options_.frames <= 0 && bot->doneWatching() &&
+                             !scriptGoesOnAfter(options_, f) && !ads_->videoShowing();
         ok = maybeScreenshot(f, f == frames || botDone) && ok;
         if (botDone)
             break;

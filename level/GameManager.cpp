@@ -13,7 +13,6 @@ bool GameManager::gameover = false;
 bool GameManager::LevelCompleted = false;
 bool GameManager::countbool = false;
 int GameManager::TotalCoins = 0;
-bool GameManager::everRegistered_ = false;
 
 namespace {
 constexpr int kCoinsPerBox = 3;
@@ -65,7 +64,6 @@ void GameManager::resetRunWideValues()
     LevelCompleted = false;
     countbool = false;
     TotalCoins = 0;
-    everRegistered_ = false;
 }
 
 void GameManager::awake()
@@ -76,10 +74,8 @@ void GameManager::awake()
     setActiveOf(LevelCompleteUI, false);
     gameover = false;
     setActiveOf(gameOverUI, false);
-    if (!instan) {
+    if (!instan)
         instan = Handle<GameManager>(this);
-        everRegistered_ = true;
-    }
     copyCrateTemplates();
 }
 
@@ -162,18 +158,26 @@ void GameManager::RestartLevel()
     runtime().requestSceneLoad(runtime().activeSceneName());
 }
 
-void GameManager::rewarded(SettingsStore& store)
+int GameManager::rewarded(SettingsStore& store)
 {
-    TotalCoins += kRewardCoins;
+    // From the stored balance: outside a level the level side's copy is not
+    // loaded (or lags behind a purchase), and it must not decide what is paid.
+    TotalCoins = store.getInt(SavedProgress::kTotalCoins) + kRewardCoins;
     store.setInt(SavedProgress::kTotalCoins, TotalCoins);
+    if (GameManager* live = instan.get()) {
+        live->Coins += kRewardCoins;
+        live->showRunCoins();
+    }
+    return TotalCoins;
 }
 
-bool GameManager::grantReward(SettingsStore& store)
+void GameManager::showRunCoins()
 {
-    if (!everRegistered_)
-        return false;
-    rewarded(store);
-    return true;
+    setTextOf(cointext, std::to_string(Coins));
+    if (gameOverUI && gameOverUI->activeSelf())
+        setTextOf(Coinstxt, "+" + std::to_string(Coins));
+    if (LevelCompleteUI && LevelCompleteUI->activeSelf())
+        setTextOf(Coinslvl, "+" + std::to_string(Coins));
 }
 
 }  // namespace cs

@@ -152,19 +152,35 @@ TEST_F(GameManagerTest, ARunEndingWithNoCoinsShowsPlusZero)
     EXPECT_EQ(label("Canvas/GameOver/Coins").text, "+0");
 }
 
-TEST_F(GameManagerTest, TheRewardNeedsARegisteredManagerAndThenOutlivesItsLevel)
+TEST_F(GameManagerTest, TheRewardIsPaidOnTheStoredBalanceBeforeAnyLevelAndAfterOneIsLeft)
 {
     rt.store().setInt(SavedProgress::kTotalCoins, 7);
-    EXPECT_FALSE(GameManager::grantReward(rt.store()));
-    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 7);
+    EXPECT_EQ(GameManager::rewarded(rt.store()), 57) << "no level manager has registered yet";
+    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 57);
+    EXPECT_EQ(GameManager::TotalCoins, 57);
 
     loadLevel();
     frames(1);
     rt.adoptScene("Elsewhere", std::make_unique<GameObject>("Scene"));  // the level is left
     EXPECT_FALSE(GameManager::instan);
-    EXPECT_TRUE(GameManager::grantReward(rt.store()));
-    EXPECT_EQ(GameManager::TotalCoins, 57);
-    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 57);
+    GameManager::TotalCoins = -43;  // a purchase outside any level lowers only the copy
+    EXPECT_EQ(GameManager::rewarded(rt.store()), 107);
+    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 107);
+}
+
+TEST_F(GameManagerTest, ARewardInALevelCountsAmongTheRunsCoinsOnTheHudAndTheShownPanel)
+{
+    loadLevel();
+    frames(1);
+    for (int i = 0; i < 5; ++i)
+        manager->MoveCamera();
+    manager->GameOver();
+    GameManager::rewarded(rt.store());
+    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 65);
+    EXPECT_EQ(manager->Coins, 65);
+    EXPECT_EQ(label("Canvas/Coins").text, "65");
+    EXPECT_EQ(label("Canvas/GameOver/Coins").text, "+65");
+    EXPECT_EQ(label("Canvas/LevelComplete/Coins").text, "+0") << "a panel that is not up keeps its line";
 }
 
 TEST_F(GameManagerTest, NextAndRestartClickAndAskForTheirScenes)
