@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -39,6 +41,10 @@ public:
     int getInt(const std::string& key) const;
     // Returns whether the value (and anything still waiting) reached the file.
     bool setInt(const std::string& key, int value);
+    // Writes every value in one transaction: the file holds all of them or
+    // none. For one action that changes several keys (a purchase). Returns
+    // and waits like setInt(): what does not reach the file waits, together.
+    bool setInts(const std::vector<std::pair<std::string, int>>& values);
     // Tries again to write what is waiting; true when nothing is left waiting.
     bool flush();
 
