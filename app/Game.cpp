@@ -288,7 +288,7 @@ std::string Game::report()
         << ",\"result\":\"" << result << "\",\"counted\":" << (manager ? manager->surv : 0)
         << ",\"coins\":" << (manager ? manager->Coins : 0)
         << ",\"total_coins\":" << runtime_.store().getInt(SavedProgress::kTotalCoins) << ",\"crates\":" << crates
-        << ",\"landed\":" << landed << "}";
+        << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0) << "}";
     return out.str();
 }
 

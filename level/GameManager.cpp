@@ -13,6 +13,7 @@ bool GameManager::gameover = false;
 bool GameManager::LevelCompleted = false;
 bool GameManager::countbool = false;
 int GameManager::TotalCoins = 0;
+bool GameManager::crateChoiceFollowed_ = false;
 
 namespace {
 constexpr int kCoinsPerBox = 3;
@@ -64,6 +65,7 @@ void GameManager::resetRunWideValues()
     LevelCompleted = false;
     countbool = false;
     TotalCoins = 0;
+    crateChoiceFollowed_ = false;
 }
 
 void GameManager::awake()
@@ -76,7 +78,28 @@ void GameManager::awake()
     setActiveOf(gameOverUI, false);
     if (!instan)
         instan = Handle<GameManager>(this);
+    if (!crateChoiceFollowed_) {
+        crateChoiceFollowed_ = true;
+        followStoredCrateChoice();
+    }
     copyCrateTemplates();
+}
+
+int GameManager::storedEquippedCrate(SettingsStore& store)
+{
+    for (int n = SavedProgress::kShopCrates; n >= 1; --n)
+        if (store.getInt(SavedProgress::crateKey(n)) == SavedProgress::Equipped)
+            return n;
+    return 0;
+}
+
+void GameManager::followStoredCrateChoice()
+{
+    // Reading the states writes nothing: the store already says what it is.
+    const int chosen = storedEquippedCrate(store());
+    setActiveOf(DefaultCrateSpawner, chosen == 0);
+    for (std::size_t i = 0; i < BuyCrateSpawners.size(); ++i)
+        setActiveOf(BuyCrateSpawners[i], static_cast<int>(i) + 1 == chosen);
 }
 
 void GameManager::copyCrateTemplates()
@@ -85,15 +108,20 @@ void GameManager::copyCrateTemplates()
     if (parent == nullptr) {
         log().warning("level manager: no Container set; crates are copied to the top of the scene");
     }
-    auto copy = [&](const Handle<GameObject>& crate) {
-        if (const GameObject* original = crate.get())
-            instantiate(*original, parent);
-        else
+    crateInPlay_ = -1;
+    auto copy = [&](const Handle<GameObject>& crate, int number) {
+        const GameObject* original = crate.get();
+        if (original == nullptr) {
             log().warning("level manager: a crate template is not set in level data");
+            return;
+        }
+        instantiate(*original, parent);
+        if (original->activeSelf() && crateInPlay_ < 0)
+            crateInPlay_ = number;
     };
-    copy(DefaultCrateSpawner);
-    for (const auto& crate : BuyCrateSpawners)
-        copy(crate);
+    copy(DefaultCrateSpawner, 0);
+    for (std::size_t i = 0; i < BuyCrateSpawners.size(); ++i)
+        copy(BuyCrateSpawners[i], static_cast<int>(i) + 1);
 }
 
 void GameManager::start()

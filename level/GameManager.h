@@ -72,15 +72,26 @@ public:
 
     // Boxes counted since the last zoom step.
     int zoomCount() const { return count; }
+    // The crate whose template copy makes this level's boxes: 1 to 12 for the
+    // shop's crates, 0 for the default crate, -1 when no template was on.
+    int crateInPlay() const { return crateInPlay_; }
+    // The crate the stored crate states say is equipped: the highest-numbered
+    // one stored as equipped (the shop shows that one), or 0 when none is.
+    static int storedEquippedCrate(SettingsStore& store);
 
     static void describe(Describe<GameManager>& d);
 
 private:
     void copyCrateTemplates();
+    // Once per run of the program: the crate templates' active flags are not
+    // saved, so the first level switches on the template of the stored choice.
+    void followStoredCrateChoice();
     // The run's coins on the HUD and on whichever end panel is up.
     void showRunCoins();
 
     int count = 0;
+    int crateInPlay_ = -1;
+    static bool crateChoiceFollowed_;
 };
 
 }  // namespace cs

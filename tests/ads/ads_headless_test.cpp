@@ -140,8 +140,9 @@ TEST_P(BotAndRewardedVideo, TheRunLastsUntilTheVideoHasPaid)
     const std::string out = ::testing::internal::GetCapturedStdout();
     resetGameRunWideValues();
     EXPECT_EQ(code, 0);
-    if (o.frames > 0)
+    if (o.frames > 0) {
         EXPECT_NE(out.find("\"frames\":1500,"), std::string::npos) << out;
+    }
     EXPECT_NE(out.find("\"result\":\"complete\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"coins\":65,\"total_coins\":65"), std::string::npos) << "15 + 50: " << out;
 }

@@ -59,7 +59,7 @@ TEST_P(RewardedVideoEnd, PaysAndLogsByTheResult)
             ++warnings;
         }
     EXPECT_EQ(warnings, c.warnings);
-    EXPECT_EQ(manager->Coins, 0) << "the reward touches only the run-wide balance";
+    EXPECT_EQ(manager->Coins, c.coinsAdded) << "the live level counts the reward among its run's coins";
 }
 
 INSTANTIATE_TEST_SUITE_P(AdManager, RewardedVideoEnd,

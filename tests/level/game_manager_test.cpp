@@ -13,6 +13,7 @@ TEST_F(GameManagerTest, CreationClearsTheRunFlagsRegistersAndCopiesTheThirteenCr
     GameManager::gameover = true;
     GameManager::LevelCompleted = true;
     GameManager::countbool = true;
+    loadLevel();  // the run's first level has set the templates from the store
     crates[5]->setActive(true);  // as the shop would have left it
     loadLevel();
 
@@ -32,6 +33,23 @@ TEST_F(GameManagerTest, CreationClearsTheRunFlagsRegistersAndCopiesTheThirteenCr
     }
     // Copies take the template's position relative to the container.
     EXPECT_FLOAT_EQ(copies[0]->position().y, 5.0f);
+}
+
+TEST_F(GameManagerTest, TheFirstLevelOfARunSwitchesOnTheStoredCrateAndLaterLevelsLeaveTheTemplatesAlone)
+{
+    rt.store().setInt(SavedProgress::crateKey(4), SavedProgress::Equipped);
+    rt.store().setInt(SavedProgress::crateKey(2), SavedProgress::OwnedNotEquipped);
+    loadLevel();
+    for (std::size_t i = 0; i < crates.size(); ++i)
+        EXPECT_EQ(crates[i]->activeSelf(), i == 4) << i;
+    EXPECT_EQ(manager->crateInPlay(), 4);
+
+    crates[4]->setActive(false);  // the shop unequips it during the run
+    crates[0]->setActive(true);
+    loadLevel();
+    EXPECT_EQ(manager->crateInPlay(), 0);
+    EXPECT_TRUE(crates[0]->activeSelf());
+    EXPECT_EQ(rt.store().getInt(SavedProgress::crateKey(4)), SavedProgress::Equipped) << "nothing is written";
 }
 
 TEST_F(GameManagerTest, ASecondManagerLeavesTheLiveRegistrationAlone)
@@ -180,7 +198,7 @@ TEST_F(GameManagerTest, ARewardInALevelCountsAmongTheRunsCoinsOnTheHudAndTheShow
     EXPECT_EQ(manager->Coins, 65);
     EXPECT_EQ(label("Canvas/Coins").text, "65");
     EXPECT_EQ(label("Canvas/GameOver/Coins").text, "+65");
-    EXPECT_EQ(label("Canvas/LevelComplete/Coins").text, "+0") << "a panel that is not up keeps its line";
+    EXPECT_EQ(label("Canvas/LevelComplete/Coins").text, "") << "a panel that is not up keeps its line";
 }
 
 TEST_F(GameManagerTest, NextAndRestartClickAndAskForTheirScenes)
