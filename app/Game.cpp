@@ -193,6 +193,10 @@ int Game::runHeadless()
         if (botDone)
             break;
     }
+    if (!options_.screenshot.empty() && !screenshotTaken_) {
+        std::cerr << "cratestack: no screenshot saved: the run ended before frame " << options_.screenshotFrame << '\n';
+        ok = false;
+    }
     if (options_.report)
         std::cout << report() << std::endl;
     return ok ? 0 : 1;
