@@ -280,6 +280,11 @@ int SettingsStore::getInt(const std::string& key) const
 {
     if (auto waiting = pending_.find(key); waiting != pending_.end())
         return waiting->second;
+    return getStoredInt(key);
+}
+
+int SettingsStore::getStoredInt(const std::string& key) const
+{
     if (!statements_)
         return 0;
     sqlite3_stmt* s = statements_->get;
@@ -292,11 +297,7 @@ int SettingsStore::getInt(const std::string& key) const
     return value;
 }
 
-bool SettingsStore::setInt(const std::string& key, int value)
-{
-    pending_[key] = value;
-    return flush();
-}
+bool SettingsStore::setInt(const std::string& key, int value) { return setInts({{key, value}}); }
 
 bool SettingsStore::setInts(const std::vector<std::pair<std::string, int>>& values)
 {
@@ -304,7 +305,10 @@ bool SettingsStore::setInts(const std::vector<std::pair<std::string, int>>& valu
     // is all it takes to land together.
     for (const auto& [key, value] : values)
         pending_[key] = value;
-    return flush();
+    if (flush())
+        return true;
+    ++unsavedWrites_;
+    return false;
 }
 
 bool SettingsStore::flush()
@@ -326,6 +330,7 @@ bool SettingsStore::flush()
         failing_ = true;
         return false;
     }
+    unsavedWrites_ = 0;
     if (failing_)
         report("saving works again: the progress kept in memory is now in '" + path_ + "'");
     failing_ = false;
