@@ -9,6 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameClasses.h"
+#include "app/SaveNotice.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
 #include "platform/adnet/AdNetwork.h"
@@ -21,6 +22,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/sdl/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/store/FolderLock.h"
 #include "stacking/BoxScript.h"
 
 namespace cs {
@@ -45,6 +47,14 @@ std::string Game::openStore()
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir))
         return "cannot use '" + dir + "' as the data folder: " + (ec ? ec.message() : "not a folder");
+    folderLock_ = std::make_unique<FolderLock>(dir);
+    if (folderLock_->state() == FolderLock::State::Busy) {
+        folderInUse_ = dir;
+        return "another Crate Stack is using the data folder '" + dir +
+               "'; close it first, or give this one another --data-dir";
+    }
+    if (folderLock_->state() == FolderLock::State::Unavailable)
+        runtime_.log().warning(folderLock_->error() + "; going on without it (saving will likely fail too)");
     const std::string path = (fs::path(dir) / "settings.db").string();
     // The store reports its own troubles (a file moved aside, a write that
     // failed and is retried) to the log, and each save as a debug line.
@@ -104,7 +114,11 @@ int Game::run()
         return checkDataAndReport();
     if (std::string err = setUp(); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';
-        return 2;
+        if (folderInUse_.empty())
+            return 2;
+        if (!options_.headless)
+            showFolderInUse();
+        return 1;
     }
     if (int code = start(); code != 0)
         return code;
@@ -181,6 +195,7 @@ std::unique_ptr<Backend> Game::openBackend()
         return nullptr;
     }
     window->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
+    window->addOverlay(SaveNotice::whileNotSaving(runtime_));
     return window;
 }
 
@@ -231,9 +246,37 @@ bool Game::frame()
 
 int Game::finish()
 {
+    if (options_.headless && !options_.screenshot.empty() && !screenshotTaken_) {
+        std::cerr << "cratestack: no screenshot saved: the run ended before frame " << options_.screenshotFrame << '\n';
+        ok_ = false;
+    }
+    SettingsStore& store = runtime_.store();
+    store.flush();  // a last try for anything still waiting
     if (options_.report)
         std::cout << report() << std::endl;
-    return ok_ ? 0 : 1;
+    if (store.allSaved())
+        return ok_ ? 0 : 1;
+    std::cerr << "cratestack: " << store.unsavedWrites() << " write(s) of saved progress did not reach '"
+              << store.path() << "' (" << store.error() << "); this run's progress since then is lost\n";
+    return 3;
+}
+
+void Game::showFolderInUse()
+{
+    SdlBackend window(assetsDir_, runtime_.log());
+    std::string error;
+    if (!window.open(options_.windowWidth, options_.windowHeight, options_.fullscreen, error))
+        return;  // the line on stderr has said it
+    window.addOverlay(SaveNotice::folderInUse(folderInUse_));
+    // Until the player quits or taps, or --frames runs out.
+    for (long f = 1; options_.frames < 0 || f <= options_.frames; ++f) {
+        const InputSnapshot in = window.poll();
+        if (in.quit || in.released)
+            break;
+        window.present(runtime_);
+        if (screenshotDue(f, f == options_.frames) && !window.saveScreenshot(runtime_, options_.screenshot, error))
+            std::cerr << "cratestack: screenshot failed: " << error << '\n';
+    }
 }
 
 void Game::stampFirstFrame() const
@@ -265,7 +308,8 @@ std::string Game::report()
     out << "{\"scene\":\"" << runtime_.activeSceneName() << "\",\"frames\":" << runtime_.frameCount()
         << ",\"result\":\"" << result << "\",\"counted\":" << (manager ? manager->surv : 0)
         << ",\"coins\":" << (manager ? manager->Coins : 0)
-        << ",\"total_coins\":" << runtime_.store().getInt(SavedProgress::kTotalCoins) << ",\"crates\":" << crates
+        << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
+        << ",\"saved\":" << (runtime_.store().allSaved() ? "true" : "false") << ",\"crates\":" << crates
         << ",\"landed\":" << landed << "}";
     return out.str();
 }

@@ -11,6 +11,7 @@ namespace cs {
 class AdNetwork;
 class Autoplay;
 class Backend;
+class FolderLock;
 class SceneCatalog;
 
 // One run of the program: sets up the runtime from the options, loads the
@@ -32,7 +33,8 @@ public:
     // when one is due. False once the run is over (the window closed, the
     // last frame of --frames, or headless, the bot has watched its run end).
     bool frame();
-    // After the last frame: the report when asked for; returns the exit code.
+    // After the last frame: the report when asked for and the check that
+    // every write reached the save; returns the exit code.
     int finish();
     // The whole run; returns the exit code.
     int run();
@@ -52,8 +54,13 @@ private:
     // With --stamp-first-frame: the clock reading that start-up benchmarks look for.
     void stampFirstFrame() const;
     std::string openStore();
+    // In a window: shows that the data folder is in use until the player quits.
+    void showFolderInUse();
 
     Options options_;
+    // Held for as long as the store is open (so declared before the runtime).
+    std::unique_ptr<FolderLock> folderLock_;
+    std::string folderInUse_;  // set when another game holds the data folder
     Runtime runtime_;
     std::unique_ptr<SceneCatalog> catalog_;
     std::string dataDir_;
