@@ -8,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameClasses.h"
+#include "app/SaveNotice.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
 #include "platform/adnet/AdNetwork.h"
@@ -20,6 +21,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlVideo.h"
+#include "platform/store/FolderLock.h"
 #include "stacking/BoxScript.h"
 
 namespace cs {
@@ -45,6 +47,14 @@ std::string Game::openStore()
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir))
         return "cannot use '" + dir + "' as the data folder: " + (ec ? ec.message() : "not a folder");
+    folderLock_ = std::make_unique<FolderLock>(dir);
+    if (folderLock_->state() == FolderLock::State::Busy) {
+        folderInUse_ = dir;
+        return "another Crate Stack is using the data folder '" + dir +
+               "'; close it first, or give this one another --data-dir";
+    }
+    if (folderLock_->state() == FolderLock::State::Unavailable)
+        runtime_.log().warning(folderLock_->error() + "; going on without it (saving will likely fail too)");
     const std::string path = (fs::path(dir) / "settings.db").string();
     // The store reports its own troubles (a file moved aside, a write that
     // failed and is retried) to the log, and each save as a debug line.
@@ -116,7 +126,11 @@ int Game::run()
     }
     if (std::string err = setUp(); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';
-        return 2;
+        if (folderInUse_.empty())
+            return 2;
+        if (!options_.headless)
+            showFolderInUse();
+        return 1;
     }
     return options_.headless ? runHeadless() : runWindow();
 }
@@ -193,9 +207,43 @@ int Game::runHeadless()
         if (botDone)
             break;
     }
+    if (!options_.screenshot.empty() && !screenshotTaken_) {
+        std::cerr << "cratestack: no screenshot saved: the run ended before frame " << options_.screenshotFrame << '\n';
+        ok = false;
+    }
+    return finish(ok);
+}
+
+int Game::finish(bool ok)
+{
+    SettingsStore& store = runtime_.store();
+    store.flush();  // a last try for anything still waiting
     if (options_.report)
         std::cout << report() << std::endl;
-    return ok ? 0 : 1;
+    if (store.allSaved())
+        return ok ? 0 : 1;
+    std::cerr << "cratestack: " << store.unsavedWrites() << " write(s) of saved progress did not reach '"
+              << store.path() << "' (" << store.error() << "); this run's progress since then is lost\n";
+    return 3;
+}
+
+void Game::showFolderInUse()
+{
+    SdlVideo video;
+    std::string error;
+    if (!video.open(options_.windowWidth, options_.windowHeight, options_.fullscreen, assetsDir_, runtime_.log(),
+                    error))
+        return;  // the line on stderr has said it
+    video.scene().addOverlay(SaveNotice::folderInUse(folderInUse_));
+    // Until the player quits or taps, or --frames runs out.
+    for (long f = 1; options_.frames < 0 || f <= options_.frames; ++f) {
+        const InputSnapshot in = video.poll();
+        if (in.quit || in.released)
+            break;
+        video.present(runtime_);
+        if (screenshotDue(f, f == options_.frames) && !video.saveWindowScreenshot(options_.screenshot, error))
+            std::cerr << "cratestack: screenshot failed: " << error << '\n';
+    }
 }
 
 int Game::runWindow()
@@ -208,6 +256,7 @@ int Game::runWindow()
         return 1;
     }
     video.scene().addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
+    video.scene().addOverlay(SaveNotice::whileNotSaving(runtime_));
     runtime_.setAudio(std::make_unique<SdlAudio>(assetsDir_, runtime_.log()));
     if (std::string err = runtime_.loadSceneNow(options_.scene); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';
@@ -238,9 +287,7 @@ int Game::runWindow()
             }
         }
     }
-    if (options_.report)
-        std::cout << report() << std::endl;
-    return ok ? 0 : 1;
+    return finish(ok);
 }
 
 void Game::stampFirstFrame() const
@@ -272,7 +319,8 @@ std::string Game::report()
     out << "{\"scene\":\"" << runtime_.activeSceneName() << "\",\"frames\":" << runtime_.frameCount()
         << ",\"result\":\"" << result << "\",\"counted\":" << (manager ? manager->surv : 0)
         << ",\"coins\":" << (manager ? manager->Coins : 0)
-        << ",\"total_coins\":" << runtime_.store().getInt(SavedProgress::kTotalCoins) << ",\"crates\":" << crates
+        << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
+        << ",\"saved\":" << (runtime_.store().allSaved() ? "true" : "false") << ",\"crates\":" << crates
         << ",\"landed\":" << landed << "}";
     return out.str();
 }

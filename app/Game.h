@@ -9,6 +9,7 @@
 namespace cs {
 
 class AdNetwork;
+class FolderLock;
 class SceneCatalog;
 
 // One run of the program: sets up the runtime from the options, loads the
@@ -39,8 +40,15 @@ private:
     // With --stamp-first-frame: the clock reading that start-up benchmarks look for.
     void stampFirstFrame() const;
     std::string openStore();
+    // In a window: shows that the data folder is in use until the player quits.
+    void showFolderInUse();
+    // The report and the check that every write reached the save; the exit code.
+    int finish(bool ok);
 
     Options options_;
+    // Held for as long as the store is open (so declared before the runtime).
+    std::unique_ptr<FolderLock> folderLock_;
+    std::string folderInUse_;  // set when another game holds the data folder
     Runtime runtime_;
     std::unique_ptr<SceneCatalog> catalog_;
     std::string dataDir_;

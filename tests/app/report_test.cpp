@@ -28,7 +28,7 @@ TEST(Report, AHeadlessRunSaysWhatHappenedInOneLine)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out,
               "{\"scene\":\"Level1\",\"frames\":400,\"result\":\"running\",\"counted\":3,\"coins\":9,"
-              "\"total_coins\":9,\"crates\":4,\"landed\":3}\n");
+              "\"total_coins\":9,\"saved\":true,\"crates\":4,\"landed\":3}\n");
 }
 
 }  // namespace
