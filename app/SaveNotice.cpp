@@ -16,7 +16,7 @@ std::string SaveNotice::textFor(Runtime& runtime)
     const SettingsStore& store = runtime.store();
     if (store.allSaved() && store.error().empty())
         return "";
-    return "Progress is not being saved\n" + (store.error().empty() ? std::string("the save file is unavailable")
+    return "Progress is not being saved: " + (store.error().empty() ? std::string("the save file is unavailable")
                                                                      : store.error());
 }
 
@@ -26,8 +26,9 @@ SceneRenderer::Overlay SaveNotice::whileNotSaving(Runtime& runtime)
         const std::string text = textFor(*rt);
         if (text.empty())
             return;
-        r.drawRect(10.0f, 150.0f, 520.0f, 70.0f, kWarningStrip);
-        r.drawText(text, 20.0f, 150.0f, 500.0f, 70.0f, 22, kWhite);
+        // A thin strip along the top edge, above every scene's labels and crates.
+        r.drawRect(0.0f, 0.0f, 540.0f, 20.0f, kWarningStrip);
+        r.drawText(text, 8.0f, 0.0f, 524.0f, 20.0f, 14, kWhite);
     };
 }
 

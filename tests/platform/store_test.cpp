@@ -14,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/platform/FullDiskVfs.h"
+#include "tests/platform/OrdinaryUser.h"
 
 namespace cs {
 namespace {
@@ -330,30 +331,6 @@ TEST(SettingsStore, TheWriteAheadLogIsFoldedBackWhileTheGameWrites)
     EXPECT_EQ(store.getInt("TotalCoins"), 2500);
 }
 
-// Runs `body` as a user who cannot write where the files' owner can: root
-// writes anywhere, so as root the body runs in a child as "nobody".
-void asOrdinaryUser(const fs::path& dir, const std::function<void()>& body)
-{
-    if (::geteuid() != 0) {
-        body();
-        return;
-    }
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        body();
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the checks as an ordinary user failed (see above)";
-}
-
 TEST(SettingsStore, AReadOnlyFolderKeepsTheSavedProgressReadableAndRetriesTheWrites)
 {
     const fs::path dir = freshDir("read-only");
@@ -363,7 +340,7 @@ TEST(SettingsStore, AReadOnlyFolderKeepsTheSavedProgressReadableAndRetriesTheWri
         before.setInt("TotalCoins", 40);
     }
     const std::string saved = readAll(db);
-    asOrdinaryUser(dir, [&] {
+    test::asOrdinaryUser(dir, [&] {
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
         Log log;
         log.setEcho(false);
