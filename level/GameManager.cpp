@@ -1,6 +1,8 @@
 #include "level/GameManager.h"
 
+#include "level/CoinArithmetic.h"
 #include "camera/CameraFollow.h"
+#include "level/CoinArithmetic.h"
 #include "level/SavedProgress.h"
 #include "platform/base/Log.h"
 #include "platform/core/Runtime.h"
@@ -115,8 +117,8 @@ void GameManager::MoveCamera()
     ++surv;
     ++count;
 
-    Coins += kCoinsPerBox;
-    TotalCoins += kCoinsPerBox;
+    Coins = addCoins(Coins, kCoinsPerBox);
+    TotalCoins = addCoins(TotalCoins, kCoinsPerBox);
     store().setInt(SavedProgress::kTotalCoins, TotalCoins);
     log().debug(std::to_string(TotalCoins));
     setTextOf(cointext, std::to_string(Coins));
@@ -164,7 +166,7 @@ void GameManager::RestartLevel()
 
 void GameManager::rewarded(SettingsStore& store)
 {
-    TotalCoins += kRewardCoins;
+    TotalCoins = addCoins(TotalCoins, kRewardCoins);
     store.setInt(SavedProgress::kTotalCoins, TotalCoins);
 }
 
