@@ -214,7 +214,7 @@ TEST_F(GameManagerTest, ABalanceNearTheTopStopsAtTheLargest32BitValue)
         manager->MoveCamera();
     EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 2147483647);
     EXPECT_EQ(manager->Coins, 15) << "the level's own count is untouched";
-    EXPECT_TRUE(GameManager::grantReward(rt.store()));
+    EXPECT_EQ(GameManager::rewarded(rt.store()), 2147483647);
     EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 2147483647);
 }
 
