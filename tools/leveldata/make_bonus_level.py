@@ -34,7 +34,7 @@ import os
 from adkit import level_ad_objects
 from scenekit import DATA, button, comp, obj, ref, sound, text, write
 from make_levels import (CRATE_PITCH, CREAM, GOLD, Level, below_ground, camera,
-                         check_marker_clearance, check_spawn_clearance, clouds, end_panel_with, finish_line,
+                         check_marker_clearance, check_spawn_clearance, clouds, end_buttons, end_panel_with, finish_line,
                          ground, hud, image, manager, marker, ruby, sounds)
 
 NAME = "Bonus"
@@ -112,24 +112,19 @@ def bonus_hud():
     return h
 
 
-def end_buttons(first, first_label, first_picture, second, second_label, second_picture):
-    calls = {"Next": [(CONTROLLER, "GameplayController.NextLevel")],
-             "Replay": [(CONTROLLER, "GameplayController.RestartGame")]}
-    return [
-        button(first, first_label, 0, -10, calls[first], w=250, h=78, picture=first_picture),
-        button(second, second_label, 0, 84, calls[second], w=250, h=78, picture=second_picture),
-        button("Menu", "Main menu", 0, 178, [("Manager", "MenuButton.MainMenu")], w=250, h=78,
-               picture="button.png"),
-    ]
+CONTROLLER_CALLS = {"Next": [(CONTROLLER, "GameplayController.NextLevel")],
+                    "Replay": [(CONTROLLER, "GameplayController.RestartGame")]}
 
 
 def bonus_canvas():
     return obj("Canvas", children=[
         bonus_hud(),
         end_panel_with("GameOver", "Crashed!",
-                       end_buttons("Replay", "Try again", "button_green.png", "Next", "Next level", "button_blue.png")),
+                       end_buttons("Replay", "Try again", "button_green.png", "Next", "Next level", "button_blue.png",
+                                   CONTROLLER_CALLS)),
         end_panel_with("LevelComplete", "Bonus complete!",
-                       end_buttons("Next", "Next level", "button_green.png", "Replay", "Replay", "button_blue.png")),
+                       end_buttons("Next", "Next level", "button_green.png", "Replay", "Replay", "button_blue.png",
+                                   CONTROLLER_CALLS)),
     ])
 
 
