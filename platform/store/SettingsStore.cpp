@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <set>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/store/WalCheckpointer.h"
@@ -47,6 +51,13 @@ std::string moveAside(const std::string& path, std::string& why)
         if (fs::exists(path + suffix, ec))
             fs::rename(path + suffix, target + suffix, ec);
     return target;
+}
+
+std::string realAsText(double value)
+{
+    char text[64];
+    sqlite3_snprintf(sizeof text, text, "%!.15g", value);
+    return text;
 }
 
 bool isUnreadableCode(int rc)
@@ -182,51 +193,87 @@ void SettingsStore::openForReading()
     }
 }
 
-// A file we can open but that is not our database (someone else's tables,
-// damaged pages) must not be written over.
-SettingsStore::OpenResult SettingsStore::checkContents(std::string& why)
+namespace {
+
+struct QueryResult {
+    std::vector<std::vector<std::string>> rows;  // each column as text, "" for NULL
+    int code = SQLITE_OK;                         // extended code of a failure
+    std::string error;                            // empty when every row came
+};
+
+QueryResult query(sqlite3* db, const char* sql)
 {
-    auto failedStep = [&](int rc) {
-        why = sqlite3_errmsg(db_);
-        return isUnreadableCode(rc) ? OpenResult::Unreadable : OpenResult::Unwritable;
-    };
+    QueryResult result;
     sqlite3_stmt* s = nullptr;
-    std::set<std::string> foreign;
-    bool hasTable = false;
-    int rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master;", -1, &s, nullptr);
-    if (rc != SQLITE_OK)
-        return failedStep(sqlite3_extended_errcode(db_));
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        if (name == "settings")
-            hasTable = true;
-        else if (name != "sqlite_autoindex_settings_1")
-            foreign.insert(name);
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::vector<std::string>& row = result.rows.emplace_back();
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+            const unsigned char* text = sqlite3_column_text(s, c);
+            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE) {
+        result.code = sqlite3_extended_errcode(db);
+        result.error = sqlite3_errmsg(db);
     }
     sqlite3_finalize(s);
-    if (rc != SQLITE_DONE)
-        return failedStep(sqlite3_extended_errcode(db_));
+    return result;
+}
+
+}  // namespace
+
+// A file we can open but that is not our database (someone else's tables, a
+// settings table of another shape, damaged pages) must not be written over.
+SettingsStore::OpenResult SettingsStore::checkContents(std::string& why)
+{
+    auto failed = [&](const QueryResult& r) {
+        why = r.error;
+        return isUnreadableCode(r.code) ? OpenResult::Unreadable : OpenResult::Unwritable;
+    };
+    const QueryResult names = query(db_, "SELECT name FROM sqlite_master;");
+    if (!names.error.empty())
+        return failed(names);
+    std::set<std::string> foreign;
+    bool hasTable = false;
+    for (const auto& row : names.rows) {
+        if (row[0] == "settings")
+            hasTable = true;
+        else if (row[0] != "sqlite_autoindex_settings_1")
+            foreign.insert(row[0]);
+    }
     if (!foreign.empty()) {
         why = "it holds other data, such as '" + *foreign.begin() + "'";
         return OpenResult::Unreadable;
     }
     if (hasTable) {
-        std::string columns;
-        sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('settings');", -1, &s, nullptr);
-        while (sqlite3_step(s) == SQLITE_ROW)
-            columns += std::string(columns.empty() ? "" : ",") + reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        sqlite3_finalize(s);
-        if (columns != "key,value") {
-            why = "its settings table has the columns (" + columns + "), not (key,value)";
+        // Ours is (key TEXT PRIMARY KEY, value INTEGER): without the key as
+        // primary key a write could neither replace a value nor be found.
+        const QueryResult columns = query(db_, "SELECT name, pk FROM pragma_table_info('settings');");
+        if (!columns.error.empty())
+            return failed(columns);
+        std::string columnList;
+        std::string primaryKey;
+        for (const auto& row : columns.rows) {
+            columnList += (columnList.empty() ? "" : ",") + row[0];
+            if (row[1] != "0")
+                primaryKey += (primaryKey.empty() ? "" : ",") + row[0];
+        }
+        if (columnList != "key,value") {
+            why = "its settings table has the columns (" + columnList + "), not (key,value)";
+            return OpenResult::Unreadable;
+        }
+        if (primaryKey != "key") {
+            why = "its settings table has " + (primaryKey.empty() ? "no primary key" : "the primary key (" + primaryKey + ")") +
+                  ", not (key)";
             return OpenResult::Unreadable;
         }
     }
-    sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &s, nullptr);
-    rc = sqlite3_step(s);
-    const std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
-    sqlite3_finalize(s);
-    if (rc != SQLITE_ROW)
-        return failedStep(sqlite3_extended_errcode(db_));
+    const QueryResult check = query(db_, "PRAGMA quick_check;");
+    if (!check.error.empty())
+        return failed(check);
+    const std::string verdict = check.rows.empty() ? "no answer" : check.rows.front().front();
     if (verdict != "ok") {
         why = "damaged: " + verdict;
         return OpenResult::Unreadable;
@@ -259,22 +306,76 @@ int SettingsStore::getInt(const std::string& key) const
 {
     if (auto waiting = pending_.find(key); waiting != pending_.end())
         return waiting->second;
+    return getStoredInt(key);
+}
+
+int SettingsStore::getStoredInt(const std::string& key) const
+{
     if (!statements_)
         return 0;
     sqlite3_stmt* s = statements_->get;
     sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int value = 0;
     if (sqlite3_step(s) == SQLITE_ROW)
-        value = sqlite3_column_int(s, 0);
+        value = readValue(key, s);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     return value;
 }
 
-bool SettingsStore::setInt(const std::string& key, int value)
+// The game writes only 32-bit integers, but the file may hold anything (a hand
+// edit, another program). A whole number beyond 32 bits reads as the nearest
+// bound, so a huge balance stays huge rather than being cut to its low bits;
+// a fraction as its whole part; text and anything else as 0, as an absent key.
+// Each key is reported once; the file keeps the value until the game writes it.
+int SettingsStore::readValue(const std::string& key, sqlite3_stmt* s) const
 {
-    pending_[key] = value;
-    return flush();
+    constexpr auto lowest = std::numeric_limits<int>::min();
+    constexpr auto highest = std::numeric_limits<int>::max();
+    const int type = sqlite3_column_type(s, 0);
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 stored = sqlite3_column_int64(s, 0);
+        const int value = static_cast<int>(std::clamp<sqlite3_int64>(stored, lowest, highest));
+        if (value != stored)
+            reportOddValue(key, std::to_string(stored), value, "outside the 32-bit range");
+        return value;
+    }
+    if (type == SQLITE_FLOAT) {
+        const double stored = sqlite3_column_double(s, 0);
+        const int value = std::isnan(stored) ? 0 : static_cast<int>(std::clamp<double>(std::trunc(stored), lowest, highest));
+        reportOddValue(key, realAsText(stored), value, "not a whole number");
+        return value;
+    }
+    if (type == SQLITE_NULL)
+        return 0;
+    const unsigned char* text = sqlite3_column_text(s, 0);
+    const std::string shown = type == SQLITE_TEXT && text ? "'" + std::string(reinterpret_cast<const char*>(text)) + "'"
+                                                          : "a blob of " + std::to_string(sqlite3_column_bytes(s, 0)) + " bytes";
+    reportOddValue(key, shown, 0, "not a number");
+    return 0;
+}
+
+void SettingsStore::reportOddValue(const std::string& key, const std::string& stored, int readAs,
+                                   const char* what) const
+{
+    if (!oddValuesReported_.insert(key).second)
+        return;
+    report("the saved value of '" + key + "' in '" + path_ + "' is " + stored + ", " + what + "; it is read as " +
+           std::to_string(readAs) + " and left in the file until the game next saves '" + key + "'");
+}
+
+bool SettingsStore::setInt(const std::string& key, int value) { return setInts({{key, value}}); }
+
+bool SettingsStore::setInts(const std::vector<std::pair<std::string, int>>& values)
+{
+    // Everything waiting is written in one transaction, so waiting together
+    // is all it takes to land together.
+    for (const auto& [key, value] : values)
+        pending_[key] = value;
+    if (flush())
+        return true;
+    ++unsavedWrites_;
+    return false;
 }
 
 bool SettingsStore::flush()
@@ -296,6 +397,7 @@ bool SettingsStore::flush()
         failing_ = true;
         return false;
     }
+    unsavedWrites_ = 0;
     if (failing_)
         report("saving works again: the progress kept in memory is now in '" + path_ + "'");
     failing_ = false;
@@ -342,7 +444,7 @@ bool SettingsStore::writePending()
     return true;
 }
 
-void SettingsStore::report(const std::string& text)
+void SettingsStore::report(const std::string& text) const
 {
     if (log_)
         log_->warning(text);

@@ -162,7 +162,7 @@ def ground(level):
         comp("Sprite", picture="platform.png", size=[GROUND_WIDTH, 1.0], order=5),
         comp("BoxCollider", size=[GROUND_WIDTH, 1.0], friction=0.9),
         comp("BoxLandedAudio"),
-        sound("land.wav", volume=0.8),
+        sound("land.wav"),
     ])
 
 
@@ -219,7 +219,7 @@ def clouds(level):
 
 def sounds():
     return obj("Sounds", children=[
-        obj("Music", active=False, components=[sound("music.wav", play_on_awake=True, loop=True, volume=0.5)]),
+        obj("Music", active=False, components=[music()]),
         obj("Lost", components=[sound("lost.wav")]),
         obj("Won", active=False, components=[sound("won.wav", play_on_awake=True)]),
         obj("Click", components=[sound("click.wav")]),
@@ -280,8 +280,12 @@ def hud(level):
     return obj("HUD", children=children)
 
 
-def end_buttons(first, first_label, first_picture, second, second_label, second_picture):
-    calls = {"Next": [("Manager", "GameManager.NextLevel")], "Replay": [("Manager", "GameManager.RestartLevel")]}
+MANAGER_CALLS = {"Next": [("Manager", "GameManager.NextLevel")], "Replay": [("Manager", "GameManager.RestartLevel")]}
+
+
+def end_buttons(first, first_label, first_picture, second, second_label, second_picture, calls=MANAGER_CALLS):
+    """Three buttons down the panel, clear of each other and of the rewarded
+    video button under them (rewarded_video_button at y 228, 56 high)."""
     return [
         button(first, first_label, 0, -26, calls[first], w=250, h=76, picture=first_picture),
         button(second, second_label, 0, 62, calls[second], w=250, h=76, picture=second_picture),
@@ -291,8 +295,9 @@ def end_buttons(first, first_label, first_picture, second, second_label, second_
 
 
 def end_panel_with(name, title, buttons):
-    """The field dimmed behind a panel with its title, the run's coin line and its buttons."""
-    return obj(name, position=[270, 470], children=[
+    """The field dimmed behind a panel with its title, the run's coin line and its buttons.
+    The level music stops when a panel shows; the panel's own music carries on."""
+    return obj(name, position=[270, 470], components=[music(PANEL_MUSIC_VOLUME)], children=[
         image("Dim", "", 0, 10, 540, 960, color=(8, 18, 40, 120)),
         image("Backing", "panel.png", 0, 0, 440, 560),
         text("Title", title, 0, -212, w=400, h=70, size=44, color=CREAM),
@@ -301,8 +306,16 @@ def end_panel_with(name, title, buttons):
     ] + buttons + [rewarded_video_button(0, 228, w=250, h=56)])
 
 
+def next_label_of(level, next_level):
+    """What the Next button says: "Next level" on the way up the levels,
+    otherwise where it goes (the endless level starts Level 1 again)."""
+    if next_level.startswith("Level") and not level.endless:
+        return "Next level"
+    return "Play " + title_of(next_level)
+
+
 def canvas(level, next_level):
-    next_label = "Next level" if next_level.startswith("Level") and not level.endless else title_of(next_level)
+    next_label = next_label_of(level, next_level)
     return obj("Canvas", children=[
         hud(level),
         end_panel_with("GameOver", "Crashed!",
