@@ -1,6 +1,6 @@
-// The game in a browser page. The browser calls one frame at a time (on each
-// animation frame, usually 60 a second); there is no loop of our own, since
-// a page that never returns to the browser shows nothing.
+// The game in a browser page. The browser calls one frame at a time, on its
+// animation frames (usually 60 a second): a page that ran a loop of its own
+// would never show anything. It is the same frame the desktop runs.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -11,9 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/Game.h"
 #include "app/Options.h"
-#include "platform/core/Components.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlVideo.h"
+#include "platform/core/GameObject.h"
 
 namespace {
 
@@ -21,24 +19,23 @@ namespace {
 constexpr const char* kDataDir = "/game/data";
 constexpr const char* kAssetsDir = "/game/assets";
 
-struct WebRun {
-    std::unique_ptr<cs::Game> game;
-    cs::SdlVideo video;
-    std::unique_ptr<cs::Autoplay> bot;
-    double lastMs = 0;
-};
-WebRun* run = nullptr;
+cs::Game* game = nullptr;  // lives as long as the page
 
-void frame(void*)
+// The game has stopped, or never started (a bad ?args=, unreadable data):
+// the page says so, with the last message, and offers to start again.
+int stopped(int code)
 {
-    cs::InputSnapshot in = run->video.poll();
-    if (run->bot && run->bot->wantsTap())
-        in.pressed = in.released = true;
-    const double now = emscripten_get_now();
-    const float dt = static_cast<float>(std::min((now - run->lastMs) / 1000.0, 0.1));
-    run->lastMs = now;
-    run->game->runtime().frame(dt, in);
-    run->video.present(run->game->runtime());
+    emscripten_run_script(("cratestackTab.ended(" + std::to_string(code) + ")").c_str());
+    return code;
+}
+
+void runFrame()
+{
+    if (game->frame())
+        return;
+    // The run is over (the player quit).
+    emscripten_cancel_main_loop();
+    stopped(game->finish());
 }
 
 }  // namespace
@@ -47,7 +44,7 @@ void frame(void*)
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cratestack_report()
 {
     static std::string text;
-    text = run != nullptr ? run->game->report() : "{}";
+    text = game != nullptr ? game->report() : "{}";
     return text.c_str();
 }
 
@@ -57,9 +54,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cratestack_object_position(const cha
 {
     static std::string text;
     text.clear();
-    if (run == nullptr)
+    if (game == nullptr)
         return text.c_str();
-    if (cs::GameObject* o = run->game->runtime().find(name)) {
+    if (const cs::GameObject* o = game->runtime().find(name)) {
         const cs::Vec3 p = o->position();
         text = std::to_string(p.x) + "," + std::to_string(p.y);
     }
@@ -70,40 +67,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cratestack_object_position(const cha
 // whether the bot would tap now (the held crate hangs over the stack).
 extern "C" EMSCRIPTEN_KEEPALIVE int cratestack_bot_would_tap()
 {
-    if (run == nullptr)
+    if (game == nullptr)
         return 0;
-    static cs::Autoplay* eyes = new cs::Autoplay(run->game->runtime());
+    static cs::Autoplay* eyes = new cs::Autoplay(game->runtime());
     return eyes->wantsTap() ? 1 : 0;
 }
 
 int main(int argc, char** argv)
 {
+    // The page's files are where we packed them, not beside a program file.
     setenv("CRATESTACK_DATA", kDataDir, 0);
     setenv("CRATESTACK_ASSETS", kAssetsDir, 0);
     cs::Options options;
     if (int code = cs::parseOptions(argc, argv, options); code != 0)
-        return code < 0 ? 0 : code;
-    run = new WebRun;  // lives as long as the page
-    run->game = std::make_unique<cs::Game>(options);
-    if (std::string err = run->game->setUp(); !err.empty()) {
+        return stopped(code < 0 ? 0 : code);
+    game = new cs::Game(options);
+    if (std::string err = game->setUp(); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';
-        return 2;
+        return stopped(2);
     }
-    std::string error;
-    if (!run->video.open(options.windowWidth, options.windowHeight, false, kAssetsDir, run->game->runtime().log(),
-                         error)) {
-        std::cerr << "cratestack: cannot open a window: " << error << '\n';
-        return 1;
-    }
-    run->game->runtime().setAudio(std::make_unique<cs::SdlAudio>(kAssetsDir, run->game->runtime().log()));
-    if (std::string err = run->game->runtime().loadSceneNow(options.scene); !err.empty()) {
-        std::cerr << "cratestack: " << err << '\n';
-        return 2;
-    }
-    if (options.autoplay)
-        run->bot = std::make_unique<cs::Autoplay>(run->game->runtime());
-    run->lastMs = emscripten_get_now();
-    // 0 frames a second: on the browser's animation frames.
-    emscripten_set_main_loop_arg(frame, nullptr, 0, false);
+    if (int code = game->start(); code != 0)
+        return stopped(code);
+    // 0 frames a second: on the browser's animation frames. The call returns
+    // at once and main() ends; the page and the game go on.
+    emscripten_set_main_loop(runFrame, 0, false);
     return 0;
 }

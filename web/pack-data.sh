@@ -55,14 +55,32 @@ for wav in "$ASSETS"/*.wav; do
 done
 
 # The letters to keep: printable ASCII, and every other character in the
-# game's data and source (a name or symbol added later is kept too).
+# game's data (its strings, "\u25b6" escapes read as the letter) and in its
+# code's string literals, so a name or symbol added later is kept too.
 letters="$OUT/letters.txt"
-{
-	printf '%s' ' !"#$%&'"'"'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~'
-	cat "$DATA"/*.json "$DATA"/*/*.json 2>/dev/null
-	find "$REPO/app" "$REPO/level" "$REPO/shop" "$REPO/stacking" "$REPO/camera" "$REPO/ads" "$REPO/platform" \
-		-name '*.cpp' -exec cat {} +
-} | /usr/bin/python3 -c 'import sys; print("".join(sorted(set(sys.stdin.read()) - set("\n\r\t"))))' >"$letters.new"
+/usr/bin/python3 - "$DATA" "$REPO" >"$letters.new" <<'PYTHON'
+import json, pathlib, re, sys
+data, repo = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+keep = {chr(c) for c in range(0x20, 0x7f)}
+def strings(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for k, v in value.items():
+            yield k
+            yield from strings(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from strings(v)
+for path in data.rglob("*.json"):
+    for text in strings(json.loads(path.read_text(encoding="utf-8"))):
+        keep.update(text)
+for folder in ("app", "level", "shop", "stacking", "camera", "ads", "platform"):
+    for path in (repo / folder).rglob("*.cpp"):
+        for literal in re.findall(r'"(?:[^"\\\n]|\\.)*"', path.read_text(encoding="utf-8")):
+            keep.update(re.sub(r"\\u([0-9a-fA-F]{4})", lambda m: chr(int(m.group(1), 16)), literal))
+print("".join(sorted(keep - set("\n\r\t"))))
+PYTHON
 for font in DejaVuSans DejaVuSans-Bold; do
 	out="$OUT/fonts/$font.ttf"
 	if newer "$FONT_DIR/$font.ttf" "$out" || ! cmp -s "$letters.new" "$letters"; then

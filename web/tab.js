@@ -18,6 +18,12 @@ var cratestackTab = {
     }
   },
 
+  // The game has stopped (the player quit, or it could not start): the page
+  // shows why and starts it again on a tap.
+  ended: function(code) {
+    if (Module['onGameEnded']) Module['onGameEnded'](code);
+  },
+
   // Browsers let sound start only inside a tap or key press; SDL asks once,
   // and this asks again after the tab was hidden.
   unlockSound: function() {

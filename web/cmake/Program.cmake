@@ -28,6 +28,9 @@ target_link_options(cratestack_web PRIVATE
   # pause and resume the game (web/tab.js).
   -lidbfs.js
   "--pre-js=${CS_WEB_DIR}/saves.js"
+  # The browser decodes the Ogg sounds before the game starts (web/sounds.js).
+  "--pre-js=${CS_WEB_DIR}/sounds.js"
+  --use-preload-plugins
   "--pre-js=${CS_WEB_DIR}/tab.js"
   # The browser test asks the running game where it is and what it holds.
   "-sEXPORTED_FUNCTIONS=[_main,_cratestack_report,_cratestack_object_position,_cratestack_bot_would_tap]"
@@ -38,4 +41,4 @@ target_link_options(cratestack_web PRIVATE
   "--preload-file=${CS_WEB_GAME_FILES}/fonts@/usr/share/fonts/truetype/dejavu")
 # Relink when the packed data or the page's JavaScript changes.
 set_property(TARGET cratestack_web APPEND PROPERTY LINK_DEPENDS
-  "${CS_WEB_DIR}/saves.js" "${CS_WEB_DIR}/tab.js" "${CS_WEB_DIR}/cmake/link-flags.rsp" "${CS_WEB_GAME_FILES}/.stamp")
+  "${CS_WEB_DIR}/saves.js" "${CS_WEB_DIR}/sounds.js" "${CS_WEB_DIR}/tab.js" "${CS_WEB_DIR}/cmake/link-flags.rsp" "${CS_WEB_GAME_FILES}/.stamp")

@@ -148,6 +148,15 @@ class WebTest:
         time.sleep(0.08)
         self.dt.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
+    def two_finger_tap(self, x, y):
+        """Two fingers down together at the same moment, and up together."""
+        left, top, width, height = self.canvas_rect()
+        px, py = left + x * width / CANVAS[0], top + y * height / CANVAS[1]
+        points = [{"x": px, "y": py, "id": 1}, {"x": px + 60, "y": py + 40, "id": 2}]
+        self.dt.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=points)
+        time.sleep(0.08)
+        self.dt.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
     def tap_object(self, path):
         where = self.dt.evaluate(f"Module.ccall('cratestack_object_position', 'string', ['string'], [{json.dumps(path)}])")
         if not where:
@@ -228,11 +237,45 @@ class WebTest:
                    report.get("coins", 0) > 0 and balance > before.get("total_coins", 0),
                    f"{report.get('crates')} crates, {report.get('coins')} coins this level, balance {balance}")
 
-        # The write reached IndexedDB within a frame or two.
-        dt.wait_for("cratestackSaves.copies > 0 && !cratestackSaves.copying", 5, "saves copied to IndexedDB")
+        # A second finger on the glass at the same time drops no second crate.
+        if report.get("result") == "running":
+            self.wait_report(lambda r: r.get("landed") == r.get("crates", 0) - 1, 10, "the dropped crate landing")
+            dt.wait_for("Module.ccall('cratestack_bot_would_tap', 'number', [], [])", 10,
+                        "a crate over the stack", poll=0.002)
+            made = self.report().get("crates", 0)
+            self.two_finger_tap(CANVAS[0] / 2, CANVAS[1] / 2)
+            # The next crate appears once the dropped one is down.
+            self.wait_report(lambda r: r.get("crates", 0) > made or r.get("result") != "running", 10,
+                             "a crate dropped by two fingers")
+            time.sleep(0.5)
+            now = self.report().get("crates", 0)
+            scale = dt.evaluate("visualViewport.scale")
+            self.check("two fingers drop one crate and do not zoom", now == made + 1 and scale == 1,
+                       f"{now - made} crates dropped, page scale {scale}")
+
+        # Every write reached IndexedDB within a frame or two.
+        balance = self.report().get("total_coins", 0)
+        dt.wait_for("cratestackSaves.copies > 0 && !cratestackSaves.copying && "
+                    "cratestackSaves.look() === cratestackSaves.lastSeen", 5, "saves copied to IndexedDB")
         self.reload()
         kept = self.report().get("total_coins")
         self.check("balance kept after a reload", kept == balance, f"{kept} coins")
+
+        # The tab hidden (as the page sees it): no frames and the save copied
+        # out; shown again, the game goes on.
+        copies = dt.evaluate("cratestackSaves.copies")
+        dt.evaluate("Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});"
+                    "document.dispatchEvent(new Event('visibilitychange'))")
+        time.sleep(0.3)
+        hidden_start = dt.evaluate("cratestackTab.frames")
+        time.sleep(0.7)
+        hidden_end = dt.evaluate("cratestackTab.frames")
+        dt.evaluate("delete document.visibilityState; document.dispatchEvent(new Event('visibilitychange'))")
+        time.sleep(0.5)
+        shown = dt.evaluate("cratestackTab.frames")
+        copied = dt.wait_for(f"cratestackSaves.copies > {copies} && cratestackSaves.copies", 5, "a copy on hiding")
+        self.check("hidden tab pauses the game and saves", hidden_end == hidden_start and shown > hidden_end and copied,
+                   f"{hidden_end - hidden_start} frames while hidden, {shown - hidden_end} after")
 
         # No network at all: the server is gone and the page is offline.
         dt.wait_for("navigator.serviceWorker.controller !== null", 20, "the service worker in charge")
@@ -259,6 +302,11 @@ class WebTest:
                    self.fps >= FPS_NEEDED and end.get("scene") == "Endless" and end.get("frames", 0) > start.get("frames", 0)
                    and end.get("crates", 0) > start.get("crates", 0),
                    f"{self.fps:.1f} fps, {end.get('landed')} crates landed")
+
+        sounds = dt.evaluate("[cratestackSounds.decoded, cratestackSounds.leftOgg]")
+        print(f"  sounds decoded by the browser: {sounds[0]}, left to SDL_mixer: {sounds[1]}", flush=True)
+        missing = [line for line in dt.console_lines() if "not loaded" in line or "not opened" in line]
+        self.check("every picture, sound and font loads", not missing, "; ".join(missing[:3]))
 
 
 def print_figures(site, first_frame_ms):
