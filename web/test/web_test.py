@@ -157,6 +157,22 @@ class WebTest:
         time.sleep(0.08)
         self.dt.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
+    def wait_aimed(self):
+        """Waits for a frame after which the bot would tap (the held crate over the stack).
+
+        The page asks the bot after every frame and notes the frame, so that a
+        one-frame chance is not lost between two questions from here."""
+        self.dt.evaluate("""if (!window.aimWatch) {
+            window.aimWatch = { frame: -1, seen: -1 };
+            const after = Module.postMainLoop;
+            Module.postMainLoop = function() {
+              after();
+              if (Module.ccall('cratestack_bot_would_tap', 'number', [], [])) aimWatch.frame = cratestackTab.frames;
+            };
+          }
+          aimWatch.seen = aimWatch.frame;""")
+        self.dt.wait_for("aimWatch.frame > aimWatch.seen", 15, "a crate over the stack", poll=0.002)
+
     def tap_object(self, path):
         where = self.dt.evaluate(f"Module.ccall('cratestack_object_position', 'string', ['string'], [{json.dumps(path)}])")
         if not where:
@@ -220,8 +236,7 @@ class WebTest:
         before = self.report()
         report = before
         for _ in range(12):
-            dt.wait_for("Module.ccall('cratestack_bot_would_tap', 'number', [], [])", 10,
-                        "a crate over the stack", poll=0.002)
+            self.wait_aimed()
             self.tap_canvas(CANVAS[0] / 2, CANVAS[1] / 2)
             deadline = time.monotonic() + 3
             while time.monotonic() < deadline:
@@ -240,8 +255,7 @@ class WebTest:
         # A second finger on the glass at the same time drops no second crate.
         if report.get("result") == "running":
             self.wait_report(lambda r: r.get("landed") == r.get("crates", 0) - 1, 10, "the dropped crate landing")
-            dt.wait_for("Module.ccall('cratestack_bot_would_tap', 'number', [], [])", 10,
-                        "a crate over the stack", poll=0.002)
+            self.wait_aimed()
             made = self.report().get("crates", 0)
             self.two_finger_tap(CANVAS[0] / 2, CANVAS[1] / 2)
             # The next crate appears once the dropped one is down.
