@@ -7,7 +7,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
 	libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+	libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core \
+	desktop-file-utils
 
 # `make sanitize` and `make fuzz` build with Debian's clang 14: ASan, UBSan and
 # libFuzzer come in libclang-rt-14-dev, llvm-symbolizer (named stack traces)
@@ -25,7 +26,12 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:str
 	UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: play test build deps sanitizer-deps sanitize fuzz bench clean
+# `make install` puts the game under PREFIX (default /usr/local), inside
+# DESTDIR when given (for packaging: make install DESTDIR=tmp PREFIX=/usr).
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: play test build deps sanitizer-deps sanitize fuzz bench clean install
 
 play: build
 	./$(BUILD_DIR)/cratestack
@@ -43,6 +49,13 @@ bench: deps
 build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The binary, data/, the generated assets, a desktop entry and its icon. The
+# game finds its data relative to its own binary, so a DESTDIR tree works too.
+install: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target cratestack
+	DESTDIR=$(if $(DESTDIR),$(abspath $(DESTDIR))) cmake --install $(BUILD_DIR)
 
 # The game and every test under ASan and UBSan, leak checks on (the
 # benchmark programs are left out: nothing runs them here).

@@ -75,6 +75,9 @@ std::string Game::setUp()
         return "cannot find the game's data folder (looked beside the binary, in its share folder and in the source "
                "tree); set CRATESTACK_DATA";
     assetsDir_ = findAssetsDir();
+    // With --verbose: which copy of the game's files this run uses.
+    log.debug("data from " + dataDir_);
+    log.debug("assets from " + (assetsDir_.empty() ? std::string("nowhere (set CRATESTACK_ASSETS)") : assetsDir_));
     if (std::string err = openStore(); !err.empty())
         return err;
 
