@@ -91,7 +91,7 @@ int parseOptions(int argc, char** argv, Options& out)
     app.add_option("--screenshot-frame", screenshotFrame, "Frame to save (default: the last; not after --frames)");
     app.add_flag("--report", out.report, "Print one JSON line about the run at exit");
     app.add_flag("--check-data", out.checkData, "Validate every shipped data file and exit (0 good, 2 bad)");
-    app.add_option("--window", window, "Window size WxH (default 540x960)");
+    app.add_option("--window", window, "Window size WxH (default " + std::to_string(kCanvasWidth) + "x" + std::to_string(kCanvasHeight) + ")");
     app.add_flag("--fullscreen", out.fullscreen, "Start in full screen");
     app.add_option("--log", out.logFile, "Also write the log to this file");
     app.add_flag("--verbose", out.verbose, "Show debug lines on stderr");

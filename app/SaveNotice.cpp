@@ -35,8 +35,8 @@ SceneRenderer::Overlay SaveNotice::whileNotSaving(Runtime& runtime)
 SceneRenderer::Overlay SaveNotice::folderInUse(std::string folder)
 {
     return [folder = std::move(folder)](SceneRenderer& r) {
-        r.drawRect(0.0f, 0.0f, static_cast<float>(SceneRenderer::kCanvasWidth),
-                   static_cast<float>(SceneRenderer::kCanvasHeight), kNight);
+        r.drawRect(0.0f, 0.0f, static_cast<float>(kCanvasWidth),
+                   static_cast<float>(kCanvasHeight), kNight);
         r.drawText("Crate Stack is already running", 20.0f, 300.0f, 500.0f, 60.0f, 32, kGold);
         r.drawText("Another game is using the saved progress in", 20.0f, 390.0f, 500.0f, 40.0f, 22, kWhite, false);
         r.drawText(folder, 20.0f, 430.0f, 500.0f, 40.0f, 22, kWhite);
