@@ -297,6 +297,23 @@ int SettingsStore::getStoredInt(const std::string& key) const
     return value;
 }
 
+std::vector<std::pair<std::string, int>> SettingsStore::entries() const
+{
+    std::map<std::string, int> all;
+    sqlite3_stmt* s = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, "SELECT key, value FROM settings;", -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const unsigned char* key = sqlite3_column_text(s, 0);
+            if (key != nullptr)
+                all[reinterpret_cast<const char*>(key)] = sqlite3_column_int(s, 1);
+        }
+    }
+    sqlite3_finalize(s);
+    for (const auto& [key, value] : pending_)
+        all[key] = value;
+    return {all.begin(), all.end()};
+}
+
 bool SettingsStore::setInt(const std::string& key, int value) { return setInts({{key, value}}); }
 
 bool SettingsStore::setInts(const std::vector<std::pair<std::string, int>>& values)
