@@ -1,6 +1,7 @@
 #include "level/GameManager.h"
 
 #include "camera/CameraFollow.h"
+#include "level/CoinArithmetic.h"
 #include "level/SavedProgress.h"
 #include "platform/base/Log.h"
 #include "platform/core/Runtime.h"
@@ -139,8 +140,8 @@ void GameManager::MoveCamera()
     ++surv;
     ++count;
 
-    Coins += kCoinsPerBox;
-    TotalCoins += kCoinsPerBox;
+    Coins = addCoins(Coins, kCoinsPerBox);
+    TotalCoins = addCoins(TotalCoins, kCoinsPerBox);
     store().setInt(SavedProgress::kTotalCoins, TotalCoins);
     log().debug(std::to_string(TotalCoins));
     setTextOf(cointext, std::to_string(Coins));
@@ -190,10 +191,10 @@ int GameManager::rewarded(SettingsStore& store)
 {
     // From the stored balance: outside a level the level side's copy is not
     // loaded (or lags behind a purchase), and it must not decide what is paid.
-    TotalCoins = store.getInt(SavedProgress::kTotalCoins) + kRewardCoins;
+    TotalCoins = addCoins(store.getInt(SavedProgress::kTotalCoins), kRewardCoins);
     store.setInt(SavedProgress::kTotalCoins, TotalCoins);
     if (GameManager* live = instan.get()) {
-        live->Coins += kRewardCoins;
+        live->Coins = addCoins(live->Coins, kRewardCoins);
         live->showRunCoins();
     }
     return TotalCoins;

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "level/CoinArithmetic.h"
 #include "level/GameManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/Runtime.h"
@@ -168,8 +169,8 @@ void Shop::buyCrate(int crateNumber)
         log().debug("Not Enough Coins");
         return;
     }
-    Totalc -= offer.price;
-    GameManager::TotalCoins -= offer.price;
+    Totalc = spendCoins(Totalc, offer.price);
+    GameManager::TotalCoins = spendCoins(GameManager::TotalCoins, offer.price);
     *offer.state = SavedProgress::Equipped;
     // The coins, the crate and the crate it takes over from in one write: a
     // purchase is never half stored, and only one crate is stored as equipped.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "level/CoinArithmetic.h"
 #include "level/SavedProgress.h"
 #include "tests/scenarios/LevelFixture.h"
 
@@ -199,6 +202,33 @@ TEST_F(GameManagerTest, ARewardInALevelCountsAmongTheRunsCoinsOnTheHudAndTheShow
     EXPECT_EQ(label("Canvas/Coins").text, "65");
     EXPECT_EQ(label("Canvas/GameOver/Coins").text, "+65");
     EXPECT_EQ(label("Canvas/LevelComplete/Coins").text, "") << "a panel that is not up keeps its line";
+}
+
+// UBSan (make sanitize) stops at a signed overflow here should the adding ever wrap.
+TEST_F(GameManagerTest, ABalanceNearTheTopStopsAtTheLargest32BitValue)
+{
+    rt.store().setInt(SavedProgress::kTotalCoins, 2147483640);
+    loadLevel();
+    frames(1);
+    for (int box = 0; box < 5; ++box)
+        manager->MoveCamera();
+    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 2147483647);
+    EXPECT_EQ(manager->Coins, 15) << "the level's own count is untouched";
+    EXPECT_EQ(GameManager::rewarded(rt.store()), 2147483647);
+    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 2147483647);
+}
+
+TEST(CoinArithmetic, AddingAndSpendingStopAtThe32BitBounds)
+{
+    constexpr int top = std::numeric_limits<int>::max();
+    constexpr int bottom = std::numeric_limits<int>::min();
+    EXPECT_EQ(addCoins(10, 3), 13);
+    EXPECT_EQ(addCoins(top - 2, 3), top);
+    EXPECT_EQ(addCoins(top, 50), top);
+    EXPECT_EQ(addCoins(bottom + 1, -5), bottom);
+    EXPECT_EQ(spendCoins(100, 50), 50);
+    EXPECT_EQ(spendCoins(bottom + 10, 50000), bottom);
+    EXPECT_EQ(spendCoins(top, -1), top);
 }
 
 TEST_F(GameManagerTest, NextAndRestartClickAndAskForTheirScenes)

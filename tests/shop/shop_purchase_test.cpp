@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "level/GameManager.h"
 #include "tests/platform/FullDiskVfs.h"
@@ -185,6 +186,16 @@ TEST_F(ShopPurchaseTest, APurchaseCutShortByAFullDiskStoresBothTheCoinsAndTheCra
     EXPECT_TRUE(landed);
     rt.setStore(std::make_unique<SettingsStore>());
     fs::remove_all(dir);
+}
+
+TEST_F(ShopPurchaseTest, TheLevelSidesCopyStopsAtTheLowest32BitValue)
+{
+    setBalance(50);
+    GameManager::TotalCoins = std::numeric_limits<int>::min() + 10;
+    openShop();
+    ASSERT_TRUE(buy(1));
+    EXPECT_EQ(GameManager::TotalCoins, std::numeric_limits<int>::min());
+    EXPECT_EQ(stored(SavedProgress::kTotalCoins), 0);
 }
 
 TEST_F(ShopPurchaseTest, ExactlyOneCrateTemplateIsOnAfterEveryPurchaseAndPress)
