@@ -33,6 +33,18 @@ namespace fs = std::filesystem;
 namespace {
 constexpr long kHeadlessDefaultFrames = 600;
 constexpr long kAutoplayDefaultFrames = 60L * 60 * 20;  // twenty minutes: the bot stops when the run ends
+
+// Whether --tap-at or --press still has something to do after this frame.
+bool scriptGoesOnAfter(const Options& options, long frame)
+{
+    for (long tap : options.tapFrames)
+        if (tap > frame)
+            return true;
+    for (const auto& press : options.presses)
+        if (press.frame > frame)
+            return true;
+    return false;
+}
 }  // namespace
 
 Game::Game(Options options) : options_(std::move(options)) {}
@@ -231,9 +243,11 @@ bool Game::frame()
     backend_->present(runtime_);
     if (frame_ == 1)
         stampFirstFrame();
-    // A headless run ends once the bot has watched its run end; a window
-    // stays open for whoever is watching.
-    const bool botDone = options_.headless && bot_ && bot_->doneWatching();
+    // A headless run ends once the bot has watched its run end, unless
+    // --frames said how long it is, and not before the script has pressed what
+    // it asked for and no ad is up; a window stays open for whoever is watching.
+    const bool botDone = options_.headless && bot_ && options_.frames <= 0 && bot_->doneWatching() &&
+                         !scriptGoesOnAfter(options_, frame_) && !(ads_ && ads_->videoShowing());
     const bool last = frame_ == lastFrame_ || botDone;
     if (screenshotDue(frame_, last)) {
         std::string error;
@@ -311,7 +325,7 @@ std::string Game::report()
         << ",\"coins\":" << (manager ? manager->Coins : 0)
         << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
         << ",\"saved\":" << (runtime_.store().allSaved() ? "true" : "false") << ",\"crates\":" << crates
-        << ",\"landed\":" << landed << "}";
+        << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0) << "}";
     return out.str();
 }
 
