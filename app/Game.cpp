@@ -15,6 +15,7 @@
 #include "platform/adnet/AdNetwork.h"
 #include "platform/adnet/AdOverlay.h"
 #include "platform/core/Components.h"
+#include "platform/data/AdConfigLoader.h"
 #include "platform/data/DataCheck.h"
 #include "platform/base/Paths.h"
 #include "platform/base/PrefPath.h"
@@ -91,7 +92,7 @@ std::string Game::setUp()
         return err;
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
-    ads_ = AdNetwork::fromConfigFile(runtime_, (fs::path(dataDir_) / "ads.json").string());
+    ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());
     if (auto outcome = showResultNamed(options_.adOutcome))
         ads_->setOutcome(*outcome);
     ads_->setViewer(options_.headless ? AdViewer::Scripted : AdViewer::Player);

@@ -1,6 +1,5 @@
 #include "level/GameManager.h"
 
-#include "level/CoinArithmetic.h"
 #include "camera/CameraFollow.h"
 #include "level/CoinArithmetic.h"
 #include "level/SavedProgress.h"

@@ -150,6 +150,26 @@ TEST_P(BotAndRewardedVideo, TheRunLastsUntilTheVideoHasPaid)
 INSTANTIATE_TEST_SUITE_P(AdsHeadless, BotAndRewardedVideo, ::testing::Values(1500L, -1L),
                          [](const auto& p) { return p.param > 0 ? std::string("ExplicitFrames") : "BotStops"; });
 
+// The warning of a failed video reaches stderr as a line of its own.
+TEST(AdsHeadlessRun, AFailedVideosWarningIsAWholeLineOnStderr)
+{
+    resetGameRunWideValues();
+    Options o;
+    o.scene = "Mainmenu";
+    o.headless = true;
+    o.frames = kUntilReady + 30;
+    o.presses = {{kUntilReady + 1, "Canvas/RewardedVideo"}};
+    o.adOutcome = "failed";
+    o.dataDir = ShippedGame::freshDataDir();
+    Game game(o);
+    ::testing::internal::CaptureStderr();
+    const int code = game.run();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    resetGameRunWideValues();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(err.find("warning: The add did not finish due to an error.\n"), std::string::npos) << err;
+}
+
 TEST_F(AdsHeadlessTest, ABadGameIdentifierIsOneLineAndTheGameRunsWithoutAds)
 {
     const fs::path data = fs::path(ShippedGame::freshDataDir()) / "data";
