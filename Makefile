@@ -9,7 +9,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
 	libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev fonts-dejavu-core
-TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3
+# desktop-file-validate checks the installed desktop entry.
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils
 PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES)
 BENCH_DIR ?= build-bench
 WEB_DIR ?= build-web
@@ -30,7 +31,12 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:str
 	UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: play test build compile deps play-deps sanitizer-deps sanitize fuzz bench clean
+# `make install` puts the game under PREFIX (default /usr/local), inside
+# DESTDIR when given (for packaging: make install DESTDIR=tmp PREFIX=/usr).
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: play test build compile deps play-deps sanitizer-deps sanitize fuzz bench clean install
 
 # The game needs only its own packages; tests are built too when theirs are there.
 play: play-deps
@@ -54,6 +60,13 @@ build: deps
 compile:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The binary, data/, the generated assets, a desktop entry and its icon. The
+# game finds its data relative to its own binary, so a DESTDIR tree works too.
+install: play-deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target cratestack
+	DESTDIR=$(if $(DESTDIR),$(abspath $(DESTDIR))) cmake --install $(BUILD_DIR)
 
 # The game and every test under ASan and UBSan, leak checks on (the
 # benchmark programs are left out: nothing runs them here).

@@ -9,6 +9,8 @@
 
 #include "app/Autoplay.h"
 #include "app/GameClasses.h"
+#include "app/Replay.h"
+#include "app/ReplayRecorder.h"
 #include "app/SaveNotice.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
@@ -52,8 +54,38 @@ Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() = default;
 
+std::string Game::loadReplay()
+{
+    replay_ = std::make_unique<Replay>();
+    if (std::string err = Replay::read(options_.replay, *replay_); !err.empty())
+        return err;
+    options_.scene = replay_->scene;
+    options_.seed = replay_->seed;
+    options_.seedGiven = true;
+    options_.frames = replay_->frames;
+    options_.adOutcome = replay_->adOutcome;
+    options_.headless = true;
+    return "";
+}
+
+std::string Game::startRecording()
+{
+    std::string error;
+    recorder_ = ReplayRecorder::open(options_.record, options_.scene, options_.seed, !options_.headless,
+                                     options_.adOutcome, runtime_.store().entries(), error);
+    return recorder_ ? "" : "--record: " + error;
+}
+
 std::string Game::openStore()
 {
+    if (replay_) {
+        // A replay starts from the progress the recorded run started from,
+        // in memory: the player's own save is neither read nor changed.
+        runtime_.setStore(std::make_unique<SettingsStore>("", &runtime_.log()));
+        if (!replay_->saved.empty())
+            runtime_.store().setInts(replay_->saved);
+        return "";
+    }
     std::string dir = options_.dataDir.empty() ? playerDataDir() : options_.dataDir;
     if (dir.empty())
         return "cannot find a folder for saved progress; use --data-dir DIR";
@@ -82,6 +114,9 @@ std::string Game::setUp()
     log.setVerbose(options_.verbose);
     if (!options_.logFile.empty() && !log.openFile(options_.logFile))
         return "cannot write the log file '" + options_.logFile + "'";
+    if (!options_.replay.empty())
+        if (std::string err = loadReplay(); !err.empty())
+            return "--replay: " + err;
     runtime_.random().seed(options_.seed);
 
     dataDir_ = findDataDir();
@@ -89,6 +124,9 @@ std::string Game::setUp()
         return "cannot find the game's data folder (looked beside the binary, in its share folder and in the source "
                "tree); set CRATESTACK_DATA";
     assetsDir_ = findAssetsDir();
+    // With --verbose: which copy of the game's files this run uses.
+    log.debug("data from " + dataDir_);
+    log.debug("assets from " + (assetsDir_.empty() ? std::string("nowhere (set CRATESTACK_ASSETS)") : assetsDir_));
     if (std::string err = openStore(); !err.empty())
         return err;
 
@@ -96,7 +134,9 @@ std::string Game::setUp()
     ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());
     if (auto outcome = showResultNamed(options_.adOutcome))
         ads_->setOutcome(*outcome);
-    ads_->setViewer(options_.headless ? AdViewer::Scripted : AdViewer::Player);
+    // Whoever watched the recorded run's videos watches them again.
+    const bool playerWatches = replay_ ? replay_->playerWatchesAds : !options_.headless;
+    ads_->setViewer(playerWatches ? AdViewer::Player : AdViewer::Scripted);
 
     registerGameClasses();
     if (const auto& clashes = ClassRegistry::instance().problems(); !clashes.empty())
@@ -119,7 +159,8 @@ std::string Game::setUp()
         std::string known;
         for (const auto& n : catalog_->names())
             known += (known.empty() ? "" : ", ") + n;
-        return "--scene: no scene named \"" + options_.scene + "\" (known: " + known + ")";
+        const std::string from = replay_ ? "--replay: " + options_.replay + ": scene" : std::string("--scene");
+        return from + ": no scene named \"" + options_.scene + "\" (known: " + known + ")";
     }
     return "";
 }
@@ -198,8 +239,9 @@ bool Game::screenshotDue(long frame, bool lastFrame)
 std::unique_ptr<Backend> Game::openBackend()
 {
     if (options_.headless) {
-        // --tap-at and --press are the headless player.
-        auto headless = std::make_unique<HeadlessBackend>([this] { return scriptedInput(frame_); },
+        // --tap-at and --press are the headless player, or the recorded input of a replay.
+        auto headless = std::make_unique<HeadlessBackend>(
+            [this] { return replay_ ? replay_->inputAt(frame_) : scriptedInput(frame_); },
                                                           options_.windowWidth, options_.windowHeight, assetsDir_);
         headless->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video in screenshots
         return headless;
@@ -221,6 +263,12 @@ int Game::start()
     if (!backend_)
         return 1;
     runtime_.setAudio(backend_->makeAudio());
+    if (!options_.record.empty()) {
+        if (std::string err = startRecording(); !err.empty()) {
+            std::cerr << "cratestack: " << err << '\n';
+            return 2;
+        }
+    }
     if (std::string err = runtime_.loadSceneNow(options_.scene); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';
         return 2;
@@ -242,7 +290,12 @@ bool Game::frame()
         return false;
     if (bot_ && bot_->wantsTap())
         in.pressed = in.released = true;
-    runtime_.frame(backend_->frameSeconds(), in);
+    float seconds = backend_->frameSeconds();
+    if (replay_)
+        seconds = replay_->secondsAt(frame_);
+    if (recorder_)
+        recorder_->frame(frame_, in, seconds);
+    runtime_.frame(seconds, in);
     backend_->present(runtime_);
     if (frame_ == 1)
         stampFirstFrame();
@@ -267,6 +320,13 @@ int Game::finish()
     if (options_.headless && !options_.screenshot.empty() && !screenshotTaken_) {
         std::cerr << "cratestack: no screenshot saved: the run ended before frame " << options_.screenshotFrame << '\n';
         ok_ = false;
+    }
+    if (recorder_) {
+        recorder_->finish(static_cast<long>(runtime_.frameCount()));
+        if (!recorder_->ok()) {
+            std::cerr << "cratestack: --record: writing '" << recorder_->path() << "' failed\n";
+            ok_ = false;
+        }
     }
     SettingsStore& store = runtime_.store();
     store.flush();  // a last try for anything still waiting

@@ -348,6 +348,26 @@ void SettingsStore::reportOddValue(const std::string& key, const std::string& st
            std::to_string(readAs) + " and left in the file until the game next saves '" + key + "'");
 }
 
+std::vector<std::pair<std::string, int>> SettingsStore::entries() const
+{
+    // Each value as getInt() reads it: what is waiting, or the file's value
+    // under the same rules for odd contents.
+    std::vector<std::string> keys;
+    sqlite3_stmt* s = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, "SELECT key FROM settings;", -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW)
+            if (const unsigned char* key = sqlite3_column_text(s, 0))
+                keys.emplace_back(reinterpret_cast<const char*>(key));
+    }
+    sqlite3_finalize(s);
+    for (const auto& [key, value] : pending_)
+        keys.push_back(key);
+    std::map<std::string, int> all;
+    for (const std::string& key : keys)
+        all[key] = getInt(key);
+    return {all.begin(), all.end()};
+}
+
 bool SettingsStore::setInt(const std::string& key, int value) { return setInts({{key, value}}); }
 
 bool SettingsStore::setInts(const std::vector<std::pair<std::string, int>>& values)

@@ -45,6 +45,9 @@ public:
     int getInt(const std::string& key) const;
     // What the file holds under `key`, leaving out anything still waiting.
     int getStoredInt(const std::string& key) const;
+    // Every key and what getInt() gives for it, in key order: what a replay
+    // starts from.
+    std::vector<std::pair<std::string, int>> entries() const;
     // Returns whether the value (and anything still waiting) reached the file.
     bool setInt(const std::string& key, int value);
     // Writes every value in one transaction: the file holds all of them or

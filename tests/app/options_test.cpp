@@ -31,6 +31,10 @@ TEST(Options, ABadFlagOrValueStopsWithExitCodeTwo)
         {"--scene"},           {"--frames", "0x10"},     {"--frames", "+5"},  {"--frames", " 5"},
         {"--frames", "1e3"},   {"--frames", "1000000001"}, {"--screenshot-frame", "0x2"},
         {"--screenshot-frame", "99", "--frames", "5"},
+        // A replay brings its own scene, seed, input and length.
+        {"--replay", "r.txt", "--scene", "Level2"}, {"--replay", "r.txt", "--autoplay"},
+        {"--replay", "r.txt", "--record", "s.txt"}, {"--replay", "r.txt", "--tap-at", "5"},
+        {"--record"},
     };
     for (const auto& args : bad) {
         Options o;

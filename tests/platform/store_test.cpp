@@ -240,6 +240,23 @@ TEST(SettingsStore, AFullDiskIsReportedOnceKeptInMemoryAndSavedWhenThereIsRoomAg
     EXPECT_EQ(again.getInt("BuyCrt4"), 1) << "a value that waited is saved with the next write";
 }
 
+TEST(SettingsStore, EntriesListEveryKeyInOrderWithWhatTheGameLastWrote)
+{
+    using Entries = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(SettingsStore().entries(), Entries{}) << "a fresh save holds nothing";
+    const fs::path db = freshDir("entries") / "settings.db";
+    Log log;
+    log.setEcho(false);
+    SettingsStore store(db.string(), &log, test::fullDiskVfs());
+    store.setInt("TotalCoins", 10);
+    store.setInt("BuyCrt2", 1);
+    test::setDiskFull(true);
+    store.setInt("TotalCoins", 13);  // waits in memory
+    store.setInt("BuyCrt10", 2);
+    EXPECT_EQ(store.entries(), (Entries{{"BuyCrt10", 2}, {"BuyCrt2", 1}, {"TotalCoins", 13}}));
+    test::setDiskFull(false);
+}
+
 struct OddValue {
     const char* name;
     const char* sql;  // the stored value, as SQL
