@@ -10,6 +10,7 @@
 #include "app/GameClasses.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
+#include "menu/SettingsPanel.h"
 #include "platform/adnet/AdNetwork.h"
 #include "platform/adnet/AdOverlay.h"
 #include "platform/core/Components.h"
@@ -67,6 +68,7 @@ std::string Game::setUp()
     assetsDir_ = findAssetsDir();
     if (std::string err = openStore(); !err.empty())
         return err;
+    SettingsPanel::applyStored(runtime_);  // music and sound as the player left them
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
     ads_ = AdNetwork::fromConfigFile(runtime_, (fs::path(dataDir_) / "ads.json").string());
@@ -127,6 +129,14 @@ InputSnapshot Game::scriptedInput(long frame)
     if (std::find(options_.tapFrames.begin(), options_.tapFrames.end(), frame) != options_.tapFrames.end()) {
         in.pressed = true;
         in.released = true;
+    }
+    for (const auto& key : options_.keys) {
+        if (key.frame != frame)
+            continue;
+        in.back = in.back || key.key == "back";
+        in.pauseKey = in.pauseKey || key.key == "pause";
+        in.confirm = in.confirm || key.key == "enter";
+        in.focusLost = in.focusLost || key.key == "focus-lost";
     }
     for (const auto& press : options_.presses) {
         if (press.frame != frame)
@@ -189,8 +199,9 @@ int Game::runHeadless()
         if (f == 1)
             stampFirstFrame();
         const bool botDone = bot && bot->doneWatching();
-        ok = maybeScreenshot(f, f == frames || botDone) && ok;
-        if (botDone)
+        const bool quit = runtime_.quitRequested();
+        ok = maybeScreenshot(f, f == frames || botDone || quit) && ok;
+        if (botDone || quit)
             break;
     }
     if (options_.report)
@@ -228,6 +239,8 @@ int Game::runWindow()
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
         runtime_.frame(dt, in);
+        if (runtime_.quitRequested())
+            break;  // the player said yes to "Quit?"
         video.present(runtime_);
         if (f == 1)
             stampFirstFrame();

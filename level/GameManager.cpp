@@ -14,6 +14,7 @@ bool GameManager::LevelCompleted = false;
 bool GameManager::countbool = false;
 int GameManager::TotalCoins = 0;
 bool GameManager::everRegistered_ = false;
+int GameManager::rewardsPaid_ = 0;
 
 namespace {
 constexpr int kCoinsPerBox = 3;
@@ -66,6 +67,7 @@ void GameManager::resetRunWideValues()
     countbool = false;
     TotalCoins = 0;
     everRegistered_ = false;
+    rewardsPaid_ = 0;
 }
 
 void GameManager::awake()
@@ -166,6 +168,7 @@ void GameManager::rewarded(SettingsStore& store)
 {
     TotalCoins += kRewardCoins;
     store.setInt(SavedProgress::kTotalCoins, TotalCoins);
+    ++rewardsPaid_;
 }
 
 bool GameManager::grantReward(SettingsStore& store)

@@ -73,6 +73,8 @@ public:
     // so nothing happens before any level has registered one in this run.
     // Returns whether the coins were granted.
     static bool grantReward(SettingsStore& store);
+    // Rewards paid in this run of the program; the screen shows each new one.
+    static int rewardsPaid() { return rewardsPaid_; }
 
     // Boxes counted since the last zoom step.
     int zoomCount() const { return count; }
@@ -84,6 +86,7 @@ private:
 
     int count = 0;
     static bool everRegistered_;
+    static int rewardsPaid_;
 };
 
 }  // namespace cs
