@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -8,6 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameClasses.h"
+#include "app/SaveNotice.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
 #include "menu/SettingsPanel.h"
@@ -19,8 +21,9 @@
 #include "platform/base/PrefPath.h"
 #include "platform/data/SceneCatalog.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlVideo.h"
+#include "platform/sdl/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/store/FolderLock.h"
 #include "stacking/BoxScript.h"
 
 namespace cs {
@@ -28,7 +31,6 @@ namespace cs {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr long kHeadlessDefaultFrames = 600;
 constexpr long kAutoplayDefaultFrames = 60L * 60 * 20;  // twenty minutes: the bot stops when the run ends
 }  // namespace
@@ -46,6 +48,14 @@ std::string Game::openStore()
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir))
         return "cannot use '" + dir + "' as the data folder: " + (ec ? ec.message() : "not a folder");
+    folderLock_ = std::make_unique<FolderLock>(dir);
+    if (folderLock_->state() == FolderLock::State::Busy) {
+        folderInUse_ = dir;
+        return "another Crate Stack is using the data folder '" + dir +
+               "'; close it first, or give this one another --data-dir";
+    }
+    if (folderLock_->state() == FolderLock::State::Unavailable)
+        runtime_.log().warning(folderLock_->error() + "; going on without it (saving will likely fail too)");
     const std::string path = (fs::path(dir) / "settings.db").string();
     // The store reports its own troubles (a file moved aside, a write that
     // failed and is retried) to the log, and each save as a debug line.
@@ -102,25 +112,37 @@ std::string Game::setUp()
 
 int Game::run()
 {
-    if (options_.checkData) {
-        registerGameClasses();
-        dataDir_ = findDataDir();
-        if (dataDir_.empty()) {
-            std::cerr << "cratestack: cannot find the game's data folder\n";
-            return 2;
-        }
-        auto problems = checkData(dataDir_);
-        for (const auto& p : problems)
-            std::cerr << p << '\n';
-        if (problems.empty())
-            std::cout << "data in " << dataDir_ << " is good\n";
-        return problems.empty() ? 0 : 2;
-    }
+    if (options_.checkData)
+        return checkDataAndReport();
     if (std::string err = setUp(); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';
+        if (folderInUse_.empty())
+            return 2;
+        if (!options_.headless)
+            showFolderInUse();
+        return 1;
+    }
+    if (int code = start(); code != 0)
+        return code;
+    while (frame()) {
+    }
+    return finish();
+}
+
+int Game::checkDataAndReport()
+{
+    registerGameClasses();
+    dataDir_ = findDataDir();
+    if (dataDir_.empty()) {
+        std::cerr << "cratestack: cannot find the game's data folder\n";
         return 2;
     }
-    return options_.headless ? runHeadless() : runWindow();
+    auto problems = checkData(dataDir_);
+    for (const auto& p : problems)
+        std::cerr << p << '\n';
+    if (problems.empty())
+        std::cout << "data in " << dataDir_ << " is good\n";
+    return problems.empty() ? 0 : 2;
 }
 
 InputSnapshot Game::scriptedInput(long frame)
@@ -167,93 +189,105 @@ bool Game::screenshotDue(long frame, bool lastFrame)
     return now;
 }
 
-bool Game::maybeScreenshot(long frame, bool lastFrame)
+std::unique_ptr<Backend> Game::openBackend()
 {
-    if (!screenshotDue(frame, lastFrame))
-        return true;
+    if (options_.headless) {
+        // --tap-at and --press are the headless player.
+        auto headless = std::make_unique<HeadlessBackend>([this] { return scriptedInput(frame_); },
+                                                          options_.windowWidth, options_.windowHeight, assetsDir_);
+        headless->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video in screenshots
+        return headless;
+    }
+    auto window = std::make_unique<SdlBackend>(assetsDir_, runtime_.log());
     std::string error;
-    if (!saveScreenshot(runtime_, options_.screenshot, options_.windowWidth, options_.windowHeight, assetsDir_,
-                        runtime_.log(), error, {AdOverlay::of(*ads_)})) {
-        std::cerr << "cratestack: screenshot failed: " << error << '\n';
-        return false;
-    }
-    return true;
-}
-
-int Game::runHeadless()
-{
-    if (std::string err = runtime_.loadSceneNow(options_.scene); !err.empty()) {
-        std::cerr << "cratestack: " << err << '\n';
-        return 2;
-    }
-    const long frames = options_.frames > 0 ? options_.frames
-                        : options_.autoplay  ? kAutoplayDefaultFrames
-                                             : kHeadlessDefaultFrames;
-    std::unique_ptr<Autoplay> bot = options_.autoplay ? std::make_unique<Autoplay>(runtime_) : nullptr;
-    bool ok = true;
-    for (long f = 1; f <= frames; ++f) {
-        InputSnapshot in = scriptedInput(f);
-        if (bot && bot->wantsTap())
-            in.pressed = in.released = true;
-        runtime_.frame(kHeadlessFrame, in);
-        if (f == 1)
-            stampFirstFrame();
-        const bool botDone = bot && bot->doneWatching();
-        const bool quit = runtime_.quitRequested();
-        ok = maybeScreenshot(f, f == frames || botDone || quit) && ok;
-        if (botDone || quit)
-            break;
-    }
-    if (options_.report)
-        std::cout << report() << std::endl;
-    return ok ? 0 : 1;
-}
-
-int Game::runWindow()
-{
-    SdlVideo video;
-    std::string error;
-    if (!video.open(options_.windowWidth, options_.windowHeight, options_.fullscreen, assetsDir_, runtime_.log(),
-                    error)) {
+    if (!window->open(options_.windowWidth, options_.windowHeight, options_.fullscreen, error)) {
         std::cerr << "cratestack: cannot open a window: " << error << '\n';
-        return 1;
+        return nullptr;
     }
-    video.scene().addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
-    runtime_.setAudio(std::make_unique<SdlAudio>(assetsDir_, runtime_.log()));
+    window->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
+    window->addOverlay(SaveNotice::whileNotSaving(runtime_));
+    return window;
+}
+
+int Game::start()
+{
+    backend_ = openBackend();
+    if (!backend_)
+        return 1;
+    runtime_.setAudio(backend_->makeAudio());
     if (std::string err = runtime_.loadSceneNow(options_.scene); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';
         return 2;
     }
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    bool ok = true;
-    std::unique_ptr<Autoplay> bot = options_.autoplay ? std::make_unique<Autoplay>(runtime_) : nullptr;
-    for (long f = 1; options_.frames < 0 || f <= options_.frames; ++f) {
-        InputSnapshot in = video.poll();
-        if (in.quit)
-            break;
-        if (bot && bot->wantsTap())
-            in.pressed = in.released = true;
-        const auto now = Clock::now();
-        // A long stall (window dragged, debugger) must not fling the crates.
-        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-        last = now;
-        runtime_.frame(dt, in);
-        if (runtime_.quitRequested())
-            break;  // the player said yes to "Quit?"
-        video.present(runtime_);
-        if (f == 1)
-            stampFirstFrame();
-        if (screenshotDue(f, f == options_.frames)) {
-            if (!video.saveWindowScreenshot(options_.screenshot, error)) {
-                std::cerr << "cratestack: screenshot failed: " << error << '\n';
-                ok = false;
-            }
+    if (options_.frames > 0)
+        lastFrame_ = options_.frames;
+    else if (options_.headless)
+        lastFrame_ = options_.autoplay ? kAutoplayDefaultFrames : kHeadlessDefaultFrames;
+    bot_ = options_.autoplay ? std::make_unique<Autoplay>(runtime_) : nullptr;
+    return 0;
+}
+
+bool Game::frame()
+{
+    assert(backend_ && "Game::frame() runs only after start() has returned 0");
+    ++frame_;
+    InputSnapshot in = backend_->poll();
+    if (in.quit)
+        return false;
+    if (bot_ && bot_->wantsTap())
+        in.pressed = in.released = true;
+    runtime_.frame(backend_->frameSeconds(), in);
+    backend_->present(runtime_);
+    if (frame_ == 1)
+        stampFirstFrame();
+    // A headless run ends once the bot has watched its run end; a window
+    // stays open for whoever is watching.
+    const bool botDone = options_.headless && bot_ && bot_->doneWatching();
+    // The player said yes to "Quit?": this frame was the last.
+    const bool last = frame_ == lastFrame_ || botDone || runtime_.quitRequested();
+    if (screenshotDue(frame_, last)) {
+        std::string error;
+        if (!backend_->saveScreenshot(runtime_, options_.screenshot, error)) {
+            std::cerr << "cratestack: screenshot failed: " << error << '\n';
+            ok_ = false;
         }
     }
+    return !last;
+}
+
+int Game::finish()
+{
+    if (options_.headless && !options_.screenshot.empty() && !screenshotTaken_) {
+        std::cerr << "cratestack: no screenshot saved: the run ended before frame " << options_.screenshotFrame << '\n';
+        ok_ = false;
+    }
+    SettingsStore& store = runtime_.store();
+    store.flush();  // a last try for anything still waiting
     if (options_.report)
         std::cout << report() << std::endl;
-    return ok ? 0 : 1;
+    if (store.allSaved())
+        return ok_ ? 0 : 1;
+    std::cerr << "cratestack: " << store.unsavedWrites() << " write(s) of saved progress did not reach '"
+              << store.path() << "' (" << store.error() << "); this run's progress since then is lost\n";
+    return 3;
+}
+
+void Game::showFolderInUse()
+{
+    SdlBackend window(assetsDir_, runtime_.log());
+    std::string error;
+    if (!window.open(options_.windowWidth, options_.windowHeight, options_.fullscreen, error))
+        return;  // the line on stderr has said it
+    window.addOverlay(SaveNotice::folderInUse(folderInUse_));
+    // Until the player quits or taps, or --frames runs out.
+    for (long f = 1; options_.frames < 0 || f <= options_.frames; ++f) {
+        const InputSnapshot in = window.poll();
+        if (in.quit || in.released)
+            break;
+        window.present(runtime_);
+        if (screenshotDue(f, f == options_.frames) && !window.saveScreenshot(runtime_, options_.screenshot, error))
+            std::cerr << "cratestack: screenshot failed: " << error << '\n';
+    }
 }
 
 void Game::stampFirstFrame() const
@@ -285,7 +319,8 @@ std::string Game::report()
     out << "{\"scene\":\"" << runtime_.activeSceneName() << "\",\"frames\":" << runtime_.frameCount()
         << ",\"result\":\"" << result << "\",\"counted\":" << (manager ? manager->surv : 0)
         << ",\"coins\":" << (manager ? manager->Coins : 0)
-        << ",\"total_coins\":" << runtime_.store().getInt(SavedProgress::kTotalCoins) << ",\"crates\":" << crates
+        << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
+        << ",\"saved\":" << (runtime_.store().allSaved() ? "true" : "false") << ",\"crates\":" << crates
         << ",\"landed\":" << landed << "}";
     return out.str();
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Canvas.h"
+
 namespace cs {
 
 // Everything the command line can say.
@@ -29,8 +31,8 @@ struct Options {
     long screenshotFrame = -1;
     bool report = false;
     bool checkData = false;
-    int windowWidth = 540;
-    int windowHeight = 960;
+    int windowWidth = kCanvasWidth;
+    int windowHeight = kCanvasHeight;
     bool fullscreen = false;
     std::string logFile;
     bool verbose = false;

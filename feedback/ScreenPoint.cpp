@@ -1,16 +1,17 @@
 #include "feedback/ScreenPoint.h"
 
+#include "platform/base/Canvas.h"
+
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
-#include "platform/render/SceneRenderer.h"
 
 namespace cs {
 
 Vec2 canvasPointOf(const Runtime& runtime, Vec3 world)
 {
-    constexpr float kWidth = SceneRenderer::kCanvasWidth;
-    constexpr float kHeight = SceneRenderer::kCanvasHeight;
+    constexpr float kWidth = kCanvasWidth;
+    constexpr float kHeight = kCanvasHeight;
     const Camera* camera = runtime.mainCamera();
     if (camera == nullptr || camera->size <= 0.0f)
         return {kWidth / 2.0f, kHeight / 2.0f};

@@ -172,7 +172,9 @@ void Shop::buyCrate(int crateNumber)
     }
     Totalc -= offer.price;
     GameManager::TotalCoins -= offer.price;
-    store().setInt(SavedProgress::kTotalCoins, Totalc);
+    *offer.state = SavedProgress::Equipped;
+    // The coins and the crate in one write: a purchase is never half stored.
+    store().setInts({{SavedProgress::kTotalCoins, Totalc}, {offer.key, *offer.state}});
 
     setActiveOf(DefaultCrate, false);
     setActiveOf(crateTemplates[n], true);
@@ -187,8 +189,6 @@ void Shop::buyCrate(int crateNumber)
             setActiveOf(equipLabels[j], true);
         }
     }
-    *offer.state = SavedProgress::Equipped;
-    store().setInt(offer.key, *offer.state);
     log().debug(offer.boughtLine);
 }
 

@@ -15,10 +15,12 @@ public:
     virtual void stop(int voice) = 0;
     virtual bool isPlaying(int voice) const = 0;
     // A playing voice gets a new loudness (0 silences it and it plays on).
-    virtual void setVolume(int voice, float volume) = 0;
+    // An output that cannot change it ignores the call.
+    virtual void setVolume(int /*voice*/, float /*volume*/) {}
     // Holds every voice playing now where it is, or lets them go on; clips
-    // started while paused play (the pause screen's clicks).
-    virtual void setPaused(bool paused) = 0;
+    // started while paused play (the pause screen's clicks). An output that
+    // cannot hold its voices ignores the call.
+    virtual void setPaused(bool /*paused*/) {}
 };
 
 // Silence that remembers what it was asked to play.

@@ -110,8 +110,8 @@ public:
     static void describe(Describe<Sprite>& d);
 };
 
-// Screen-space elements. Their object's position is in canvas pixels of the
-// 540x960 reference canvas, origin top-left, y down; position is the centre.
+// Screen-space elements. Their object's position is in pixels of the
+// reference canvas (Canvas.h), origin top-left, y down; position is the centre.
 class Image : public Described<Image, Component> {
 public:
     std::string picture;

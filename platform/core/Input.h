@@ -10,7 +10,7 @@ struct InputSnapshot {
     bool held = false;         // primary pointer is down now
     bool pressed = false;      // it went down at least once since the last frame
     bool released = false;     // it came up at least once since the last frame
-    Vec2 position;             // canvas pixels (540x960 reference), if known
+    Vec2 position;             // reference canvas pixels, if known
     bool positionKnown = false;
     bool quit = false;         // the window was asked to close
     // Keys that went down since the last frame, and the window going out of sight.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Canvas.h"
 #include "platform/base/Log.h"
 #include "platform/base/Vec3.h"
 
@@ -22,16 +23,13 @@ class Text;
 class GameObject;
 
 // Draws the live scene of a runtime into an SDL renderer whose logical size is
-// the 540x960 portrait canvas: the camera's background, the world sprites
+// the portrait reference canvas (Canvas.h): the camera's background, the world sprites
 // through the camera, then the screen-space UI, then any overlays.
 //
 // Pictures and rendered texts are cached per renderer. A picture that is
 // missing draws as a rectangle in its colour.
 class SceneRenderer {
 public:
-    static constexpr int kCanvasWidth = 540;
-    static constexpr int kCanvasHeight = 960;
-
     // Drawn after the UI with the helpers below (ad screens, debug readouts).
     using Overlay = std::function<void(SceneRenderer&)>;
 

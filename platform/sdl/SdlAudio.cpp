@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+
+#include "platform/sdl/StderrCapture.h"
 
 namespace cs {
 
@@ -56,14 +59,29 @@ bool SdlAudio::openMixer(std::string& error)
 void SdlAudio::openWithFallback()
 {
     std::string reason;
-    if (openMixer(reason))
+    // The sound libraries print their own lines while they look for a device
+    // (ALSA alone prints eight when there is none). With a device those lines
+    // go on to stderr as before; without one the warning below sums them up
+    // and they go to the debug log.
+    StderrCapture capture;
+    const bool opened = openMixer(reason);
+    std::string said = capture.take();
+    if (opened) {
+        std::fputs(said.c_str(), stderr);
         return;
+    }
     // No usable device: the dummy driver still runs the mixer (clips start and
-    // end on time), so the game behaves the same, only without sound.
+    // end on time), so the game behaves the same, only without sound. The
+    // hint goes once the mixer is open, so a later open looks for a device again.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     std::string dummyError;
     openMixer(dummyError);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     log_.warning("no sound device (" + reason + "); sound is off");
+    while (!said.empty() && said.back() == '\n')
+        said.pop_back();
+    if (!said.empty())
+        log_.debug("the sound library said:\n" + said);
 }
 
 Mix_Chunk* SdlAudio::chunkFor(const std::string& clip)

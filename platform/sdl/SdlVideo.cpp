@@ -9,9 +9,6 @@ namespace cs {
 
 namespace {
 
-constexpr int kCanvasWidth = SceneRenderer::kCanvasWidth;
-constexpr int kCanvasHeight = SceneRenderer::kCanvasHeight;
-
 // A surface for PNG output in RGBA byte order.
 SDL_Surface* makeRgbaSurface(int width, int height)
 {
@@ -58,7 +55,7 @@ bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& a
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Crate Stack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width > 0 ? width : kDefaultWidth, height > 0 ? height : kDefaultHeight, flags);
+                               width > 0 ? width : kCanvasWidth, height > 0 ? height : kCanvasHeight, flags);
     if (window_ == nullptr) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
@@ -191,8 +188,8 @@ void SdlVideo::setPointer(float x, float y)
 
 void SdlVideo::setPointerFromFinger(float normalisedX, float normalisedY)
 {
-    int windowWidth = kDefaultWidth;
-    int windowHeight = kDefaultHeight;
+    int windowWidth = kCanvasWidth;
+    int windowHeight = kCanvasHeight;
     if (window_ != nullptr)
         SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     float x = normalisedX * static_cast<float>(windowWidth);

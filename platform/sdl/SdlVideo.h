@@ -17,13 +17,10 @@ namespace cs {
 
 class Runtime;
 
-// The game window: a resizable portrait window whose 540x960 canvas is
+// The game window: a resizable portrait window whose reference canvas is
 // letterboxed into it, and the input that arrives there.
 class SdlVideo {
 public:
-    static constexpr int kDefaultWidth = 540;
-    static constexpr int kDefaultHeight = 960;
-
     SdlVideo() = default;
     ~SdlVideo();
     SdlVideo(const SdlVideo&) = delete;

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/store/WalCheckpointer.h"
@@ -166,51 +167,87 @@ void SettingsStore::openForReading()
     }
 }
 
-// A file we can open but that is not our database (someone else's tables,
-// damaged pages) must not be written over.
-SettingsStore::OpenResult SettingsStore::checkContents(std::string& why)
+namespace {
+
+struct QueryResult {
+    std::vector<std::vector<std::string>> rows;  // each column as text, "" for NULL
+    int code = SQLITE_OK;                         // extended code of a failure
+    std::string error;                            // empty when every row came
+};
+
+QueryResult query(sqlite3* db, const char* sql)
 {
-    auto failedStep = [&](int rc) {
-        why = sqlite3_errmsg(db_);
-        return isUnreadableCode(rc) ? OpenResult::Unreadable : OpenResult::Unwritable;
-    };
+    QueryResult result;
     sqlite3_stmt* s = nullptr;
-    std::set<std::string> foreign;
-    bool hasTable = false;
-    int rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master;", -1, &s, nullptr);
-    if (rc != SQLITE_OK)
-        return failedStep(sqlite3_extended_errcode(db_));
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        if (name == "settings")
-            hasTable = true;
-        else if (name != "sqlite_autoindex_settings_1")
-            foreign.insert(name);
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::vector<std::string>& row = result.rows.emplace_back();
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+            const unsigned char* text = sqlite3_column_text(s, c);
+            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE) {
+        result.code = sqlite3_extended_errcode(db);
+        result.error = sqlite3_errmsg(db);
     }
     sqlite3_finalize(s);
-    if (rc != SQLITE_DONE)
-        return failedStep(sqlite3_extended_errcode(db_));
+    return result;
+}
+
+}  // namespace
+
+// A file we can open but that is not our database (someone else's tables, a
+// settings table of another shape, damaged pages) must not be written over.
+SettingsStore::OpenResult SettingsStore::checkContents(std::string& why)
+{
+    auto failed = [&](const QueryResult& r) {
+        why = r.error;
+        return isUnreadableCode(r.code) ? OpenResult::Unreadable : OpenResult::Unwritable;
+    };
+    const QueryResult names = query(db_, "SELECT name FROM sqlite_master;");
+    if (!names.error.empty())
+        return failed(names);
+    std::set<std::string> foreign;
+    bool hasTable = false;
+    for (const auto& row : names.rows) {
+        if (row[0] == "settings")
+            hasTable = true;
+        else if (row[0] != "sqlite_autoindex_settings_1")
+            foreign.insert(row[0]);
+    }
     if (!foreign.empty()) {
         why = "it holds other data, such as '" + *foreign.begin() + "'";
         return OpenResult::Unreadable;
     }
     if (hasTable) {
-        std::string columns;
-        sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('settings');", -1, &s, nullptr);
-        while (sqlite3_step(s) == SQLITE_ROW)
-            columns += std::string(columns.empty() ? "" : ",") + reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        sqlite3_finalize(s);
-        if (columns != "key,value") {
-            why = "its settings table has the columns (" + columns + "), not (key,value)";
+        // Ours is (key TEXT PRIMARY KEY, value INTEGER): without the key as
+        // primary key a write could neither replace a value nor be found.
+        const QueryResult columns = query(db_, "SELECT name, pk FROM pragma_table_info('settings');");
+        if (!columns.error.empty())
+            return failed(columns);
+        std::string columnList;
+        std::string primaryKey;
+        for (const auto& row : columns.rows) {
+            columnList += (columnList.empty() ? "" : ",") + row[0];
+            if (row[1] != "0")
+                primaryKey += (primaryKey.empty() ? "" : ",") + row[0];
+        }
+        if (columnList != "key,value") {
+            why = "its settings table has the columns (" + columnList + "), not (key,value)";
+            return OpenResult::Unreadable;
+        }
+        if (primaryKey != "key") {
+            why = "its settings table has " + (primaryKey.empty() ? "no primary key" : "the primary key (" + primaryKey + ")") +
+                  ", not (key)";
             return OpenResult::Unreadable;
         }
     }
-    sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &s, nullptr);
-    rc = sqlite3_step(s);
-    const std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
-    sqlite3_finalize(s);
-    if (rc != SQLITE_ROW)
-        return failedStep(sqlite3_extended_errcode(db_));
+    const QueryResult check = query(db_, "PRAGMA quick_check;");
+    if (!check.error.empty())
+        return failed(check);
+    const std::string verdict = check.rows.empty() ? "no answer" : check.rows.front().front();
     if (verdict != "ok") {
         why = "damaged: " + verdict;
         return OpenResult::Unreadable;
@@ -243,6 +280,11 @@ int SettingsStore::getInt(const std::string& key) const
 {
     if (auto waiting = pending_.find(key); waiting != pending_.end())
         return waiting->second;
+    return getStoredInt(key);
+}
+
+int SettingsStore::getStoredInt(const std::string& key) const
+{
     if (!statements_)
         return 0;
     sqlite3_stmt* s = statements_->get;
@@ -255,10 +297,18 @@ int SettingsStore::getInt(const std::string& key) const
     return value;
 }
 
-bool SettingsStore::setInt(const std::string& key, int value)
+bool SettingsStore::setInt(const std::string& key, int value) { return setInts({{key, value}}); }
+
+bool SettingsStore::setInts(const std::vector<std::pair<std::string, int>>& values)
 {
-    pending_[key] = value;
-    return flush();
+    // Everything waiting is written in one transaction, so waiting together
+    // is all it takes to land together.
+    for (const auto& [key, value] : values)
+        pending_[key] = value;
+    if (flush())
+        return true;
+    ++unsavedWrites_;
+    return false;
 }
 
 bool SettingsStore::flush()
@@ -280,6 +330,7 @@ bool SettingsStore::flush()
         failing_ = true;
         return false;
     }
+    unsavedWrites_ = 0;
     if (failing_)
         report("saving works again: the progress kept in memory is now in '" + path_ + "'");
     failing_ = false;

@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -36,11 +38,23 @@ public:
     // Where an unreadable file was moved at open; empty when it was not.
     const std::string& movedAsideTo() const { return movedAside_; }
 
+    // What the game last wrote under `key` (also when it is still waiting).
     int getInt(const std::string& key) const;
+    // What the file holds under `key`, leaving out anything still waiting.
+    int getStoredInt(const std::string& key) const;
     // Returns whether the value (and anything still waiting) reached the file.
     bool setInt(const std::string& key, int value);
+    // Writes every value in one transaction: the file holds all of them or
+    // none. For one action that changes several keys (a purchase). Returns
+    // and waits like setInt(): what does not reach the file waits, together.
+    bool setInts(const std::vector<std::pair<std::string, int>>& values);
     // Tries again to write what is waiting; true when nothing is left waiting.
     bool flush();
+    // True when every write so far has reached the file.
+    bool allSaved() const { return pending_.empty(); }
+    // The writes (setInt and setInts calls) since the file last took
+    // everything: lost if nothing gets through before the store closes.
+    int unsavedWrites() const { return unsavedWrites_; }
 
 private:
     enum class OpenResult { Opened, Unreadable, Unwritable };
@@ -66,6 +80,7 @@ private:
     bool writable_ = false;
     bool failing_ = false;  // a failure has been reported and not yet cleared
     int commitsSinceCheckpoint_ = 0;
+    int unsavedWrites_ = 0;
 };
 
 }  // namespace cs

@@ -28,18 +28,23 @@ TEST(Options, ABadFlagOrValueStopsWithExitCodeTwo)
         {"--bogus"},           {"--frames", "abc"},      {"--frames", "0"},   {"--seed", "-1"},
         {"--seed", "1.5"},     {"--tap-at", "10,x"},     {"--tap-at", "0"},   {"--press", "12"},
         {"--press", "x:Btn"},  {"--window", "100"},      {"--window", "20x20"}, {"--ad-outcome", "maybe"},
-        {"--scene"},
+        {"--scene"},           {"--frames", "0x10"},     {"--frames", "+5"},  {"--frames", " 5"},
+        {"--frames", "1e3"},   {"--frames", "1000000001"}, {"--screenshot-frame", "0x2"},
+        {"--screenshot-frame", "99", "--frames", "5"},
     };
     for (const auto& args : bad) {
         Options o;
-        EXPECT_EQ(parse(args, o), 2) << args[0] << (args.size() > 1 ? " " + args[1] : "");
+        std::string shown;
+        for (const auto& a : args)
+            shown += a + " ";
+        EXPECT_EQ(parse(args, o), 2) << shown;
     }
 }
 
 TEST(Options, GoodValuesAreTakenOver)
 {
     Options o;
-    ASSERT_EQ(parse({"--headless", "--scene", "Level3", "--frames", "900", "--tap-at", "5,60", "--press",
+    ASSERT_EQ(parse({"--headless", "--scene", "Level3", "--frames", "900", "--screenshot-frame", "900", "--tap-at", "5,60", "--press",
                      "120:Canvas/LevelComplete/Next,300:Canvas/GameOver/Replay", "--seed", "42", "--window",
                      "720x1280", "--report", "--autoplay", "--ad-outcome", "skipped", "--stamp-first-frame"},
                     o),
@@ -47,6 +52,7 @@ TEST(Options, GoodValuesAreTakenOver)
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "Level3");
     EXPECT_EQ(o.frames, 900);
+    EXPECT_EQ(o.screenshotFrame, 900) << "the last frame may be saved";
     EXPECT_EQ(o.tapFrames, (std::vector<long>{5, 60}));
     ASSERT_EQ(o.presses.size(), 2u);
     EXPECT_EQ(o.presses[1].frame, 300);

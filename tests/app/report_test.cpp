@@ -4,6 +4,10 @@
 
 #include "app/Game.h"
 #include "app/GameClasses.h"
+#include "app/SaveNotice.h"
+#include "level/SavedProgress.h"
+#include "platform/store/FolderLock.h"
+#include "tests/platform/OrdinaryUser.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs {
@@ -28,7 +32,43 @@ TEST(Report, AHeadlessRunSaysWhatHappenedInOneLine)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out,
               "{\"scene\":\"Level1\",\"frames\":400,\"result\":\"running\",\"counted\":3,\"coins\":9,"
-              "\"total_coins\":9,\"crates\":4,\"landed\":3}\n");
+              "\"total_coins\":9,\"saved\":true,\"crates\":4,\"landed\":3}\n");
+}
+
+// A save folder the game cannot write: the report gives the balance the file
+// holds, says the run was not saved, and the exit status says so too.
+TEST(Report, ARunWhoseWritesNeverReachedTheFileSaysSoAndExitsThree)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = test::ShippedGame::freshDataDir();
+    SettingsStore(dir / "settings.db").setInt(SavedProgress::kTotalCoins, 777);
+    { FolderLock made(dir.string()); }  // the lock file of an earlier run
+    test::asOrdinaryUser(dir, [&] {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        resetGameRunWideValues();
+        Options o;
+        o.scene = "Level1";
+        o.headless = true;
+        o.autoplay = true;
+        o.report = true;
+        o.dataDir = dir.string();
+        Game game(o);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int code = game.run();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        resetGameRunWideValues();
+        EXPECT_EQ(code, 3);
+        EXPECT_NE(out.find("\"coins\":15,\"total_coins\":777,\"saved\":false"), std::string::npos) << out;
+        EXPECT_NE(err.find("cratestack: 5 write(s) of saved progress did not reach '" + (dir / "settings.db").string()),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find("readonly database"), std::string::npos) << "and why: " << err;
+        EXPECT_NE(SaveNotice::textFor(game.runtime()).find("not being saved: attempt to write a readonly database"),
+                  std::string::npos)
+            << "what a window shows the player";
+    });
 }
 
 }  // namespace

@@ -518,6 +518,30 @@ TEST_F(SoundTest, UnusableDriverFallsBackWithOneWarning)
     setenv("SDL_AUDIODRIVER", saved.empty() ? "dummy" : saved.c_str(), 1);
 }
 
+// Without a sound card ALSA prints eight lines of its own; the player sees
+// one line from the game, and the rest is kept for --verbose.
+TEST_F(SoundTest, NoSoundCardIsOneLineOnStderr)
+{
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CARD", "cratestack_no_such_card", 1);
+    log.setEcho(true);
+    ::testing::internal::CaptureStderr();
+    bool fellBack = false;
+    {
+        cs::SdlAudio audio(assets.string(), log);
+        fellBack = linesMentioning(log, "no sound device") == 1;
+        EXPECT_GE(audio.play("long.wav", false, 1.0f), 0) << "the dummy driver runs the clips";
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("ALSA_CARD");
+    if (!fellBack)
+        GTEST_SKIP() << "ALSA found a device here after all";
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("warning: no sound device (", 0), 0u) << err;
+    EXPECT_EQ(linesMentioning(log, "the sound library said:"), 1) << "ALSA's own lines are kept in the log";
+}
+
 // ---------------------------------------------------------------- window
 
 class WindowTest : public ::testing::Test {

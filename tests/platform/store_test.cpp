@@ -14,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/platform/FullDiskVfs.h"
+#include "tests/platform/OrdinaryUser.h"
 
 namespace cs {
 namespace {
@@ -146,6 +147,12 @@ const BadSave kBadSaves[] = {
          return readAll(db);
      },
      true, "columns (name,amount)"},
+    {"our_table_without_its_primary_key",
+     [](const fs::path&, const fs::path& db) {
+         runSql(db, "CREATE TABLE settings (key TEXT, value INTEGER); INSERT INTO settings VALUES ('TotalCoins', 70);");
+         return readAll(db);
+     },
+     true, "no primary key"},
     {"empty",
      [](const fs::path&, const fs::path& db) {
          writeAll(db, "");
@@ -233,6 +240,64 @@ TEST(SettingsStore, AFullDiskIsReportedOnceKeptInMemoryAndSavedWhenThereIsRoomAg
     EXPECT_EQ(again.getInt("BuyCrt4"), 1) << "a value that waited is saved with the next write";
 }
 
+std::vector<std::pair<std::string, int>> manyKeys(int value)
+{
+    std::vector<std::pair<std::string, int>> values;
+    for (int i = 0; i < 300; ++i)  // several pages, so one transaction is several writes
+        values.emplace_back("Key" + std::to_string(i), value);
+    return values;
+}
+
+TEST(SettingsStore, SeveralValuesWrittenTogetherReachTheFileAllOrNone)
+{
+    const fs::path db = freshDir("atomic") / "settings.db";
+    {
+        SettingsStore store(db.string());
+        ASSERT_TRUE(store.setInts(manyKeys(1)));
+    }
+    Log log;
+    log.setEcho(false);
+    bool landed = false;
+    for (int writes = 0; !landed && writes < 200; ++writes) {
+        {
+            SettingsStore store(db.string(), &log, test::fullDiskVfs());
+            test::setDiskFullAfter(writes);
+            landed = store.setInts(manyKeys(2));
+            EXPECT_EQ(store.getInt("Key299"), 2) << "the game goes on with what it wrote";
+        }
+        test::setDiskFull(false);
+        SettingsStore reader(db.string());
+        const int first = reader.getInt("Key0");
+        EXPECT_EQ(first, landed ? 2 : 1) << "disk full after " << writes << " writes";
+        for (const auto& [key, unused] : manyKeys(0))
+            ASSERT_EQ(reader.getInt(key), first) << key << " differs, disk full after " << writes << " writes";
+    }
+    EXPECT_TRUE(landed) << "the write never got through";
+}
+
+TEST(SettingsStore, ValuesWrittenTogetherWaitTogetherWhenTheDiskIsFull)
+{
+    const fs::path db = freshDir("atomic-wait") / "settings.db";
+    Log log;
+    log.setEcho(false);
+    {
+        SettingsStore store(db.string(), &log, test::fullDiskVfs());
+        ASSERT_TRUE(store.setInts({{"TotalCoins", 500}}));
+        test::setDiskFull(true);
+        EXPECT_FALSE(store.setInts({{"TotalCoins", 400}, {"BuyCrt2", 1}}));
+        EXPECT_EQ(store.getInt("TotalCoins"), 400);
+        EXPECT_EQ(store.getInt("BuyCrt2"), 1);
+        SettingsStore reader(db.string());
+        EXPECT_EQ(reader.getInt("TotalCoins"), 500);
+        EXPECT_EQ(reader.getInt("BuyCrt2"), 0);
+        test::setDiskFull(false);
+        EXPECT_TRUE(store.flush());
+    }
+    SettingsStore again(db.string());
+    EXPECT_EQ(again.getInt("TotalCoins"), 400);
+    EXPECT_EQ(again.getInt("BuyCrt2"), 1);
+}
+
 TEST(SettingsStore, SavesAreLoggedOnlyOnceTheyAreInTheFile)
 {
     const fs::path db = freshDir("logged") / "settings.db";
@@ -266,30 +331,6 @@ TEST(SettingsStore, TheWriteAheadLogIsFoldedBackWhileTheGameWrites)
     EXPECT_EQ(store.getInt("TotalCoins"), 2500);
 }
 
-// Runs `body` as a user who cannot write where the files' owner can: root
-// writes anywhere, so as root the body runs in a child as "nobody".
-void asOrdinaryUser(const fs::path& dir, const std::function<void()>& body)
-{
-    if (::geteuid() != 0) {
-        body();
-        return;
-    }
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        body();
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the checks as an ordinary user failed (see above)";
-}
-
 TEST(SettingsStore, AReadOnlyFolderKeepsTheSavedProgressReadableAndRetriesTheWrites)
 {
     const fs::path dir = freshDir("read-only");
@@ -299,7 +340,7 @@ TEST(SettingsStore, AReadOnlyFolderKeepsTheSavedProgressReadableAndRetriesTheWri
         before.setInt("TotalCoins", 40);
     }
     const std::string saved = readAll(db);
-    asOrdinaryUser(dir, [&] {
+    test::asOrdinaryUser(dir, [&] {
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
         Log log;
         log.setEcho(false);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "level/GameManager.h"
+#include "tests/platform/FullDiskVfs.h"
 #include "tests/scenarios/ShopFixture.h"
 
 namespace cs::test {
@@ -144,6 +148,40 @@ TEST_F(ShopPurchaseTest, CoinsStoredWhileTheShopIsOpenAreNeitherLostNorCreatedBy
     GameManager::rewarded(rt.store());
     ASSERT_TRUE(buy(1));
     EXPECT_EQ(stored(SavedProgress::kTotalCoins), 10 + 50 - 50);
+}
+
+// However far the purchase got before the disk filled, the file holds it
+// whole or not at all.
+TEST_F(ShopPurchaseTest, APurchaseCutShortByAFullDiskStoresBothTheCoinsAndTheCrateOrNeither)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("cratestack-purchase-" + std::to_string(::getpid()));
+    const std::string db = (dir / "settings.db").string();
+    bool landed = false;
+    for (int writes = 0; !landed && writes < 40; ++writes) {
+        SCOPED_TRACE("disk full after " + std::to_string(writes) + " writes");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        rt.setStore(std::make_unique<SettingsStore>(db, &rt.log(), fullDiskVfs()));
+        setBalance(500);
+        openShop();
+        setDiskFullAfter(writes);
+        ASSERT_TRUE(buy(2));
+        EXPECT_EQ(Shop::Totalc, 400) << "the visit goes on with the purchase made";
+        const int coins = SettingsStore(db).getInt(SavedProgress::kTotalCoins);
+        const int crate = SettingsStore(db).getInt(SavedProgress::crateKey(2));
+        landed = coins == 400;
+        EXPECT_EQ(crate, landed ? 1 : 0) << "stored coins " << coins;
+        setDiskFull(false);
+        if (!landed) {
+            EXPECT_TRUE(rt.store().flush()) << "the waiting purchase is saved when there is room";
+            EXPECT_EQ(SettingsStore(db).getInt(SavedProgress::kTotalCoins), 400);
+            EXPECT_EQ(SettingsStore(db).getInt(SavedProgress::crateKey(2)), 1);
+        }
+    }
+    EXPECT_TRUE(landed);
+    rt.setStore(std::make_unique<SettingsStore>());
+    fs::remove_all(dir);
 }
 
 TEST_F(ShopPurchaseTest, ExactlyOneCrateTemplateIsOnAfterEveryPurchaseAndPress)

@@ -64,7 +64,7 @@ def golden_crate():
         comp("BoxCollider", size=[1, 1], friction=0.9, restitution=0.0, density=1.0),
         comp("BoxScript", enabled=False),
         comp("BoxLandedAudio"),
-        sound("land.wav", volume=0.8),
+        sound("land.wav"),
     ], children=[
         obj("GoldLook", components=[comp("Sprite", picture="crate05.png", size=[1, 1], order=10)]),
         obj("BlueLook", active=False, components=[comp("Sprite", picture="crate02.png", size=[1, 1], order=10)]),

@@ -162,7 +162,7 @@ def ground(level):
         comp("Sprite", picture="platform.png", size=[GROUND_WIDTH, 1.0], order=5),
         comp("BoxCollider", size=[GROUND_WIDTH, 1.0], friction=0.9),
         comp("BoxLandedAudio"),
-        sound("land.wav", volume=0.8),
+        sound("land.wav"),
     ])
 
 
@@ -219,7 +219,7 @@ def clouds(level):
 
 def sounds():
     return obj("Sounds", children=[
-        obj("Music", active=False, components=[sound("music.wav", play_on_awake=True, loop=True, volume=0.5)]),
+        obj("Music", active=False, components=[music()]),
         obj("Lost", components=[sound("lost.wav")]),
         obj("Won", active=False, components=[sound("won.wav", play_on_awake=True)]),
         obj("Click", components=[sound("click.wav")]),
@@ -291,8 +291,9 @@ def end_buttons(first, first_label, first_picture, second, second_label, second_
 
 
 def end_panel_with(name, title, buttons):
-    """The field dimmed behind a panel with its title, the run's coin line and its buttons."""
-    return obj(name, position=[270, 470], children=[
+    """The field dimmed behind a panel with its title, the run's coin line and its buttons.
+    The level music stops when a panel shows; the panel's own music carries on."""
+    return obj(name, position=[270, 470], components=[music(PANEL_MUSIC_VOLUME)], children=[
         image("Dim", "", 0, 10, 540, 960, color=(8, 18, 40, 120)),
         image("Backing", "panel.png", 0, 0, 440, 560),
         text("Title", title, 0, -212, w=400, h=70, size=44, color=CREAM),

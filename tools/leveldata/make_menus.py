@@ -28,8 +28,9 @@ def camera():
         comp("Camera", size=7.0, background=[118, 186, 232], backdrop="sky.png")])
 
 
-def click_sound():
-    return obj("Sounds", children=[obj("Click", components=[sound("click.wav")])])
+def menu_sounds():
+    return obj("Sounds", children=[obj("Click", components=[sound("click.wav")]),
+                                   obj("Music", components=[music()])])
 
 
 def image(name, picture, x, y, w, h, color=None):
@@ -120,7 +121,7 @@ def shop_fields():
 def shop_scene():
     objects = [
         camera(),
-        click_sound(),
+        menu_sounds(),
         obj("Shop", components=[comp("Shop", **shop_fields())]),
         obj("Canvas", children=[
             text("Title", "Crate Shop", 270, 58, w=460, h=80, size=56),
@@ -163,7 +164,7 @@ def mainmenu_scene():
     objects = [
         camera(),
     ] + drifting_clouds() + [
-        click_sound(),
+        menu_sounds(),
         # The menu's balance label and its Play and shop buttons are the shop's
         # own; the menu has no crates for the rest of it to act on.
         obj("Menu", components=[comp("Shop", buttsfx=ref("Sounds/Click"), TotalCoinstxt=ref("Canvas/Balance/Coins"))]),

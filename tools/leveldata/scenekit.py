@@ -41,11 +41,35 @@ def comp(kind, **fields):
     return c
 
 
-def sound(clip, play_on_awake=False, loop=False, enabled=True, volume=1.0):
+# How loud each clip plays. Every generated sound peaks at -1 dBFS, so these
+# numbers are the whole mix: the music sits under the effects, and what can
+# sound at one moment (the music, two landing knocks, a coin, a jingle) adds
+# up to less than full scale. tests/app/sound_test.cpp mixes shipped runs.
+VOLUMES = {
+    "music.wav": 0.35,
+    "land.wav": 0.45,
+    "coin.wav": 0.4,
+    "crash.wav": 0.6,
+    "gem.wav": 0.5,
+    "lost.wav": 0.6,
+    "won.wav": 0.6,
+    "click.wav": 0.6,
+}
+# Under an end panel the music goes on, a little softer than in play.
+PANEL_MUSIC_VOLUME = 0.25
+
+
+def sound(clip, play_on_awake=False, loop=False, enabled=True, volume=None):
+    volume = VOLUMES[clip] if volume is None else volume
     c = comp("SoundSource", clip=clip, playOnAwake=play_on_awake, loop=loop, volume=volume)
     if not enabled:
         c["enabled"] = False
     return c
+
+
+def music(volume=None):
+    """The game's music loop, starting when its object is shown."""
+    return sound("music.wav", play_on_awake=True, loop=True, volume=volume)
 
 
 # ---------------------------------------------------------------- crates (names shared by every scene)
