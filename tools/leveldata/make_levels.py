@@ -26,6 +26,7 @@ Geometry of a level (world units, y up; the camera starts at y 0):
 """
 import os
 
+import comforts
 from adkit import level_ad_objects, rewarded_video_button
 from scenekit import *  # noqa: F401,F403 - the building blocks are this script's vocabulary
 
@@ -329,7 +330,8 @@ def level_scene(i):
     scene = {"scene": level.name, "objects": objects}
     if level.endless:
         scene["templates"] = [image("BoxIcon", "icon_box.png", 0, 0, 26, 26)]
-    return scene
+    number = int(level.name[len("Level"):]) if level.name.startswith("Level") else 0
+    return comforts.add_to_level(scene, number, endless=level.endless)
 
 
 def main():
