@@ -133,8 +133,9 @@ def _endless_best(canvas):
     ]
     panel = _child(canvas, "GameOver")
     panel["children"] += [
-        text("Best", "Best: 0", 0, -170, w=300, h=40, size=28, color=CREAM),
-        _hidden(text("NewBest", "New best!", 130, -124, w=150, h=44, size=28, color=GOLD)),
+        # Between the title and the coin line: "Best: 44   New best!"
+        text("Best", "Best: 0", -64, -168, w=200, h=40, size=28, color=CREAM),
+        _hidden(text("NewBest", "New best!", 96, -168, w=170, h=40, size=28, color=GOLD)),
     ]
     return obj("Best", components=[comp(
         "EndlessBest", HudBest=ref("Canvas/HUD/BestPill/Best"), PanelBest=ref("Canvas/GameOver/Best"),
@@ -227,7 +228,7 @@ def add_to_menu(scene):
 
 def add_to_shop(scene):
     canvas = _top(scene, "Canvas")
-    canvas["children"].append(_notice(200))
+    canvas["children"].append(_notice(792))
     shop = _top(scene, "Shop")
     _add_component(shop, comp("ShopFeedback", shop=ref("Shop"), notice=ref("Notices")))
     # Escape leaves the shop for the menu, as its Menu button does.
