@@ -1,5 +1,9 @@
 #include "progress/LevelProgress.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "level/GameManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
@@ -18,13 +22,20 @@ void LevelProgress::update()
 void LevelProgress::recordCompletion()
 {
     completionRecorded_ = true;
+    std::vector<std::pair<std::string, int>> records;
     const int here = StoredKeys::levelNumberOf(runtime().activeSceneName());
     if (here > 0 && store().getInt(StoredKeys::levelDoneKey(here)) != 1)
-        store().setInt(StoredKeys::levelDoneKey(here), 1);
+        records.emplace_back(StoredKeys::levelDoneKey(here), 1);
     // The level the panel's Next leads to counts as reached already, so a
     // player who goes back to the menu from the panel continues there.
-    if (const GameManager* manager = GameManager::instan.get())
-        reach(StoredKeys::levelNumberOf(manager->LevelName));
+    const GameManager* manager = GameManager::instan.get();
+    const int next = manager ? StoredKeys::levelNumberOf(manager->LevelName) : 0;
+    if (next > store().getInt(StoredKeys::kFurthestLevel))
+        records.emplace_back(StoredKeys::kFurthestLevel, next);
+    // Both or neither: a level done without its successor reached would
+    // leave Continue pointing at the level just finished.
+    if (!records.empty())
+        store().setInts(records);
 }
 
 void LevelProgress::reach(int levelNumber)

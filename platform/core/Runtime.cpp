@@ -74,7 +74,11 @@ Runtime::~Runtime()
 
 void Runtime::setStore(std::unique_ptr<SettingsStore> store) { store_ = std::move(store); }
 
-void Runtime::setAudio(std::unique_ptr<AudioOutput> audio) { audio_ = std::move(audio); }
+void Runtime::setAudio(std::unique_ptr<AudioOutput> audio)
+{
+    audio_ = std::move(audio);
+    audio_->setPaused(paused_);
+}
 
 void Runtime::setPhysics(std::unique_ptr<PhysicsWorld> physics)
 {
