@@ -9,6 +9,8 @@
 
 #include "app/Autoplay.h"
 #include "app/GameClasses.h"
+#include "app/Replay.h"
+#include "app/ReplayRecorder.h"
 #include "app/SaveNotice.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
@@ -16,6 +18,7 @@
 #include "platform/adnet/AdNetwork.h"
 #include "platform/adnet/AdOverlay.h"
 #include "platform/core/Components.h"
+#include "platform/data/AdConfigLoader.h"
 #include "platform/data/DataCheck.h"
 #include "platform/base/Paths.h"
 #include "platform/base/PrefPath.h"
@@ -33,14 +36,56 @@ namespace fs = std::filesystem;
 namespace {
 constexpr long kHeadlessDefaultFrames = 600;
 constexpr long kAutoplayDefaultFrames = 60L * 60 * 20;  // twenty minutes: the bot stops when the run ends
+
+// Whether --tap-at or --press still has something to do after this frame.
+bool scriptGoesOnAfter(const Options& options, long frame)
+{
+    for (long tap : options.tapFrames)
+        if (tap > frame)
+            return true;
+    for (const auto& press : options.presses)
+        if (press.frame > frame)
+            return true;
+    return false;
+}
 }  // namespace
 
 Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() = default;
 
+std::string Game::loadReplay()
+{
+    replay_ = std::make_unique<Replay>();
+    if (std::string err = Replay::read(options_.replay, *replay_); !err.empty())
+        return err;
+    options_.scene = replay_->scene;
+    options_.seed = replay_->seed;
+    options_.seedGiven = true;
+    options_.frames = replay_->frames;
+    options_.adOutcome = replay_->adOutcome;
+    options_.headless = true;
+    return "";
+}
+
+std::string Game::startRecording()
+{
+    std::string error;
+    recorder_ = ReplayRecorder::open(options_.record, options_.scene, options_.seed, !options_.headless,
+                                     options_.adOutcome, runtime_.store().entries(), error);
+    return recorder_ ? "" : "--record: " + error;
+}
+
 std::string Game::openStore()
 {
+    if (replay_) {
+        // A replay starts from the progress the recorded run started from,
+        // in memory: the player's own save is neither read nor changed.
+        runtime_.setStore(std::make_unique<SettingsStore>("", &runtime_.log()));
+        if (!replay_->saved.empty())
+            runtime_.store().setInts(replay_->saved);
+        return "";
+    }
     std::string dir = options_.dataDir.empty() ? playerDataDir() : options_.dataDir;
     if (dir.empty())
         return "cannot find a folder for saved progress; use --data-dir DIR";
@@ -69,6 +114,9 @@ std::string Game::setUp()
     log.setVerbose(options_.verbose);
     if (!options_.logFile.empty() && !log.openFile(options_.logFile))
         return "cannot write the log file '" + options_.logFile + "'";
+    if (!options_.replay.empty())
+        if (std::string err = loadReplay(); !err.empty())
+            return "--replay: " + err;
     runtime_.random().seed(options_.seed);
 
     dataDir_ = findDataDir();
@@ -76,15 +124,20 @@ std::string Game::setUp()
         return "cannot find the game's data folder (looked beside the binary, in its share folder and in the source "
                "tree); set CRATESTACK_DATA";
     assetsDir_ = findAssetsDir();
+    // With --verbose: which copy of the game's files this run uses.
+    log.debug("data from " + dataDir_);
+    log.debug("assets from " + (assetsDir_.empty() ? std::string("nowhere (set CRATESTACK_ASSETS)") : assetsDir_));
     if (std::string err = openStore(); !err.empty())
         return err;
     SettingsPanel::applyStored(runtime_);  // music and sound as the player left them
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
-    ads_ = AdNetwork::fromConfigFile(runtime_, (fs::path(dataDir_) / "ads.json").string());
+    ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());
     if (auto outcome = showResultNamed(options_.adOutcome))
         ads_->setOutcome(*outcome);
-    ads_->setViewer(options_.headless ? AdViewer::Scripted : AdViewer::Player);
+    // Whoever watched the recorded run's videos watches them again.
+    const bool playerWatches = replay_ ? replay_->playerWatchesAds : !options_.headless;
+    ads_->setViewer(playerWatches ? AdViewer::Player : AdViewer::Scripted);
 
     registerGameClasses();
     const std::string templates = (fs::path(dataDir_) / "templates.json").string();
@@ -105,7 +158,8 @@ std::string Game::setUp()
         std::string known;
         for (const auto& n : catalog_->names())
             known += (known.empty() ? "" : ", ") + n;
-        return "--scene: no scene named \"" + options_.scene + "\" (known: " + known + ")";
+        const std::string from = replay_ ? "--replay: " + options_.replay + ": scene" : std::string("--scene");
+        return from + ": no scene named \"" + options_.scene + "\" (known: " + known + ")";
     }
     return "";
 }
@@ -192,8 +246,9 @@ bool Game::screenshotDue(long frame, bool lastFrame)
 std::unique_ptr<Backend> Game::openBackend()
 {
     if (options_.headless) {
-        // --tap-at and --press are the headless player.
-        auto headless = std::make_unique<HeadlessBackend>([this] { return scriptedInput(frame_); },
+        // --tap-at and --press are the headless player, or the recorded input of a replay.
+        auto headless = std::make_unique<HeadlessBackend>(
+            [this] { return replay_ ? replay_->inputAt(frame_) : scriptedInput(frame_); },
                                                           options_.windowWidth, options_.windowHeight, assetsDir_);
         headless->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video in screenshots
         return headless;
@@ -215,6 +270,12 @@ int Game::start()
     if (!backend_)
         return 1;
     runtime_.setAudio(backend_->makeAudio());
+    if (!options_.record.empty()) {
+        if (std::string err = startRecording(); !err.empty()) {
+            std::cerr << "cratestack: " << err << '\n';
+            return 2;
+        }
+    }
     if (std::string err = runtime_.loadSceneNow(options_.scene); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';
         return 2;
@@ -236,13 +297,20 @@ bool Game::frame()
         return false;
     if (bot_ && bot_->wantsTap())
         in.pressed = in.released = true;
-    runtime_.frame(backend_->frameSeconds(), in);
+    float seconds = backend_->frameSeconds();
+    if (replay_)
+        seconds = replay_->secondsAt(frame_);
+    if (recorder_)
+        recorder_->frame(frame_, in, seconds);
+    runtime_.frame(seconds, in);
     backend_->present(runtime_);
     if (frame_ == 1)
         stampFirstFrame();
-    // A headless run ends once the bot has watched its run end; a window
-    // stays open for whoever is watching.
-    const bool botDone = options_.headless && bot_ && bot_->doneWatching();
+    // A headless run ends once the bot has watched its run end, unless
+    // --frames said how long it is, and not before the script has pressed what
+    // it asked for and no ad is up; a window stays open for whoever is watching.
+    const bool botDone = options_.headless && bot_ && options_.frames <= 0 && bot_->doneWatching() &&
+                         !scriptGoesOnAfter(options_, frame_) && !(ads_ && ads_->videoShowing());
     // The player said yes to "Quit?": this frame was the last.
     const bool last = frame_ == lastFrame_ || botDone || runtime_.quitRequested();
     if (screenshotDue(frame_, last)) {
@@ -260,6 +328,13 @@ int Game::finish()
     if (options_.headless && !options_.screenshot.empty() && !screenshotTaken_) {
         std::cerr << "cratestack: no screenshot saved: the run ended before frame " << options_.screenshotFrame << '\n';
         ok_ = false;
+    }
+    if (recorder_) {
+        recorder_->finish(static_cast<long>(runtime_.frameCount()));
+        if (!recorder_->ok()) {
+            std::cerr << "cratestack: --record: writing '" << recorder_->path() << "' failed\n";
+            ok_ = false;
+        }
     }
     SettingsStore& store = runtime_.store();
     store.flush();  // a last try for anything still waiting
@@ -321,7 +396,7 @@ std::string Game::report()
         << ",\"coins\":" << (manager ? manager->Coins : 0)
         << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
         << ",\"saved\":" << (runtime_.store().allSaved() ? "true" : "false") << ",\"crates\":" << crates
-        << ",\"landed\":" << landed << "}";
+        << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0) << "}";
     return out.str();
 }
 

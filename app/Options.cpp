@@ -121,6 +121,11 @@ int parseOptions(int argc, char** argv, Options& out)
     app.add_flag("--stamp-first-frame", out.stampFirstFrame,
                  "Print first_frame_us=<monotonic clock, microseconds> once the first frame is done (shown, in a "
                  "window)");
+    app.add_option("--record", out.record, "Write the run's seed and the frames of every tap and press to FILE");
+    // A replay brings its own scene, seed, input and length.
+    app.add_option("--replay", out.replay, "Play a file from --record again, headless, frame for frame")
+        ->excludes("--record", "--scene", "--seed", "--tap-at", "--press", "--key-at", "--autoplay", "--frames",
+                   "--ad-outcome", "--data-dir");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -168,6 +173,8 @@ int parseOptions(int argc, char** argv, Options& out)
         std::cerr << "cratestack: --window: '" << window << "' is not WxH between 90x160 and 8192x8192 (see cratestack --help)\n";
         return 2;
     }
+    if (!out.replay.empty())
+        out.headless = true;
     return 0;
 }
 

@@ -39,6 +39,8 @@ struct Options {
     bool autoplay = false;
     std::string adOutcome;  // "", "finished", "skipped" or "failed"
     bool stampFirstFrame = false;  // start-up benchmarks time the program against this stamp
+    std::string record;  // write the run's seed and input to this replay file
+    std::string replay;  // play this replay file headless (it says the scene, seed, input and frames)
 };
 
 // Parses argv. Returns 0 to go on, -1 after --help or --version (stop, all

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "level/SavedProgress.h"
 #include "platform/core/Behaviour.h"
@@ -64,7 +66,12 @@ public:
     static void describe(Describe<Shop>& d);
 
 private:
+    using StateChanges = std::vector<std::pair<std::string, int>>;
+
     void showBalance();
+    // Every crate but this one that holds "equipped" becomes "owned, not
+    // equipped", in memory and in the changes about to be stored.
+    static void demoteOthersStoredAsEquipped(int crateNumber, StateChanges& changes);
     void restoreCrate(int index);
     void equipCrate(int index);
     void unequipCrate(int index);

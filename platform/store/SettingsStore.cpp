@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -48,6 +51,13 @@ std::string moveAside(const std::string& path, std::string& why)
         if (fs::exists(path + suffix, ec))
             fs::rename(path + suffix, target + suffix, ec);
     return target;
+}
+
+std::string realAsText(double value)
+{
+    char text[64];
+    sqlite3_snprintf(sizeof text, text, "%!.15g", value);
+    return text;
 }
 
 bool isUnreadableCode(int rc)
@@ -291,10 +301,71 @@ int SettingsStore::getStoredInt(const std::string& key) const
     sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int value = 0;
     if (sqlite3_step(s) == SQLITE_ROW)
-        value = sqlite3_column_int(s, 0);
+        value = readValue(key, s);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     return value;
+}
+
+// The game writes only 32-bit integers, but the file may hold anything (a hand
+// edit, another program). A whole number beyond 32 bits reads as the nearest
+// bound, so a huge balance stays huge rather than being cut to its low bits;
+// a fraction as its whole part; text and anything else as 0, as an absent key.
+// Each key is reported once; the file keeps the value until the game writes it.
+int SettingsStore::readValue(const std::string& key, sqlite3_stmt* s) const
+{
+    constexpr auto lowest = std::numeric_limits<int>::min();
+    constexpr auto highest = std::numeric_limits<int>::max();
+    const int type = sqlite3_column_type(s, 0);
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 stored = sqlite3_column_int64(s, 0);
+        const int value = static_cast<int>(std::clamp<sqlite3_int64>(stored, lowest, highest));
+        if (value != stored)
+            reportOddValue(key, std::to_string(stored), value, "outside the 32-bit range");
+        return value;
+    }
+    if (type == SQLITE_FLOAT) {
+        const double stored = sqlite3_column_double(s, 0);
+        const int value = std::isnan(stored) ? 0 : static_cast<int>(std::clamp<double>(std::trunc(stored), lowest, highest));
+        reportOddValue(key, realAsText(stored), value, "not a whole number");
+        return value;
+    }
+    if (type == SQLITE_NULL)
+        return 0;
+    const unsigned char* text = sqlite3_column_text(s, 0);
+    const std::string shown = type == SQLITE_TEXT && text ? "'" + std::string(reinterpret_cast<const char*>(text)) + "'"
+                                                          : "a blob of " + std::to_string(sqlite3_column_bytes(s, 0)) + " bytes";
+    reportOddValue(key, shown, 0, "not a number");
+    return 0;
+}
+
+void SettingsStore::reportOddValue(const std::string& key, const std::string& stored, int readAs,
+                                   const char* what) const
+{
+    if (!oddValuesReported_.insert(key).second)
+        return;
+    report("the saved value of '" + key + "' in '" + path_ + "' is " + stored + ", " + what + "; it is read as " +
+           std::to_string(readAs) + " and left in the file until the game next saves '" + key + "'");
+}
+
+std::vector<std::pair<std::string, int>> SettingsStore::entries() const
+{
+    // Each value as getInt() reads it: what is waiting, or the file's value
+    // under the same rules for odd contents.
+    std::vector<std::string> keys;
+    sqlite3_stmt* s = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, "SELECT key FROM settings;", -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW)
+            if (const unsigned char* key = sqlite3_column_text(s, 0))
+                keys.emplace_back(reinterpret_cast<const char*>(key));
+    }
+    sqlite3_finalize(s);
+    for (const auto& [key, value] : pending_)
+        keys.push_back(key);
+    std::map<std::string, int> all;
+    for (const std::string& key : keys)
+        all[key] = getInt(key);
+    return {all.begin(), all.end()};
 }
 
 bool SettingsStore::setInt(const std::string& key, int value) { return setInts({{key, value}}); }
@@ -377,7 +448,7 @@ bool SettingsStore::writePending()
     return true;
 }
 
-void SettingsStore::report(const std::string& text)
+void SettingsStore::report(const std::string& text) const
 {
     if (log_)
         log_->warning(text);

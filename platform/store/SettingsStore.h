@@ -2,11 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace cs {
 
@@ -20,7 +22,8 @@ class WalCheckpointer;
 // renamed aside with a timestamp and a fresh one is started. A write that does
 // not reach the file (full disk, read-only folder) is kept in memory, still
 // read back by getInt(), reported once, and retried with every later write and
-// on close.
+// on close. A stored value that is not a 32-bit integer is reported once and
+// read as the nearest one (text as 0); the file keeps it until it is written.
 class SettingsStore {
 public:
     // Opens (or creates) the database file; an empty path keeps everything in
@@ -42,6 +45,9 @@ public:
     int getInt(const std::string& key) const;
     // What the file holds under `key`, leaving out anything still waiting.
     int getStoredInt(const std::string& key) const;
+    // Every key and what getInt() gives for it, in key order: what a replay
+    // starts from.
+    std::vector<std::pair<std::string, int>> entries() const;
     // Returns whether the value (and anything still waiting) reached the file.
     bool setInt(const std::string& key, int value);
     // Writes every value in one transaction: the file holds all of them or
@@ -65,7 +71,9 @@ private:
     bool prepareStatements();
     bool writePending();
     void closeDb();
-    void report(const std::string& text);
+    int readValue(const std::string& key, sqlite3_stmt* row) const;
+    void reportOddValue(const std::string& key, const std::string& stored, int readAs, const char* what) const;
+    void report(const std::string& text) const;
 
     std::string path_;
     std::string vfs_;
@@ -81,6 +89,7 @@ private:
     bool failing_ = false;  // a failure has been reported and not yet cleared
     int commitsSinceCheckpoint_ = 0;
     int unsavedWrites_ = 0;
+    mutable std::set<std::string> oddValuesReported_;  // keys whose stored value was not a 32-bit integer
 };
 
 }  // namespace cs

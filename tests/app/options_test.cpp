@@ -32,6 +32,10 @@ TEST(Options, ABadFlagOrValueStopsWithExitCodeTwo)
         {"--frames", "1e3"},   {"--frames", "1000000001"}, {"--screenshot-frame", "0x2"},
         {"--screenshot-frame", "99", "--frames", "5"},
         {"--key-at", "10:space"},  {"--key-at", "10"},       {"--key-at", "0:back"}, {"--key-at", "x:back"},
+        // A replay brings its own scene, seed, input and length.
+        {"--replay", "r.txt", "--scene", "Level2"}, {"--replay", "r.txt", "--autoplay"},
+        {"--replay", "r.txt", "--record", "s.txt"}, {"--replay", "r.txt", "--tap-at", "5"},
+        {"--record"},
     };
     for (const auto& args : bad) {
         Options o;

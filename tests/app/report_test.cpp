@@ -7,6 +7,7 @@
 #include "app/SaveNotice.h"
 #include "level/SavedProgress.h"
 #include "platform/store/FolderLock.h"
+#include "platform/store/SettingsStore.h"
 #include "tests/platform/OrdinaryUser.h"
 #include "tests/scenarios/ShippedGame.h"
 
@@ -32,7 +33,26 @@ TEST(Report, AHeadlessRunSaysWhatHappenedInOneLine)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out,
               "{\"scene\":\"Level1\",\"frames\":400,\"result\":\"running\",\"counted\":3,\"coins\":9,"
-              "\"total_coins\":9,\"saved\":true,\"crates\":4,\"landed\":3}\n");
+              "\"total_coins\":9,\"saved\":true,\"crates\":4,\"landed\":3,\"crate\":0}\n");
+}
+
+// The report names the crate whose copy made the level's boxes.
+TEST(Report, SaysWhichCrateTheLevelUsed)
+{
+    resetGameRunWideValues();
+    Options o;
+    o.scene = "Level1";
+    o.headless = true;
+    o.frames = 60;
+    o.report = true;
+    o.dataDir = test::ShippedGame::freshDataDir();
+    SettingsStore(o.dataDir + "/settings.db").setInt(SavedProgress::crateKey(5), SavedProgress::Equipped);
+    Game game(o);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(game.run(), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    resetGameRunWideValues();
+    EXPECT_NE(out.find("\"crate\":5}"), std::string::npos) << out;
 }
 
 // A save folder the game cannot write: the report gives the balance the file

@@ -123,7 +123,7 @@ TEST(ShippedLevels, AnEarlyTapThatMissesTheGroundEndsTheRunLostAndNoMoreCratesCo
     EXPECT_EQ(GameManager::instan->surv, 0);
 }
 
-// The end panels' buttons, pressed as a player would.
+// The end panels' buttons, pressed as a player would; each says where it goes.
 TEST(ShippedLevels, TheEndPanelsButtonsLeadToTheNextLevelTheSameLevelAndTheMainMenu)
 {
     struct Case {
@@ -131,15 +131,17 @@ TEST(ShippedLevels, TheEndPanelsButtonsLeadToTheNextLevelTheSameLevelAndTheMainM
         bool win;
         const char* button;
         const char* scene;
+        const char* label;
     };
     const Case cases[] = {
-        {"Level1", true, "Canvas/LevelComplete/Next", "Level2"},
-        {"Level1", true, "Canvas/LevelComplete/Replay", "Level1"},
-        {"Level1", true, "Canvas/LevelComplete/Menu", "Mainmenu"},
-        {"Level10", true, "Canvas/LevelComplete/Next", "Endless"},
-        {"Level1", false, "Canvas/GameOver/Next", "Level2"},
-        {"Level1", false, "Canvas/GameOver/Replay", "Level1"},
-        {"Level1", false, "Canvas/GameOver/Menu", "Mainmenu"},
+        {"Level1", true, "Canvas/LevelComplete/Next", "Level2", "Next level"},
+        {"Level1", true, "Canvas/LevelComplete/Replay", "Level1", "Replay"},
+        {"Level1", true, "Canvas/LevelComplete/Menu", "Mainmenu", "Main menu"},
+        {"Level10", true, "Canvas/LevelComplete/Next", "Endless", "Play Endless"},
+        {"Level1", false, "Canvas/GameOver/Next", "Level2", "Next level"},
+        {"Level1", false, "Canvas/GameOver/Replay", "Level1", "Try again"},
+        {"Level1", false, "Canvas/GameOver/Menu", "Mainmenu", "Main menu"},
+        {"Endless", false, "Canvas/GameOver/Next", "Level1", "Play Level 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.level) + " " + c.button);
@@ -152,6 +154,7 @@ TEST(ShippedLevels, TheEndPanelsButtonsLeadToTheNextLevelTheSameLevelAndTheMainM
             GameManager::instan->GameOver();  // as the crash zone does
             game.frames(1);
         }
+        EXPECT_EQ(game.rt().find(std::string(c.button) + "/Label")->get<Text>()->text, c.label);
         ASSERT_TRUE(game.press(c.button));
         EXPECT_EQ(game.rt().activeSceneName(), c.scene);
     }

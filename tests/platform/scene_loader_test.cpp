@@ -479,9 +479,8 @@ TEST_F(SceneFilesTest, DataCheckReportsEachBadFile)
     const std::vector<std::string> expected = {
         (dir / "templates.json").string() + ": object 'Coin', component 'Sprite', field 'size' must be positive in both directions",
         (dir / "scenes" / "Bad.json").string() + ": object 'A', component 'LoaderProbe', field 'target': unresolved reference 'Coin'",
-        (dir / "ads.json").string() + ": not valid JSON ([json.exception.parse_error.101] parse error at line 1, "
-                                      "column 20: syntax error while parsing object key - unexpected '}'; expected "
-                                      "string literal)",
+        (dir / "ads.json").string() + ": not valid JSON: line 1, column 20: syntax error while parsing "
+                                      "object key - unexpected '}'; expected string literal",
     };
     EXPECT_EQ(cs::checkData(dir.string()), expected);
 }

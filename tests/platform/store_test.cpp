@@ -240,6 +240,77 @@ TEST(SettingsStore, AFullDiskIsReportedOnceKeptInMemoryAndSavedWhenThereIsRoomAg
     EXPECT_EQ(again.getInt("BuyCrt4"), 1) << "a value that waited is saved with the next write";
 }
 
+TEST(SettingsStore, EntriesListEveryKeyInOrderWithWhatTheGameLastWrote)
+{
+    using Entries = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(SettingsStore().entries(), Entries{}) << "a fresh save holds nothing";
+    const fs::path db = freshDir("entries") / "settings.db";
+    Log log;
+    log.setEcho(false);
+    SettingsStore store(db.string(), &log, test::fullDiskVfs());
+    store.setInt("TotalCoins", 10);
+    store.setInt("BuyCrt2", 1);
+    test::setDiskFull(true);
+    store.setInt("TotalCoins", 13);  // waits in memory
+    store.setInt("BuyCrt10", 2);
+    EXPECT_EQ(store.entries(), (Entries{{"BuyCrt10", 2}, {"BuyCrt2", 1}, {"TotalCoins", 13}}));
+    test::setDiskFull(false);
+}
+
+struct OddValue {
+    const char* name;
+    const char* sql;  // the stored value, as SQL
+    int readAs;
+    const char* shown;  // how the warning quotes it
+};
+
+const OddValue kOddValues[] = {
+    {"TwoToTheForty", "1099511627776", 2147483647, "1099511627776"},
+    {"Largest64Bit", "9223372036854775807", 2147483647, "9223372036854775807"},
+    {"BelowTheLowerBound", "-2147483649", -2147483647 - 1, "-2147483649"},
+    {"Text", "'lots'", 0, "'lots'"},
+    {"Fraction", "2.75", 2, "2.75"},
+    {"Blob", "x'0102'", 0, "blob of 2 bytes"},
+};
+
+class OddStoredValue : public ::testing::TestWithParam<OddValue> {};
+
+TEST_P(OddStoredValue, ReadsAsTheNearest32BitValueIsReportedOnceAndStaysInTheFileUntilWritten)
+{
+    const OddValue& c = GetParam();
+    const fs::path db = freshDir(std::string("odd-") + c.name) / "settings.db";
+    { SettingsStore make(db.string()); }
+    runSql(db, (std::string("INSERT INTO settings VALUES ('TotalCoins', ") + c.sql + ");").c_str());
+    Log log;
+    log.setEcho(false);
+    {
+        SettingsStore store(db.string(), &log);
+        EXPECT_EQ(store.getInt("TotalCoins"), c.readAs);
+        EXPECT_EQ(store.getInt("TotalCoins"), c.readAs);
+        ASSERT_EQ(warnings(log).size(), 1u) << "once per key, however often it is read";
+        EXPECT_NE(warnings(log)[0].find("'TotalCoins'"), std::string::npos) << warnings(log)[0];
+        EXPECT_NE(warnings(log)[0].find(c.shown), std::string::npos) << warnings(log)[0];
+        EXPECT_TRUE(store.ok()) << "reading is not a failure to save";
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT quote(value) FROM settings WHERE key = 'TotalCoins';", -1, &s, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    const std::string left = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+    EXPECT_EQ(left, c.name == std::string("Blob") ? "X'0102'" : c.sql) << "a read changes nothing in the file";
+
+    SettingsStore store(db.string());
+    store.setInt("TotalCoins", 5);
+    EXPECT_EQ(SettingsStore(db.string()).getInt("TotalCoins"), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsStore, OddStoredValue, ::testing::ValuesIn(kOddValues),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 std::vector<std::pair<std::string, int>> manyKeys(int value)
 {
     std::vector<std::pair<std::string, int>> values;

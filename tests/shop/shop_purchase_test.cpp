@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "level/GameManager.h"
 #include "tests/platform/FullDiskVfs.h"
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(PriceList, CratePrice,
                              return "Crate" + std::to_string(p.param.crate) + "For" + std::to_string(p.param.coins);
                          });
 
-TEST_F(ShopPurchaseTest, BuyingTakesTheEquippedLookFromTheCrateEquippedBeforeButLeavesItsStoredState)
+TEST_F(ShopPurchaseTest, BuyingTakesTheEquippedLookAndTheStoredEquippedStateFromTheCrateEquippedBefore)
 {
     setBalance(1100);
     openShop();
@@ -80,12 +81,13 @@ TEST_F(ShopPurchaseTest, BuyingTakesTheEquippedLookFromTheCrateEquippedBeforeBut
     EXPECT_FALSE(equippedLabel(2).isVisible());
     EXPECT_TRUE(equipLabel(2).isVisible());
     EXPECT_TRUE(equippedLabel(6).isVisible());
-    EXPECT_EQ(storedState(2), 1);
+    EXPECT_EQ(storedState(2), 2);
+    EXPECT_EQ(Shop::crateState(2), 2);
     EXPECT_EQ(storedState(6), 1);
     EXPECT_EQ(stored(SavedProgress::kTotalCoins), 0);
 }
 
-TEST_F(ShopPurchaseTest, ACrateBoughtInAVisitThatRestoredAnotherAsEquippedShowsNeitherLabelAndItsFirstPressUnequips)
+TEST_F(ShopPurchaseTest, ACrateBoughtInAVisitThatRestoredAnotherAsEquippedShowsItsEquippedLabel)
 {
     storeState(3, 1);
     setBalance(500);
@@ -94,9 +96,10 @@ TEST_F(ShopPurchaseTest, ACrateBoughtInAVisitThatRestoredAnotherAsEquippedShowsN
 
     EXPECT_EQ(activeCrate(), 5);
     EXPECT_EQ(storedState(5), 1);
+    EXPECT_EQ(storedState(3), 2) << "stored with the purchase";
     EXPECT_TRUE(equipButton(5).isVisible());
+    EXPECT_TRUE(equippedLabel(5).isVisible());
     EXPECT_FALSE(equipLabel(5).isVisible());
-    EXPECT_FALSE(equippedLabel(5).isVisible());
     EXPECT_TRUE(equipLabel(3).isVisible()) << "crate 3 gave up its equipped look";
     EXPECT_FALSE(equippedLabel(3).isVisible());
 
@@ -104,6 +107,7 @@ TEST_F(ShopPurchaseTest, ACrateBoughtInAVisitThatRestoredAnotherAsEquippedShowsN
     EXPECT_EQ(activeCrate(), 0);
     EXPECT_EQ(storedState(5), 2);
     EXPECT_TRUE(equipLabel(5).isVisible());
+    EXPECT_FALSE(equippedLabel(5).isVisible());
 }
 
 // The level side's copy drops by the price too, and it is never what gets stored.
@@ -182,6 +186,16 @@ TEST_F(ShopPurchaseTest, APurchaseCutShortByAFullDiskStoresBothTheCoinsAndTheCra
     EXPECT_TRUE(landed);
     rt.setStore(std::make_unique<SettingsStore>());
     fs::remove_all(dir);
+}
+
+TEST_F(ShopPurchaseTest, TheLevelSidesCopyStopsAtTheLowest32BitValue)
+{
+    setBalance(50);
+    GameManager::TotalCoins = std::numeric_limits<int>::min() + 10;
+    openShop();
+    ASSERT_TRUE(buy(1));
+    EXPECT_EQ(GameManager::TotalCoins, std::numeric_limits<int>::min());
+    EXPECT_EQ(stored(SavedProgress::kTotalCoins), 0);
 }
 
 TEST_F(ShopPurchaseTest, ExactlyOneCrateTemplateIsOnAfterEveryPurchaseAndPress)

@@ -281,8 +281,12 @@ def hud(level):
     return obj("HUD", children=children)
 
 
-def end_buttons(first, first_label, first_picture, second, second_label, second_picture):
-    calls = {"Next": [("Manager", "GameManager.NextLevel")], "Replay": [("Manager", "GameManager.RestartLevel")]}
+MANAGER_CALLS = {"Next": [("Manager", "GameManager.NextLevel")], "Replay": [("Manager", "GameManager.RestartLevel")]}
+
+
+def end_buttons(first, first_label, first_picture, second, second_label, second_picture, calls=MANAGER_CALLS):
+    """Three buttons down the panel, clear of each other and of the rewarded
+    video button under them (rewarded_video_button at y 228, 56 high)."""
     return [
         button(first, first_label, 0, -26, calls[first], w=250, h=76, picture=first_picture),
         button(second, second_label, 0, 62, calls[second], w=250, h=76, picture=second_picture),
@@ -303,8 +307,16 @@ def end_panel_with(name, title, buttons):
     ] + buttons + [rewarded_video_button(0, 228, w=250, h=56)])
 
 
+def next_label_of(level, next_level):
+    """What the Next button says: "Next level" on the way up the levels,
+    otherwise where it goes (the endless level starts Level 1 again)."""
+    if next_level.startswith("Level") and not level.endless:
+        return "Next level"
+    return "Play " + title_of(next_level)
+
+
 def canvas(level, next_level):
-    next_label = "Next level" if next_level.startswith("Level") and not level.endless else title_of(next_level)
+    next_label = next_label_of(level, next_level)
     return obj("Canvas", children=[
         hud(level),
         end_panel_with("GameOver", "Crashed!",
