@@ -17,6 +17,7 @@
 #include "menu/SettingsPanel.h"
 #include "platform/adnet/AdNetwork.h"
 #include "platform/adnet/AdOverlay.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/Components.h"
 #include "platform/data/AdConfigLoader.h"
 #include "platform/data/DataCheck.h"
@@ -140,6 +141,8 @@ std::string Game::setUp()
     ads_->setViewer(playerWatches ? AdViewer::Player : AdViewer::Scripted);
 
     registerGameClasses();
+    if (const auto& clashes = ClassRegistry::instance().problems(); !clashes.empty())
+        return clashes.front();
     const std::string templates = (fs::path(dataDir_) / "templates.json").string();
     if (std::string err = SceneLoader::loadTemplates(templates, runtime_.templates()); !err.empty())
         return err;

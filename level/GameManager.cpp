@@ -33,6 +33,7 @@ void GameManager::describe(Describe<GameManager>& d)
         .field("move_Speed", &GameManager::move_Speed)
         .field("ViewCam", &GameManager::ViewCam)
         .field("cameraScript", &GameManager::cameraScript)
+        .field("maxViewSize", &GameManager::maxViewSize)
         .field("CoinUi", &GameManager::CoinUi)
         .field("cointext", &GameManager::cointext)
         .field("Coins", &GameManager::Coins)
@@ -151,7 +152,12 @@ void GameManager::MoveCamera()
 
     if (count == kZoomEvery && countbool) {
         count = 0;
-        if (Camera* cam = ViewCam.get())
+        Camera* cam = ViewCam.get();
+        // At the widest view the step is left out: the camera follows the
+        // tower's top from there (CameraFollow's keepInView).
+        if (maxViewSize > 0.0f && cam != nullptr && cam->size + kZoomStep > maxViewSize)
+            return;
+        if (cam != nullptr)
             cam->size += kZoomStep;
         if (CameraFollow* follow = cameraScript.get())
             follow->targetPos.y += kZoomStep;

@@ -36,6 +36,9 @@ public:
     float move_Speed = 2.0f;
     Handle<Camera> ViewCam;
     Handle<CameraFollow> cameraScript;
+    // Zoom steps widen the view only while its size stays within this (0: no
+    // limit), so that a crate stays big enough to see; the endless level sets it.
+    float maxViewSize = 0.0f;
     Handle<GameObject> CoinUi;
     Handle<Text> cointext;
     int Coins = 0;

@@ -347,7 +347,11 @@ std::uint64_t Runtime::ticksMs() const { return tickSource_(); }
 
 void Runtime::invoke(Behaviour& target, const std::string& operation, float delaySeconds)
 {
-    assert(target.classInfo().operation(operation) && "delayed call to an operation the class does not describe");
+    if (target.classInfo().operation(operation) == nullptr) {
+        // A misspelt name would otherwise never run and never say so.
+        log_.warning("delayed call refused: '" + target.classInfo().name + "' has no operation '" + operation + "'");
+        return;
+    }
     calls_.push_back({Handle<Behaviour>(&target), operation, gameTime_ + std::max(0.0f, delaySeconds), callOrder_++});
 }
 
