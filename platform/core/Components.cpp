@@ -81,7 +81,21 @@ void SoundSource::play()
     if (voice_.value >= 0)
         out.stop(voice_.value);
     playCount_ = playCount_.value + 1;
-    voice_ = out.play(clip, loop, volume);
+    voice_ = out.play(clip, loop, heardVolume());
+}
+
+float SoundSource::heardVolume() const
+{
+    if (owner() == nullptr || owner()->runtime() == nullptr)
+        return volume;
+    const bool on = isMusic() ? runtime().musicOn() : runtime().soundOn();
+    return on ? volume : 0.0f;
+}
+
+void SoundSource::refreshVolume()
+{
+    if (voice_.value >= 0 && owner() && owner()->runtime())
+        runtime().audio().setVolume(voice_.value, heardVolume());
 }
 
 void SoundSource::stop()
