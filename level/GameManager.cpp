@@ -15,6 +15,7 @@ bool GameManager::LevelCompleted = false;
 bool GameManager::countbool = false;
 int GameManager::TotalCoins = 0;
 bool GameManager::crateChoiceFollowed_ = false;
+int GameManager::rewardsPaid_ = 0;
 
 namespace {
 constexpr int kCoinsPerBox = 3;
@@ -68,6 +69,7 @@ void GameManager::resetRunWideValues()
     countbool = false;
     TotalCoins = 0;
     crateChoiceFollowed_ = false;
+    rewardsPaid_ = 0;
 }
 
 void GameManager::awake()
@@ -199,6 +201,7 @@ int GameManager::rewarded(SettingsStore& store)
     // loaded (or lags behind a purchase), and it must not decide what is paid.
     TotalCoins = addCoins(store.getInt(SavedProgress::kTotalCoins), kRewardCoins);
     store.setInt(SavedProgress::kTotalCoins, TotalCoins);
+    ++rewardsPaid_;
     if (GameManager* live = instan.get()) {
         live->Coins = addCoins(live->Coins, kRewardCoins);
         live->showRunCoins();

@@ -40,6 +40,7 @@ The endless level has no last crate, so it is built to grow without bound:
 """
 import os
 
+import comforts
 from adkit import level_ad_objects, rewarded_video_button
 from scenekit import *  # noqa: F401,F403 - the building blocks are this script's vocabulary
 
@@ -389,7 +390,8 @@ def level_scene(i):
     scene = {"scene": level.name, "objects": objects}
     if level.endless:
         scene["templates"] = [image("BoxIcon", "icon_box.png", 0, 0, 26, 26)]
-    return scene
+    number = int(level.name[len("Level"):]) if level.name.startswith("Level") else 0
+    return comforts.add_to_level(scene, number, endless=level.endless)
 
 
 def main():
