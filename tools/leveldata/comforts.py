@@ -78,11 +78,11 @@ def _settings_object():
         SoundLabel=ref("Canvas/Settings/Sound/Label"), ButtonSFX=ref("Sounds/Click"))])
 
 
-def _notice(y):
+def _notice(y, h=64):
     """Canvas/Notice: one line in a dark pill, shown for two seconds."""
     return _hidden(obj("Notice", position=[270, y], components=[
-        comp("Image", picture="panel.png", size=[440, 64], color=[255, 255, 255, 235])], children=[
-        text("Label", "", 0, 0, w=420, h=52, size=28, color=CREAM)]))
+        comp("Image", picture="panel.png", size=[460, h], color=[255, 255, 255, 235])], children=[
+        text("Label", "", 0, 0, w=440, h=h - 12, size=26, color=CREAM)]))
 
 
 def _notice_objects():
@@ -166,8 +166,8 @@ def add_to_level(scene, level_number=0, endless=False):
                                       SettingsPanel=ref("Canvas/Settings"), ButtonSFX=ref("Sounds/Click"))]),
         _settings_object(),
     ] + _notice_objects()
-    if level_number > 0:
-        extra.append(obj("Progress", components=[comp("LevelProgress")]))
+    # Also in the bonus round: completing it reaches the level it leads to.
+    extra.append(obj("Progress", components=[comp("LevelProgress")]))
     if endless:
         extra.append(_endless_best(canvas))
     objects += extra
@@ -228,7 +228,8 @@ def add_to_menu(scene):
 
 def add_to_shop(scene):
     canvas = _top(scene, "Canvas")
-    canvas["children"].append(_notice(792))
+    # Between the cards and the page buttons.
+    canvas["children"].append(_notice(786, h=54))
     shop = _top(scene, "Shop")
     _add_component(shop, comp("ShopFeedback", shop=ref("Shop"), notice=ref("Notices")))
     # Escape leaves the shop for the menu, as its Menu button does.
