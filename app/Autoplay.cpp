@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "stacking/BoxScript.h"
+#include "stacking/StackSurvey.h"
 
 namespace cs {
 
@@ -27,7 +28,7 @@ bool Autoplay::wantsTap()
         return false;
     }
     framesSinceEnd_ = 0;
-    const Crates crates = survey();
+    const StackSurvey crates = StackSurvey::of(runtime_);
     if (crates.held == nullptr || crates.anyOnItsWay)
         return false;
     // A tapped crate drops from where it hangs now: the swing step of the
@@ -36,29 +37,7 @@ bool Autoplay::wantsTap()
     return std::fabs(x - targetX(crates)) <= tolerance();
 }
 
-Autoplay::Crates Autoplay::survey() const
-{
-    Crates out;
-    runtime_.forEachLive([&](GameObject& o) {
-        auto* crate = o.get<BoxScript>();
-        if (crate == nullptr || !o.isVisible() || o.tag() != "Box")
-            return;
-        if (crate->isHeld()) {
-            out.held = crate;  // the newest one, should there be more
-            return;
-        }
-        const bool landed = crate->ignoresContacts() && crate->ignoresTriggers() && !crate->isLost();
-        if (!landed) {
-            out.anyOnItsWay = true;
-            return;
-        }
-        if (out.top == nullptr || o.position().y > out.top->position().y)
-            out.top = &o;
-    });
-    return out;
-}
-
-float Autoplay::targetX(const Crates& crates) const
+float Autoplay::targetX(const StackSurvey& crates) const
 {
     if (crates.top != nullptr)
         return crates.top->position().x;

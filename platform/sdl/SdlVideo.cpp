@@ -176,8 +176,14 @@ void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceCh
         const bool down = event.type == SDL_KEYDOWN;
         if (down && event.key.keysym.sym == SDLK_F11)
             toggleFullscreen();
+        // Escape and Back go one step back (the game decides where); only
+        // the window's close button quits at once.
         if (down && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
-            snap.quit = true;
+            snap.back = true;
+        if (down && event.key.keysym.sym == SDLK_p)
+            snap.pauseKey = true;
+        if (down && (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER))
+            snap.confirm = true;
         if (event.key.keysym.sym == SDLK_SPACE && down != spaceHeld_) {
             spaceChanged = true;
             setHeld(spaceHeld_, down, snap);
@@ -216,7 +222,9 @@ void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceCh
             event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
             mustDraw_ = true;
         // A button or key let go in another window never comes back up here.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            snap.focusLost = true;
             setHeld(mouseHeld_, false, snap);
             setHeld(fingerHeld_, false, snap);
             setHeld(spaceHeld_, false, snap);

@@ -38,7 +38,8 @@ public:
     bool ok() const { return writable_ && pending_.empty() && error_.empty(); }
     const std::string& error() const { return error_; }  // the latest problem, empty when none
     const std::string& path() const { return path_; }
-    // Where an unreadable file was moved at open; empty when it was not.
+    // Where an unreadable file (or a log that was not its own) was moved at
+    // open; empty when nothing was.
     const std::string& movedAsideTo() const { return movedAside_; }
 
     // What the game last wrote under `key` (also when it is still waiting).
@@ -64,8 +65,10 @@ public:
 
 private:
     enum class OpenResult { Opened, Unreadable, Unwritable };
+    class Original;
     void openOrRecover();
-    OpenResult tryOpen(std::string& why);
+    bool setForeignLogAside(Original& original, const std::string& why);
+    OpenResult tryOpen(std::string& why, Original& original);
     OpenResult checkContents(std::string& why);
     void openForReading();
     bool prepareStatements();
