@@ -4,9 +4,10 @@
 
 namespace cs {
 
-// Beside a numbered level's manager: remembers the furthest level the player
-// has reached (this one when it starts, the next one when it is completed)
-// and which levels are done, for the menu's Continue button and level list.
+// In a level: remembers the furthest numbered level the player has reached
+// (this one when it starts, the next one when it is completed) and which
+// levels are done, for the menu's Continue button and level list. Scenes
+// without a number (the bonus round) only pass on to the level they lead to.
 class LevelProgress : public Described<LevelProgress, Behaviour> {
 public:
     void start() override;

@@ -278,6 +278,35 @@ void idleMenuRow(Table& table)
                goal, yesNo(percent <= kIdleGoalPercent)});
 }
 
+// The bot on the endless level, 60,000 frames (a bit over 16 minutes of play)
+// for each of three seeds: the crates it got counted.
+void endlessRow(Table& table)
+{
+    const std::string name = "Endless: crates the bot stacks in 60,000 frames, seeds 1 / 3 / 7";
+    const std::string goal = ">= 100 each";
+    std::string shown;
+    bool met = true;
+    for (const char* seed : {"1", "3", "7"}) {
+        const fs::path data = fs::temp_directory_path() / ("cratestack-bench-endless-" + std::string(seed));
+        fs::remove_all(data);
+        std::fprintf(stderr, "bench: cratestack --scene Endless --autoplay --seed %s --frames 60000\n", seed);
+        const cs::bench::Finished run =
+            cs::bench::runProgram({program("cratestack"), "--headless", "--scene", "Endless", "--autoplay", "--seed",
+                                   seed, "--frames", "60000", "--report", "--data-dir", data.string()});
+        fs::remove_all(data);
+        const std::string key = "\"counted\":";
+        const auto at = run.output.find(key);
+        if (run.exitCode != 0 || at == std::string::npos) {
+            table.add(failedRow(name, goal));
+            return;
+        }
+        const int counted = std::atoi(run.output.c_str() + at + key.size());
+        shown += (shown.empty() ? "" : " / ") + std::to_string(counted);
+        met = met && counted >= 100;
+    }
+    table.add({name, shown + " crates", "-", "-", goal, yesNo(met)});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -303,6 +332,7 @@ int main(int argc, char** argv)
     renderRow(table);
     idleMenuRow(table);
     memoryRows(table);
+    endlessRow(table);
     std::printf("\n%s", table.text().c_str());
     return 0;
 }

@@ -82,6 +82,11 @@ TEST_F(ProgressTest, CompletingALevelMarksItDoneAndReachesTheNext)
     game->frames(2);
     EXPECT_EQ(stored(StoredKeys::levelDoneKey(5)), 1);
     EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 5);
+    // Completing the bonus round reaches Level 6, where it leads.
+    start("Bonus");
+    GameManager::instan->LevelComplete();
+    game->frames(2);
+    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 6);
 }
 
 TEST_F(ProgressTest, ALostRunMarksNothingDone)

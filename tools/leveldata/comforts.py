@@ -166,8 +166,8 @@ def add_to_level(scene, level_number=0, endless=False):
                                       SettingsPanel=ref("Canvas/Settings"), ButtonSFX=ref("Sounds/Click"))]),
         _settings_object(),
     ] + _notice_objects()
-    if level_number > 0:
-        extra.append(obj("Progress", components=[comp("LevelProgress")]))
+    # Also in the bonus round: completing it reaches the level it leads to.
+    extra.append(obj("Progress", components=[comp("LevelProgress")]))
     if endless:
         extra.append(_endless_best(canvas))
     objects += extra
