@@ -9,12 +9,17 @@
 
 #include "app/Autoplay.h"
 #include "app/GameClasses.h"
+#include "app/Replay.h"
+#include "app/ReplayRecorder.h"
 #include "app/SaveNotice.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
+#include "menu/SettingsPanel.h"
 #include "platform/adnet/AdNetwork.h"
 #include "platform/adnet/AdOverlay.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/Components.h"
+#include "platform/data/AdConfigLoader.h"
 #include "platform/data/DataCheck.h"
 #include "platform/base/Paths.h"
 #include "platform/base/PrefPath.h"
@@ -50,8 +55,38 @@ Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() = default;
 
+std::string Game::loadReplay()
+{
+    replay_ = std::make_unique<Replay>();
+    if (std::string err = Replay::read(options_.replay, *replay_); !err.empty())
+        return err;
+    options_.scene = replay_->scene;
+    options_.seed = replay_->seed;
+    options_.seedGiven = true;
+    options_.frames = replay_->frames;
+    options_.adOutcome = replay_->adOutcome;
+    options_.headless = true;
+    return "";
+}
+
+std::string Game::startRecording()
+{
+    std::string error;
+    recorder_ = ReplayRecorder::open(options_.record, options_.scene, options_.seed, !options_.headless,
+                                     options_.adOutcome, runtime_.store().entries(), error);
+    return recorder_ ? "" : "--record: " + error;
+}
+
 std::string Game::openStore()
 {
+    if (replay_) {
+        // A replay starts from the progress the recorded run started from,
+        // in memory: the player's own save is neither read nor changed.
+        runtime_.setStore(std::make_unique<SettingsStore>("", &runtime_.log()));
+        if (!replay_->saved.empty())
+            runtime_.store().setInts(replay_->saved);
+        return "";
+    }
     std::string dir = options_.dataDir.empty() ? playerDataDir() : options_.dataDir;
     if (dir.empty())
         return "cannot find a folder for saved progress; use --data-dir DIR";
@@ -80,6 +115,9 @@ std::string Game::setUp()
     log.setVerbose(options_.verbose);
     if (!options_.logFile.empty() && !log.openFile(options_.logFile))
         return "cannot write the log file '" + options_.logFile + "'";
+    if (!options_.replay.empty())
+        if (std::string err = loadReplay(); !err.empty())
+            return "--replay: " + err;
     runtime_.random().seed(options_.seed);
 
     dataDir_ = findDataDir();
@@ -87,16 +125,24 @@ std::string Game::setUp()
         return "cannot find the game's data folder (looked beside the binary, in its share folder and in the source "
                "tree); set CRATESTACK_DATA";
     assetsDir_ = findAssetsDir();
+    // With --verbose: which copy of the game's files this run uses.
+    log.debug("data from " + dataDir_);
+    log.debug("assets from " + (assetsDir_.empty() ? std::string("nowhere (set CRATESTACK_ASSETS)") : assetsDir_));
     if (std::string err = openStore(); !err.empty())
         return err;
+    SettingsPanel::applyStored(runtime_);  // music and sound as the player left them
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
-    ads_ = AdNetwork::fromConfigFile(runtime_, (fs::path(dataDir_) / "ads.json").string());
+    ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());
     if (auto outcome = showResultNamed(options_.adOutcome))
         ads_->setOutcome(*outcome);
-    ads_->setViewer(options_.headless ? AdViewer::Scripted : AdViewer::Player);
+    // Whoever watched the recorded run's videos watches them again.
+    const bool playerWatches = replay_ ? replay_->playerWatchesAds : !options_.headless;
+    ads_->setViewer(playerWatches ? AdViewer::Player : AdViewer::Scripted);
 
     registerGameClasses();
+    if (const auto& clashes = ClassRegistry::instance().problems(); !clashes.empty())
+        return clashes.front();
     const std::string templates = (fs::path(dataDir_) / "templates.json").string();
     if (std::string err = SceneLoader::loadTemplates(templates, runtime_.templates()); !err.empty())
         return err;
@@ -115,7 +161,8 @@ std::string Game::setUp()
         std::string known;
         for (const auto& n : catalog_->names())
             known += (known.empty() ? "" : ", ") + n;
-        return "--scene: no scene named \"" + options_.scene + "\" (known: " + known + ")";
+        const std::string from = replay_ ? "--replay: " + options_.replay + ": scene" : std::string("--scene");
+        return from + ": no scene named \"" + options_.scene + "\" (known: " + known + ")";
     }
     return "";
 }
@@ -162,6 +209,14 @@ InputSnapshot Game::scriptedInput(long frame)
         in.pressed = true;
         in.released = true;
     }
+    for (const auto& key : options_.keys) {
+        if (key.frame != frame)
+            continue;
+        in.back = in.back || key.key == "back";
+        in.pauseKey = in.pauseKey || key.key == "pause";
+        in.confirm = in.confirm || key.key == "enter";
+        in.focusLost = in.focusLost || key.key == "focus-lost";
+    }
     for (const auto& press : options_.presses) {
         if (press.frame != frame)
             continue;
@@ -194,8 +249,9 @@ bool Game::screenshotDue(long frame, bool lastFrame)
 std::unique_ptr<Backend> Game::openBackend()
 {
     if (options_.headless) {
-        // --tap-at and --press are the headless player.
-        auto headless = std::make_unique<HeadlessBackend>([this] { return scriptedInput(frame_); },
+        // --tap-at and --press are the headless player, or the recorded input of a replay.
+        auto headless = std::make_unique<HeadlessBackend>(
+            [this] { return replay_ ? replay_->inputAt(frame_) : scriptedInput(frame_); },
                                                           options_.windowWidth, options_.windowHeight, assetsDir_);
         headless->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video in screenshots
         return headless;
@@ -203,7 +259,10 @@ std::unique_ptr<Backend> Game::openBackend()
     auto window = std::make_unique<SdlBackend>(assetsDir_, runtime_.log());
     std::string error;
     if (!window->open(options_.windowWidth, options_.windowHeight, options_.fullscreen, error)) {
-        std::cerr << "cratestack: cannot open a window: " << error << '\n';
+        if (error == SdlVideo::kNoDisplay)
+            std::cerr << "cratestack: " << SdlVideo::kNoDisplay << "; use --headless\n";
+        else
+            std::cerr << "cratestack: cannot open a window: " << error << '\n';
         return nullptr;
     }
     window->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
@@ -217,6 +276,12 @@ int Game::start()
     if (!backend_)
         return 1;
     runtime_.setAudio(backend_->makeAudio());
+    if (!options_.record.empty()) {
+        if (std::string err = startRecording(); !err.empty()) {
+            std::cerr << "cratestack: " << err << '\n';
+            return 2;
+        }
+    }
     if (std::string err = runtime_.loadSceneNow(options_.scene); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';
         return 2;
@@ -238,7 +303,12 @@ bool Game::frame()
         return false;
     if (bot_ && bot_->wantsTap())
         in.pressed = in.released = true;
-    runtime_.frame(backend_->frameSeconds(), in);
+    float seconds = backend_->frameSeconds();
+    if (replay_)
+        seconds = replay_->secondsAt(frame_);
+    if (recorder_)
+        recorder_->frame(frame_, in, seconds);
+    runtime_.frame(seconds, in);
     backend_->present(runtime_);
     if (frame_ == 1)
         stampFirstFrame();
@@ -247,7 +317,8 @@ bool Game::frame()
     // it asked for and no ad is up; a window stays open for whoever is watching.
     const bool botDone = options_.headless && bot_ && options_.frames <= 0 && bot_->doneWatching() &&
                          !scriptGoesOnAfter(options_, frame_) && !(ads_ && ads_->videoShowing());
-    const bool last = frame_ == lastFrame_ || botDone;
+    // The player said yes to "Quit?": this frame was the last.
+    const bool last = frame_ == lastFrame_ || botDone || runtime_.quitRequested();
     if (screenshotDue(frame_, last)) {
         std::string error;
         if (!backend_->saveScreenshot(runtime_, options_.screenshot, error)) {
@@ -263,6 +334,13 @@ int Game::finish()
     if (options_.headless && !options_.screenshot.empty() && !screenshotTaken_) {
         std::cerr << "cratestack: no screenshot saved: the run ended before frame " << options_.screenshotFrame << '\n';
         ok_ = false;
+    }
+    if (recorder_) {
+        recorder_->finish(static_cast<long>(runtime_.frameCount()));
+        if (!recorder_->ok()) {
+            std::cerr << "cratestack: --record: writing '" << recorder_->path() << "' failed\n";
+            ok_ = false;
+        }
     }
     SettingsStore& store = runtime_.store();
     store.flush();  // a last try for anything still waiting

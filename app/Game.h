@@ -12,7 +12,9 @@ class AdNetwork;
 class Autoplay;
 class Backend;
 class FolderLock;
+class ReplayRecorder;
 class SceneCatalog;
+struct Replay;
 
 // One run of the program: sets up the runtime from the options, loads the
 // run-wide templates and the first scene, and runs frames through a backend,
@@ -54,6 +56,10 @@ private:
     // With --stamp-first-frame: the clock reading that start-up benchmarks look for.
     void stampFirstFrame() const;
     std::string openStore();
+    // --replay: reads the file and takes the run's scene, seed, length and ads from it.
+    std::string loadReplay();
+    // --record: opens the file and writes what the run starts from.
+    std::string startRecording();
     // In a window: shows that the data folder is in use until the player quits.
     void showFolderInUse();
 
@@ -73,6 +79,8 @@ private:
     // whose sound output it made, so the window closes first.
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Autoplay> bot_;
+    std::unique_ptr<Replay> replay_;            // --replay: the run being played again
+    std::unique_ptr<ReplayRecorder> recorder_;  // --record
     long frame_ = 0;       // frames begun, from 1
     long lastFrame_ = -1;  // -1: until the window is closed
     bool ok_ = true;       // false once a screenshot failed

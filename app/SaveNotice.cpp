@@ -1,5 +1,6 @@
 #include "app/SaveNotice.h"
 
+#include "platform/base/Canvas.h"
 #include "platform/core/Runtime.h"
 
 namespace cs {
@@ -27,8 +28,9 @@ SceneRenderer::Overlay SaveNotice::whileNotSaving(Runtime& runtime)
         if (text.empty())
             return;
         // A thin strip along the top edge, above every scene's labels and crates.
-        r.drawRect(0.0f, 0.0f, 540.0f, 20.0f, kWarningStrip);
-        r.drawText(text, 8.0f, 0.0f, 524.0f, 20.0f, 14, kWhite);
+        const float width = static_cast<float>(kCanvasWidth);
+        r.drawRect(0.0f, 0.0f, width, 20.0f, kWarningStrip);
+        r.drawText(text, 8.0f, 0.0f, width - 16.0f, 20.0f, 14, kWhite);
     };
 }
 

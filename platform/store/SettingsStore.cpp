@@ -1,6 +1,7 @@
 #include "platform/store/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/store/ForeignWal.h"
 #include "platform/store/WalCheckpointer.h"
 
 namespace cs {
@@ -33,25 +35,127 @@ std::string timestamp()
     return text;
 }
 
-// Renames `path` (and the log files beside it) to a free name with a
-// timestamp. Returns the new name, or empty with `why` filled in.
-std::string moveAside(const std::string& path, std::string& why)
+// The name `path` is moved aside to: `path`.<label>-<timestamp>, with a
+// number after it when that is taken.
+std::string freeAsideName(const std::string& path, const std::string& label)
 {
-    const std::string base = path + ".unreadable-" + timestamp();
+    const std::string base = path + "." + label + "-" + timestamp();
     std::string target = base;
     std::error_code ec;
     for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
         target = base + "-" + std::to_string(n);
-    fs::rename(path, target, ec);
-    if (ec) {
-        why = ec.message();
-        return "";
-    }
-    for (const char* suffix : {"-wal", "-shm", "-journal"})
-        if (fs::exists(path + suffix, ec))
-            fs::rename(path + suffix, target + suffix, ec);
     return target;
 }
+
+void removeLogFiles(const std::string& path)
+{
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        fs::remove(path + suffix, ec);
+}
+
+}  // namespace
+
+// SQLite folds a leftover log into the file when it closes, so the file and
+// log as the last run left them are copied before SQLite sees them: when
+// anything is moved aside, it is this copy, the player's bytes untouched.
+class SettingsStore::Original {
+public:
+    explicit Original(const std::string& path) : path_(path)
+    {
+        if (path.empty())
+            return;  // kept in memory
+        removeStaleCopies();
+        std::error_code ec;
+        if (!fs::exists(path, ec) || !fs::exists(path + "-wal", ec) ||
+            fs::file_size(path + "-wal", ec) == 0)
+            return;  // without a log, the file is not changed before it is moved
+        copy_ = path + ".opening-" + std::to_string(::getpid());
+        for (const char* suffix : {"", "-wal"})
+            if (!ec)
+                fs::copy_file(path + suffix, copy_ + suffix, fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            discard();  // a full disk or a read-only folder: the log alone can still be renamed
+    }
+    ~Original() { discard(); }
+    Original(const Original&) = delete;
+    Original& operator=(const Original&) = delete;
+
+    // Moves the original file and log to `path`.<label>-<timestamp> and clears
+    // the way for a fresh file; returns the new name, or "" with `why`.
+    std::string moveAside(const std::string& label, std::string& why)
+    {
+        const std::string target = freeAsideName(path_, label);
+        std::error_code ec;
+        if (copy_.empty()) {
+            fs::rename(path_, target, ec);
+            if (!ec && fs::exists(path_ + "-wal", ec))
+                fs::rename(path_ + "-wal", target + "-wal", ec);
+        } else {
+            fs::rename(copy_ + "-wal", target + "-wal", ec);
+            if (!ec)
+                fs::rename(copy_, target, ec);
+            if (!ec)
+                fs::remove(path_, ec);
+        }
+        if (ec) {
+            why = ec.message();
+            return "";
+        }
+        copy_.clear();
+        removeLogFiles(path_);
+        return target;
+    }
+
+    // Sets the log aside (with a copy of the file it came beside, when there
+    // is one) and leaves the file in place, to be opened without it.
+    std::string moveLogAside(const std::string& label, std::string& why)
+    {
+        const std::string target = freeAsideName(path_, label);
+        std::error_code ec;
+        if (copy_.empty()) {
+            fs::rename(path_ + "-wal", target + "-wal", ec);
+        } else {
+            fs::rename(copy_ + "-wal", target + "-wal", ec);
+            if (!ec)
+                fs::rename(copy_, target, ec);
+        }
+        if (ec) {
+            why = ec.message();
+            return "";
+        }
+        copy_.clear();
+        removeLogFiles(path_);
+        return target;
+    }
+
+private:
+    // Left by a game killed while it opened; one game per folder, so never in use.
+    void removeStaleCopies()
+    {
+        const fs::path file(path_);
+        std::error_code ec;
+        const std::string prefix = file.filename().string() + ".opening-";
+        for (const auto& entry : fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                fs::remove(entry.path(), ec);
+    }
+
+    void discard()
+    {
+        std::error_code ec;
+        if (!copy_.empty()) {
+            fs::remove(copy_, ec);
+            fs::remove(copy_ + "-wal", ec);
+        }
+        copy_.clear();
+    }
+
+    std::string path_;
+    std::string copy_;
+};
+
+namespace {
 
 std::string realAsText(double value)
 {
@@ -96,12 +200,13 @@ void SettingsStore::openOrRecover()
 {
     std::error_code ec;
     const bool wasEmpty = !path_.empty() && fs::exists(path_, ec) && fs::file_size(path_, ec) == 0;
+    Original original(path_);
     std::string why;
-    OpenResult result = tryOpen(why);
+    OpenResult result = tryOpen(why, original);
     if (result == OpenResult::Unreadable) {
         closeDb();
         std::string moveError;
-        movedAside_ = moveAside(path_, moveError);
+        movedAside_ = original.moveAside("unreadable", moveError);
         if (movedAside_.empty()) {
             error_ = why;
             failing_ = true;
@@ -111,7 +216,7 @@ void SettingsStore::openOrRecover()
         }
         report("the saved progress in '" + path_ + "' cannot be read (" + why + "); it was moved aside to '" +
                movedAside_ + "' and the game starts with fresh progress");
-        result = tryOpen(why);
+        result = tryOpen(why, original);
     } else if (result == OpenResult::Opened && wasEmpty) {
         report("the saved progress file '" + path_ + "' was empty; the game starts with fresh progress");
     }
@@ -124,9 +229,29 @@ void SettingsStore::openOrRecover()
     }
 }
 
-SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why)
+// A log that is not the file's own is never replayed: it could replace the
+// saved progress with another database's.
+bool SettingsStore::setForeignLogAside(Original& original, const std::string& why)
+{
+    std::string moveError;
+    const std::string aside = original.moveLogAside("foreign-wal", moveError);
+    if (aside.empty())
+        return false;
+    movedAside_ = aside + "-wal";
+    report("the write-ahead log '" + path_ + "-wal' is not this database's (" + why + "); it was moved aside to '" +
+           movedAside_ + "'" + (fs::exists(aside) ? " (with a copy of the database as it was, '" + aside + "')" : "") +
+           " and the saved progress is read without it");
+    return true;
+}
+
+SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why, Original& original)
 {
     closeDb();
+    if (const std::string foreign = path_.empty() ? "" : whyWalIsForeign(path_);
+        !foreign.empty() && !setForeignLogAside(original, foreign)) {
+        why = "its write-ahead log is not its own (" + foreign + ") and cannot be moved aside";
+        return OpenResult::Unwritable;
+    }
     const std::string target = path_.empty() ? ":memory:" : path_;
     const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
     if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs) != SQLITE_OK) {
@@ -167,8 +292,17 @@ SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why)
         return OpenResult::Unwritable;
     }
     writable_ = true;
-    if (kCheckpointThread && !path_.empty())
+    if (kCheckpointThread && !path_.empty()) {
         checkpointer_ = std::make_unique<WalCheckpointer>(path_, vfs_);
+        // The game's writes then never sync the disk, not even the log header
+        // that SQLite syncs when it starts the log over after a checkpoint.
+        // Safe here: this connection never checkpoints while the game runs
+        // (the checkpointer syncs the log before it copies any of it into the
+        // file, and the file after), and it checkpoints at close with syncs on
+        // again. A power cut can then lose what NORMAL could lose too (the
+        // writes since the last checkpoint) and nothing more.
+        sqlite3_exec(db_, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
+    }
     return OpenResult::Opened;
 }
 
@@ -296,6 +430,8 @@ void SettingsStore::closeDb()
 {
     checkpointer_.reset();  // before the last connection closes and folds the log in
     statements_.reset();
+    if (db_ && writable_)
+        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);  // the closing checkpoint syncs
     writable_ = false;
     if (db_)
         sqlite3_close(db_);
@@ -364,6 +500,26 @@ void SettingsStore::reportOddValue(const std::string& key, const std::string& st
            std::to_string(readAs) + " and left in the file until the game next saves '" + key + "'");
 }
 
+std::vector<std::pair<std::string, int>> SettingsStore::entries() const
+{
+    // Each value as getInt() reads it: what is waiting, or the file's value
+    // under the same rules for odd contents.
+    std::vector<std::string> keys;
+    sqlite3_stmt* s = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, "SELECT key FROM settings;", -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW)
+            if (const unsigned char* key = sqlite3_column_text(s, 0))
+                keys.emplace_back(reinterpret_cast<const char*>(key));
+    }
+    sqlite3_finalize(s);
+    for (const auto& [key, value] : pending_)
+        keys.push_back(key);
+    std::map<std::string, int> all;
+    for (const std::string& key : keys)
+        all[key] = getInt(key);
+    return {all.begin(), all.end()};
+}
+
 bool SettingsStore::setInt(const std::string& key, int value) { return setInts({{key, value}}); }
 
 bool SettingsStore::setInts(const std::vector<std::pair<std::string, int>>& values)
@@ -384,7 +540,8 @@ bool SettingsStore::flush()
         return true;
     if (!writable_) {
         std::string why;
-        if (tryOpen(why) != OpenResult::Opened) {
+        Original original(path_);
+        if (tryOpen(why, original) != OpenResult::Opened) {
             error_ = why;
             openForReading();
             return false;  // reported when the trouble began

@@ -38,13 +38,17 @@ public:
     bool ok() const { return writable_ && pending_.empty() && error_.empty(); }
     const std::string& error() const { return error_; }  // the latest problem, empty when none
     const std::string& path() const { return path_; }
-    // Where an unreadable file was moved at open; empty when it was not.
+    // Where an unreadable file (or a log that was not its own) was moved at
+    // open; empty when nothing was.
     const std::string& movedAsideTo() const { return movedAside_; }
 
     // What the game last wrote under `key` (also when it is still waiting).
     int getInt(const std::string& key) const;
     // What the file holds under `key`, leaving out anything still waiting.
     int getStoredInt(const std::string& key) const;
+    // Every key and what getInt() gives for it, in key order: what a replay
+    // starts from.
+    std::vector<std::pair<std::string, int>> entries() const;
     // Returns whether the value (and anything still waiting) reached the file.
     bool setInt(const std::string& key, int value);
     // Writes every value in one transaction: the file holds all of them or
@@ -61,8 +65,10 @@ public:
 
 private:
     enum class OpenResult { Opened, Unreadable, Unwritable };
+    class Original;
     void openOrRecover();
-    OpenResult tryOpen(std::string& why);
+    bool setForeignLogAside(Original& original, const std::string& why);
+    OpenResult tryOpen(std::string& why, Original& original);
     OpenResult checkContents(std::string& why);
     void openForReading();
     bool prepareStatements();

@@ -179,8 +179,12 @@ TEST_F(AdsHeadlessTest, ABadGameIdentifierIsOneLineAndTheGameRunsWithoutAds)
     ::setenv("CRATESTACK_DATA", data.c_str(), 1);
     start("Level1");
     ::unsetenv("CRATESTACK_DATA");
-    ASSERT_EQ(rt().log().lines().size(), 1u);
-    EXPECT_EQ(rt().log().lines()[0].text, (data / "ads.json").string() +
+    std::vector<std::string> warnings;  // what the player sees on stderr
+    for (const auto& line : rt().log().lines())
+        if (line.level == Log::Level::Warning)
+            warnings.push_back(line.text);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], (data / "ads.json").string() +
                                               ": the game identifier \"12a4567\" is not a seven-digit decimal string; "
                                               "the game runs without ads");
 
@@ -191,9 +195,9 @@ TEST_F(AdsHeadlessTest, ABadGameIdentifierIsOneLineAndTheGameRunsWithoutAds)
     EXPECT_FALSE(press("Canvas/GameOver/RewardedVideo")) << "never ready, never pressable";
     EXPECT_FALSE(rt().adNetwork()->videoShowing());
     EXPECT_EQ(storedBalance(), 120);
-    const auto& lines = rt().log().lines();
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        EXPECT_NE(lines[i].level, Log::Level::Warning) << "nothing more is said after start-up: " << lines[i].text;
+    for (const auto& line : rt().log().lines())
+        EXPECT_TRUE(line.level != Log::Level::Warning || line.text == warnings[0])
+            << "nothing more is said after start-up: " << line.text;
 }
 
 }  // namespace

@@ -240,6 +240,23 @@ TEST(SettingsStore, AFullDiskIsReportedOnceKeptInMemoryAndSavedWhenThereIsRoomAg
     EXPECT_EQ(again.getInt("BuyCrt4"), 1) << "a value that waited is saved with the next write";
 }
 
+TEST(SettingsStore, EntriesListEveryKeyInOrderWithWhatTheGameLastWrote)
+{
+    using Entries = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(SettingsStore().entries(), Entries{}) << "a fresh save holds nothing";
+    const fs::path db = freshDir("entries") / "settings.db";
+    Log log;
+    log.setEcho(false);
+    SettingsStore store(db.string(), &log, test::fullDiskVfs());
+    store.setInt("TotalCoins", 10);
+    store.setInt("BuyCrt2", 1);
+    test::setDiskFull(true);
+    store.setInt("TotalCoins", 13);  // waits in memory
+    store.setInt("BuyCrt10", 2);
+    EXPECT_EQ(store.entries(), (Entries{{"BuyCrt10", 2}, {"BuyCrt2", 1}, {"TotalCoins", 13}}));
+    test::setDiskFull(false);
+}
+
 struct OddValue {
     const char* name;
     const char* sql;  // the stored value, as SQL
@@ -293,6 +310,141 @@ TEST_P(OddStoredValue, ReadsAsTheNearest32BitValueIsReportedOnceAndStaysInTheFil
 
 INSTANTIATE_TEST_SUITE_P(SettingsStore, OddStoredValue, ::testing::ValuesIn(kOddValues),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A game that saved `coins` and was killed before it closed: the file, its
+// write-ahead log and the log's index are left as SQLite had them.
+void crashAfterSaving(const fs::path& db, int coins)
+{
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        SettingsStore store(db.string());
+        store.setInt("TotalCoins", coins);
+        ::_exit(store.ok() ? 0 : 1);  // no destructor: nothing is closed or folded back
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fs::exists(db.string() + "-wal"));
+}
+
+// A save of 777 coins, closed cleanly: no log beside it.
+fs::path saveOf777(const std::string& name)
+{
+    const fs::path db = freshDir(name) / "settings.db";
+    SettingsStore(db.string()).setInt("TotalCoins", 777);
+    return db;
+}
+
+TEST(SettingsStore, TheLogOfAKilledGameIsReplayed)
+{
+    const fs::path db = freshDir("own-wal") / "settings.db";
+    SettingsStore(db.string()).setInt("TotalCoins", 10);
+    crashAfterSaving(db, 25);
+    Log log;
+    log.setEcho(false);
+    SettingsStore store(db.string(), &log);
+    EXPECT_EQ(store.getInt("TotalCoins"), 25);
+    EXPECT_TRUE(warnings(log).empty()) << warnings(log)[0];
+    EXPECT_TRUE(store.movedAsideTo().empty());
+}
+
+struct ForeignLog {
+    const char* name;
+    bool overOurOwn;  // copied over the log (and beside the index) of our own killed game
+    const char* why;
+};
+
+class ForeignLogBeside : public ::testing::TestWithParam<ForeignLog> {};
+
+// Another save's log beside ours (a backup tool, a copy by hand) must not
+// replace our coins with its own.
+TEST_P(ForeignLogBeside, IsMovedAsideWithACopyOfTheSaveAndNotReplayed)
+{
+    const ForeignLog& c = GetParam();
+    const fs::path db = saveOf777(std::string("foreign-") + c.name);
+    const std::string original = readAll(db);
+    if (c.overOurOwn)
+        crashAfterSaving(db, 800);
+    const fs::path other = freshDir(std::string("other-") + c.name) / "settings.db";
+    crashAfterSaving(other, 20);
+    fs::copy_file(other.string() + "-wal", db.string() + "-wal", fs::copy_options::overwrite_existing);
+    const std::string foreignLog = readAll(db.string() + "-wal");
+
+    Log log;
+    log.setEcho(false);
+    {
+        SettingsStore store(db.string(), &log);
+        EXPECT_EQ(store.getInt("TotalCoins"), 777);
+        ASSERT_EQ(warnings(log).size(), 1u);
+        EXPECT_NE(warnings(log)[0].find(c.why), std::string::npos) << warnings(log)[0];
+        const std::string aside = store.movedAsideTo();
+        ASSERT_NE(aside.find(".foreign-wal-20"), std::string::npos) << aside;
+        EXPECT_NE(warnings(log)[0].find(aside), std::string::npos) << warnings(log)[0];
+        EXPECT_EQ(readAll(aside), foreignLog);
+        EXPECT_EQ(readAll(aside.substr(0, aside.size() - 4)), original) << "the save as it was, beside the log";
+        EXPECT_TRUE(store.setInt("TotalCoins", 780));
+    }
+    EXPECT_EQ(SettingsStore(db.string()).getInt("TotalCoins"), 780);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsStore, ForeignLogBeside,
+                         ::testing::Values(ForeignLog{"LogAlone", false, "no index of this database names its salt"},
+                                           ForeignLog{"OverOurOwnLog", true, "not the one this database's index names"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SettingsStore, ALogOfADatabaseWithOtherPagesIsNotReplayed)
+{
+    const fs::path db = saveOf777("foreign-pages");
+    const fs::path other = freshDir("other-pages") / "other.db";
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; CREATE TABLE scores (name TEXT);"
+                           "INSERT INTO scores VALUES ('ann');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::copy_file(other.string() + "-wal", db.string() + "-wal");
+    sqlite3_close(raw);
+
+    Log log;
+    log.setEcho(false);
+    SettingsStore store(db.string(), &log);
+    EXPECT_EQ(store.getInt("TotalCoins"), 777);
+    ASSERT_EQ(warnings(log).size(), 1u);
+    EXPECT_NE(warnings(log)[0].find("its pages are 1024 bytes"), std::string::npos) << warnings(log)[0];
+}
+
+// A log that passes the header checks but brings in another database's tables
+// makes the save unreadable: what is moved aside is the file and log as they
+// were, not the file with that log folded into it.
+TEST(SettingsStore, ALogThatReplacesTheSettingsTableLeavesTheOriginalBytesAside)
+{
+    const fs::path db = saveOf777("replacing-log");
+    const std::string original = readAll(db);
+    const fs::path dir = db.parent_path();
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {  // someone else's program writes its table into our save, and is killed
+        sqlite3* raw = nullptr;
+        sqlite3_open(db.c_str(), &raw);
+        const int rc = sqlite3_exec(raw, "CREATE TABLE scores (name TEXT); INSERT INTO scores VALUES ('ann');", nullptr,
+                                    nullptr, nullptr);
+        ::_exit(rc == SQLITE_OK ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string log = readAll(db.string() + "-wal");
+    ASSERT_FALSE(log.empty());
+
+    SettingsStore store(db.string());
+    ASSERT_NE(store.movedAsideTo().find(".unreadable-20"), std::string::npos) << store.movedAsideTo();
+    EXPECT_EQ(readAll(store.movedAsideTo()), original);
+    EXPECT_EQ(readAll(store.movedAsideTo() + "-wal"), log);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".opening-"), std::string::npos) << "a working copy left behind";
+}
 
 std::vector<std::pair<std::string, int>> manyKeys(int value)
 {

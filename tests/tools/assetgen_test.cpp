@@ -196,6 +196,8 @@ TEST(AssetgenPictures, SizesCornersAndCentres) {
         // The panel is see-through on purpose: the game shows through it.
         {"panel", makePanel, 400, 500, 0, 150, 240},
         {"icon_box", makeBoxIcon, 48, 48, 255, 255, 255},
+        // The desktop icon is a rounded tile: clear corners, solid middle.
+        {"app_icon", makeAppIcon, 256, 256, 0, 255, 255},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,7 +426,7 @@ const std::vector<std::string> kExpectedFiles{
     "crate_default.png", "crate01.png", "crate02.png", "crate03.png",  "crate04.png",      "crate05.png",
     "crate06.png",       "crate07.png", "crate08.png", "crate09.png",  "crate10.png",      "crate11.png",
     "crate12.png",       "sky.png",     "cloud.png",   "platform.png", "ruby.png",         "coin.png",
-    "button.png",        "button_blue.png", "button_green.png", "panel.png", "icon_box.png", "coin.wav",
+    "button.png",        "button_blue.png", "button_green.png", "panel.png", "icon_box.png", "cratestack.png", "coin.wav",
     "land.wav",          "crash.wav",   "lost.wav",    "won.wav",      "click.wav",        "gem.wav",
     "music.wav",
 };
