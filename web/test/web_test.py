@@ -207,6 +207,9 @@ class WebTest:
         dt.call("Network.enable")
         dt.call("Emulation.setDeviceMetricsOverride", **PHONE)
         dt.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        # The page has the focus, as the tab in front on a phone does (the game
+        # pauses itself when it loses it).
+        dt.call("Emulation.setFocusEmulationEnabled", enabled=True)
 
         # Start-up: a first visit (nothing cached), the CPU 4x slower.
         dt.call("Emulation.setCPUThrottlingRate", rate=4)
