@@ -15,6 +15,8 @@ namespace {
 constexpr std::int64_t kWatchFramesAfterEnd = 120;  // two seconds at 60 frames per second
 constexpr float kAim = 0.02f;                       // how close is close enough, in world units
 constexpr float kNominalFrame = 1.0f / 60.0f;
+// Of the top crate's offset from the base, how much the aim makes up for.
+constexpr float kAgainstLean = 0.5f;
 }  // namespace
 
 Autoplay::Autoplay(Runtime& runtime) : runtime_(runtime) {}
@@ -39,11 +41,14 @@ bool Autoplay::wantsTap()
 
 float Autoplay::targetX(const StackSurvey& crates) const
 {
-    if (crates.top != nullptr)
-        return crates.top->position().x;
-    if (const GameObject* ground = runtime_.findWithTag("Platform"))
-        return ground->position().x;
-    return 0.0f;
+    const GameObject* ground = runtime_.findWithTag("Platform");
+    const float base = ground != nullptr ? ground->position().x : 0.0f;
+    if (crates.top == nullptr)
+        return base;
+    // A little against the lean: a crate set on the side the tower leans
+    // from pulls its weight back over the base.
+    const float top = crates.top->position().x;
+    return top - kAgainstLean * (top - base);
 }
 
 // Half a frame's swing either side, so that a fast crate cannot step over the

@@ -259,7 +259,10 @@ std::unique_ptr<Backend> Game::openBackend()
     auto window = std::make_unique<SdlBackend>(assetsDir_, runtime_.log());
     std::string error;
     if (!window->open(options_.windowWidth, options_.windowHeight, options_.fullscreen, error)) {
-        std::cerr << "cratestack: cannot open a window: " << error << '\n';
+        if (error == SdlVideo::kNoDisplay)
+            std::cerr << "cratestack: " << SdlVideo::kNoDisplay << "; use --headless\n";
+        else
+            std::cerr << "cratestack: cannot open a window: " << error << '\n';
         return nullptr;
     }
     window->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game

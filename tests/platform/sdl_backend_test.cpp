@@ -683,6 +683,51 @@ TEST_F(WindowTest, LosingFocusOrBeingMinimisedIsReported)
     EXPECT_FALSE(frame({gained}).focusLost);
 }
 
+TEST_F(WindowTest, F11TogglesFullScreenAndBack)
+{
+    ASSERT_FALSE(video.isFullscreen());
+    frame({key(true, SDLK_F11), key(false, SDLK_F11)});
+    EXPECT_TRUE(video.isFullscreen());
+    frame({key(true, SDLK_F11, true)});  // a held key repeats; that is not another press
+    EXPECT_TRUE(video.isFullscreen());
+    frame({key(true, SDLK_F11)});
+    EXPECT_FALSE(video.isFullscreen());
+}
+
+// A screen where nothing changes is drawn once; any change, or a window that
+// lost its picture, draws it again.
+TEST_F(WindowTest, AStillSceneIsDrawnOnceUntilSomethingChanges)
+{
+    cs::Runtime rt;
+    rt.log().setEcho(false);
+    auto root = std::make_unique<GameObject>("Scene");
+    root->addChild("Camera").add<cs::Camera>().background = kSky;
+    GameObject& label = root->addChild("Label");
+    label.setPosition({270, 480, 0});
+    cs::Text& text = label.add<cs::Text>();
+    text.text = "3";
+    GameObject& crate = root->addChild("Crate");
+    crate.add<cs::Sprite>().size = {1, 1};
+    rt.adoptScene("Test", std::move(root));
+
+    EXPECT_TRUE(video.present(rt)) << "the first frame";
+    EXPECT_FALSE(video.present(rt));
+    EXPECT_FALSE(video.present(rt));
+    text.text = "4";
+    EXPECT_TRUE(video.present(rt)) << "a label changed";
+    EXPECT_FALSE(video.present(rt));
+    crate.setPosition({0.01f, 0, 0});
+    EXPECT_TRUE(video.present(rt)) << "a crate moved a little";
+    crate.setActive(false);
+    EXPECT_TRUE(video.present(rt)) << "a crate went";
+    SDL_Event uncovered{};
+    uncovered.type = SDL_WINDOWEVENT;
+    uncovered.window.event = SDL_WINDOWEVENT_EXPOSED;
+    frame({uncovered});
+    EXPECT_TRUE(video.present(rt)) << "the window was uncovered";
+    EXPECT_FALSE(video.present(rt));
+}
+
 TEST_F(WindowTest, WindowScreenshotShowsTheScene)
 {
     cs::Runtime rt;

@@ -154,17 +154,19 @@ def crate_stack():
     ])
 
 
-def drifting_clouds():
-    """Two clouds in the sky behind the menu, clear of the title and the buttons."""
+def still_clouds():
+    """Two clouds in the sky behind the menu, clear of the title and the buttons.
+    They stay put: a menu where nothing moves is drawn once, not every frame,
+    and costs next to no CPU while it waits for the player."""
     return [obj("Cloud%d" % (i + 1), position=[x, y, 5], components=[
-        comp("Sprite", picture="cloud.png", size=[size, size / 2], order=1), comp("Cloud")])
+        comp("Sprite", picture="cloud.png", size=[size, size / 2], order=1)])
         for i, (x, y, size) in enumerate([(-2.2, -1.8, 2.4), (2.6, 6.2, 1.8)])]
 
 
 def mainmenu_scene():
     objects = [
         camera(),
-    ] + drifting_clouds() + [
+    ] + still_clouds() + [
         menu_sounds(),
         # The menu's balance label and its Play and shop buttons are the shop's
         # own; the menu has no crates for the rest of it to act on.
