@@ -9,8 +9,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
 	libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev fonts-dejavu-core
-# desktop-file-validate checks the installed desktop entry.
-TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils
+# desktop-file-validate checks the installed desktop entry; strace kills a
+# purchase at each of its writes (tests/crash/kill_purchase.sh).
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils strace
 PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES)
 BENCH_DIR ?= build-bench
 WEB_DIR ?= build-web

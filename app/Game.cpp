@@ -14,6 +14,7 @@
 #include "app/SaveNotice.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
+#include "menu/SettingsPanel.h"
 #include "platform/adnet/AdNetwork.h"
 #include "platform/adnet/AdOverlay.h"
 #include "platform/core/ClassRegistry.h"
@@ -129,6 +130,7 @@ std::string Game::setUp()
     log.debug("assets from " + (assetsDir_.empty() ? std::string("nowhere (set CRATESTACK_ASSETS)") : assetsDir_));
     if (std::string err = openStore(); !err.empty())
         return err;
+    SettingsPanel::applyStored(runtime_);  // music and sound as the player left them
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
     ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());
@@ -207,6 +209,14 @@ InputSnapshot Game::scriptedInput(long frame)
         in.pressed = true;
         in.released = true;
     }
+    for (const auto& key : options_.keys) {
+        if (key.frame != frame)
+            continue;
+        in.back = in.back || key.key == "back";
+        in.pauseKey = in.pauseKey || key.key == "pause";
+        in.confirm = in.confirm || key.key == "enter";
+        in.focusLost = in.focusLost || key.key == "focus-lost";
+    }
     for (const auto& press : options_.presses) {
         if (press.frame != frame)
             continue;
@@ -249,7 +259,10 @@ std::unique_ptr<Backend> Game::openBackend()
     auto window = std::make_unique<SdlBackend>(assetsDir_, runtime_.log());
     std::string error;
     if (!window->open(options_.windowWidth, options_.windowHeight, options_.fullscreen, error)) {
-        std::cerr << "cratestack: cannot open a window: " << error << '\n';
+        if (error == SdlVideo::kNoDisplay)
+            std::cerr << "cratestack: " << SdlVideo::kNoDisplay << "; use --headless\n";
+        else
+            std::cerr << "cratestack: cannot open a window: " << error << '\n';
         return nullptr;
     }
     window->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
@@ -304,7 +317,8 @@ bool Game::frame()
     // it asked for and no ad is up; a window stays open for whoever is watching.
     const bool botDone = options_.headless && bot_ && options_.frames <= 0 && bot_->doneWatching() &&
                          !scriptGoesOnAfter(options_, frame_) && !(ads_ && ads_->videoShowing());
-    const bool last = frame_ == lastFrame_ || botDone;
+    // The player said yes to "Quit?": this frame was the last.
+    const bool last = frame_ == lastFrame_ || botDone || runtime_.quitRequested();
     if (screenshotDue(frame_, last)) {
         std::string error;
         if (!backend_->saveScreenshot(runtime_, options_.screenshot, error)) {

@@ -54,6 +54,23 @@ bool parsePressList(const std::string& text, std::vector<Options::Press>& out, s
     return true;
 }
 
+bool parseKeyList(const std::string& text, std::vector<Options::Key>& out, std::string& error)
+{
+    std::vector<Options::Press> pairs;
+    if (!parsePressList(text, pairs, error)) {
+        error = "a key press is FRAME:KEY (e.g. 120:back)";
+        return false;
+    }
+    for (const auto& p : pairs) {
+        if (p.object != "back" && p.object != "pause" && p.object != "enter" && p.object != "focus-lost") {
+            error = "'" + p.object + "' is not a key: back, pause, enter or focus-lost";
+            return false;
+        }
+        out.push_back({p.frame, p.object});
+    }
+    return true;
+}
+
 bool parseSeed(const std::string& text, unsigned long long& out)
 {
     if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -77,7 +94,7 @@ int parseOptions(int argc, char** argv, Options& out)
 {
     CLI::App app{"Crate Stack: swing, drop and stack crates as high as you dare."};
     app.set_version_flag("--version", std::string("cratestack ") + CS_VERSION);
-    std::string taps, presses, window;
+    std::string taps, presses, keys, window;
     app.add_option("--scene", out.scene, "Scene to start in (default Mainmenu)");
     app.add_option("--data-dir", out.dataDir, "Folder of the save database (default: the player's data folder)");
     app.add_flag("--headless", out.headless, "No window, no sound, fixed 1/60 s frames");
@@ -85,6 +102,9 @@ int parseOptions(int argc, char** argv, Options& out)
     app.add_option("--frames", frames, "Stop after this many frames (decimal, 1 or more)");
     app.add_option("--tap-at", taps, "Frames at which to tap, e.g. 60,180,300");
     app.add_option("--press", presses, "Buttons to press, FRAME:OBJECT[,FRAME:OBJECT...] (object path in the scene)");
+    app.add_option("--key-at", keys,
+                   "Keys to press headless, FRAME:KEY[,FRAME:KEY...]; KEY is back (Escape), pause (P), enter or "
+                   "focus-lost");
     std::string seed;
     app.add_option("--seed", seed, "Seed of the random generator (0 or more)");
     app.add_option("--screenshot", out.screenshot, "Save a PNG of one frame to this file");
@@ -104,8 +124,8 @@ int parseOptions(int argc, char** argv, Options& out)
     app.add_option("--record", out.record, "Write the run's seed and the frames of every tap and press to FILE");
     // A replay brings its own scene, seed, input and length.
     app.add_option("--replay", out.replay, "Play a file from --record again, headless, frame for frame")
-        ->excludes("--record", "--scene", "--seed", "--tap-at", "--press", "--autoplay", "--frames", "--ad-outcome",
-                   "--data-dir");
+        ->excludes("--record", "--scene", "--seed", "--tap-at", "--press", "--key-at", "--autoplay", "--frames",
+                   "--ad-outcome", "--data-dir");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -143,6 +163,10 @@ int parseOptions(int argc, char** argv, Options& out)
     }
     if (!presses.empty() && !parsePressList(presses, out.presses, error)) {
         std::cerr << "cratestack: --press: " << error << " (see cratestack --help)\n";
+        return 2;
+    }
+    if (!keys.empty() && !parseKeyList(keys, out.keys, error)) {
+        std::cerr << "cratestack: --key-at: " << error << " (see cratestack --help)\n";
         return 2;
     }
     if (!window.empty() && !parseWindowSize(window, out.windowWidth, out.windowHeight)) {

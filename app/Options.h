@@ -19,6 +19,12 @@ struct Options {
         std::string object;
     };
     std::vector<Press> presses;
+    // Headless keys: "back" (Escape), "pause" (P), "enter", or "focus-lost".
+    struct Key {
+        long frame = 0;
+        std::string key;
+    };
+    std::vector<Key> keys;
     unsigned long long seed = 1;
     bool seedGiven = false;
     std::string screenshot;

@@ -10,6 +10,24 @@ namespace cs {
 
 namespace {
 
+// The keys of an input line, by the word the file uses (as --key-at names them).
+struct KeyWord {
+    const char* word;
+    bool InputSnapshot::*flag;
+};
+const KeyWord kKeys[] = {{"back", &InputSnapshot::back},
+                         {"pause", &InputSnapshot::pauseKey},
+                         {"enter", &InputSnapshot::confirm},
+                         {"focus-lost", &InputSnapshot::focusLost}};
+
+bool InputSnapshot::*keyNamed(const std::string& word)
+{
+    for (const auto& k : kKeys)
+        if (word == k.word)
+            return k.flag;
+    return nullptr;
+}
+
 constexpr const char* kMagic = "cratestack-replay";
 constexpr float kUsualFrameSeconds = 1.0f / 60.0f;
 constexpr long kMostFrames = 1000000000L;  // as --frames allows
@@ -191,12 +209,15 @@ private:
                 in.held = true;
             else if (w[i] == "quit")
                 in.quit = true;
+            else if (bool InputSnapshot::*key = keyNamed(w[i]))
+                in.*key = true;
             else if (w[i] == "at" && i + 2 < w.size() && readFinite(w[i + 1], in.position.x) &&
                      readFinite(w[i + 2], in.position.y)) {
                 in.positionKnown = true;
                 i += 2;
             } else
-                return at("'" + w[i] + "' is not part of an input (pressed, released, held, quit, at X Y)");
+                return at("'" + w[i] + "' is not part of an input (pressed, released, held, quit, back, pause, enter, "
+                          "focus-lost, at X Y)");
         }
         out_.inputs[frame] = in;
         return "";
@@ -237,7 +258,13 @@ private:
 
 }  // namespace
 
-bool Replay::worthRecording(const InputSnapshot& in) { return in.pressed || in.released || in.held || in.quit; }
+bool Replay::worthRecording(const InputSnapshot& in)
+{
+    bool anyKey = false;
+    for (const auto& k : kKeys)
+        anyKey = anyKey || in.*k.flag;
+    return in.pressed || in.released || in.held || in.quit || anyKey;
+}
 
 std::string Replay::headerLines(const std::string& scene, unsigned long long seed, bool playerWatchesAds,
                                 const std::string& adOutcome, const std::vector<std::pair<std::string, int>>& saved)
@@ -265,6 +292,9 @@ std::string Replay::inputLine(long frame, const InputSnapshot& in)
         line += " held";
     if (in.quit)
         line += " quit";
+    for (const auto& k : kKeys)
+        if (in.*k.flag)
+            line += std::string(" ") + k.word;
     if (in.positionKnown)
         line += " at " + floatText(in.position.x) + " " + floatText(in.position.y);
     return line + "\n";

@@ -15,6 +15,7 @@ bool GameManager::LevelCompleted = false;
 bool GameManager::countbool = false;
 int GameManager::TotalCoins = 0;
 bool GameManager::crateChoiceFollowed_ = false;
+int GameManager::rewardsPaid_ = 0;
 
 namespace {
 constexpr int kCoinsPerBox = 3;
@@ -32,6 +33,7 @@ void GameManager::describe(Describe<GameManager>& d)
         .field("move_Speed", &GameManager::move_Speed)
         .field("ViewCam", &GameManager::ViewCam)
         .field("cameraScript", &GameManager::cameraScript)
+        .field("maxViewSize", &GameManager::maxViewSize)
         .field("CoinUi", &GameManager::CoinUi)
         .field("cointext", &GameManager::cointext)
         .field("Coins", &GameManager::Coins)
@@ -67,6 +69,7 @@ void GameManager::resetRunWideValues()
     countbool = false;
     TotalCoins = 0;
     crateChoiceFollowed_ = false;
+    rewardsPaid_ = 0;
 }
 
 void GameManager::awake()
@@ -149,7 +152,12 @@ void GameManager::MoveCamera()
 
     if (count == kZoomEvery && countbool) {
         count = 0;
-        if (Camera* cam = ViewCam.get())
+        Camera* cam = ViewCam.get();
+        // At the widest view the step is left out: the camera follows the
+        // tower's top from there (CameraFollow's keepInView).
+        if (maxViewSize > 0.0f && cam != nullptr && cam->size + kZoomStep > maxViewSize)
+            return;
+        if (cam != nullptr)
             cam->size += kZoomStep;
         if (CameraFollow* follow = cameraScript.get())
             follow->targetPos.y += kZoomStep;
@@ -193,6 +201,7 @@ int GameManager::rewarded(SettingsStore& store)
     // loaded (or lags behind a purchase), and it must not decide what is paid.
     TotalCoins = addCoins(store.getInt(SavedProgress::kTotalCoins), kRewardCoins);
     store.setInt(SavedProgress::kTotalCoins, TotalCoins);
+    ++rewardsPaid_;
     if (GameManager* live = instan.get()) {
         live->Coins = addCoins(live->Coins, kRewardCoins);
         live->showRunCoins();

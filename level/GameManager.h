@@ -36,6 +36,9 @@ public:
     float move_Speed = 2.0f;
     Handle<Camera> ViewCam;
     Handle<CameraFollow> cameraScript;
+    // Zoom steps widen the view only while its size stays within this (0: no
+    // limit), so that a crate stays big enough to see; the endless level sets it.
+    float maxViewSize = 0.0f;
     Handle<GameObject> CoinUi;
     Handle<Text> cointext;
     int Coins = 0;
@@ -69,6 +72,8 @@ public:
     // the coins among its run's coins, so its HUD and end panels show them.
     // Returns the new balance, for the other copies to follow.
     static int rewarded(SettingsStore& store);
+    // Rewards paid in this run of the program; the screen shows each new one.
+    static int rewardsPaid() { return rewardsPaid_; }
 
     // Boxes counted since the last zoom step.
     int zoomCount() const { return count; }
@@ -92,6 +97,7 @@ private:
     int count = 0;
     int crateInPlay_ = -1;
     static bool crateChoiceFollowed_;
+    static int rewardsPaid_;
 };
 
 }  // namespace cs

@@ -72,6 +72,8 @@ bool visible(const Handle<GameObject>& object) { return object && object->isVisi
 
 }  // namespace
 
+int Shop::priceOf(int crateNumber) { return offerOf(crateNumber).price; }
+
 int& Shop::crateState(int crateNumber) { return *offerOf(crateNumber).state; }
 
 void Shop::resetRunWideValues()

@@ -33,6 +33,8 @@ public:
     static int& crateState(int crateNumber);
     // Back to the values the program starts with (tests start each case from here).
     static void resetRunWideValues();
+    // What crate N (1 to 12) costs.
+    static int priceOf(int crateNumber);
 
     // ---- level data, in the order level data describes them
     Handle<GameObject> DefaultCrate;

@@ -68,6 +68,13 @@ public:
     bool isPlaying() const;
     // Times play has started the clip; tests and the log read it.
     int playCount() const { return playCount_; }
+    // Looping sources are music; the runtime's music and sound switches say
+    // whether this one is heard.
+    bool isMusic() const { return loop; }
+    float heardVolume() const;
+    // Gives a playing clip the loudness the switches now allow.
+    void refreshVolume();
+    int voice() const { return voice_.value; }
 
     void onShown() override;
     void onHidden() override;

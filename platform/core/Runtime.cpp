@@ -74,7 +74,11 @@ Runtime::~Runtime()
 
 void Runtime::setStore(std::unique_ptr<SettingsStore> store) { store_ = std::move(store); }
 
-void Runtime::setAudio(std::unique_ptr<AudioOutput> audio) { audio_ = std::move(audio); }
+void Runtime::setAudio(std::unique_ptr<AudioOutput> audio)
+{
+    audio_ = std::move(audio);
+    audio_->setPaused(paused_);
+}
 
 void Runtime::setPhysics(std::unique_ptr<PhysicsWorld> physics)
 {
@@ -172,6 +176,7 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
                          std::unique_ptr<GameObject> sceneTemplates)
 {
     unloadScene();
+    setPaused(false);
     sceneName_ = name;
     sceneTemplates_ = sceneTemplates ? std::move(sceneTemplates) : std::make_unique<GameObject>("SceneTemplates");
     sceneTemplates_->runtime_ = this;
@@ -493,9 +498,11 @@ void Runtime::frame(float seconds, const InputSnapshot& in)
     for (auto& filter : inputFilters_)
         filter(input_);
     // A tap on a button is the button's: it does not also drop the crate.
-    if (input_.pointerWentDown() && input_.pointerPositionKnown() && buttonAt(input_.pointerPosition()))
+    // While paused every tap is left to the buttons.
+    if (input_.pointerWentDown() &&
+        (paused_ || (input_.pointerPositionKnown() && buttonAt(input_.pointerPosition()))))
         input_.claimForButton();
-    deltaTime_ = std::max(0.0f, seconds) * timeScale_;
+    deltaTime_ = paused_ ? 0.0f : std::max(0.0f, seconds) * timeScale_;
     gameTime_ += deltaTime_;
 
     runStarts();
@@ -512,6 +519,34 @@ void Runtime::frame(float seconds, const InputSnapshot& in)
         if (std::string err = loadSceneNow(next); !err.empty())
             log_.warning("could not load scene \"" + next + "\": " + err);
     }
+}
+
+void Runtime::setPaused(bool paused)
+{
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    audio_->setPaused(paused);
+}
+
+void Runtime::setMusicOn(bool on)
+{
+    musicOn_ = on;
+    refreshSoundVolumes();
+}
+
+void Runtime::setSoundOn(bool on)
+{
+    soundOn_ = on;
+    refreshSoundVolumes();
+}
+
+void Runtime::refreshSoundVolumes()
+{
+    forEachLive([](GameObject& o) {
+        for (auto* source : o.getAll<SoundSource>())
+            source->refreshVolume();
+    });
 }
 
 }  // namespace cs

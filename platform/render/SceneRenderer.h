@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     void draw(Runtime& runtime);
+    // A fingerprint of what draw() would draw now, drawing nothing (no pixel,
+    // no text rendered): equal fingerprints mean the same picture, so a
+    // window need not draw a frame that shows nothing new.
+    std::uint64_t fingerprint(Runtime& runtime);
 
     void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
     void setOverlays(std::vector<Overlay> overlays) { overlays_ = std::move(overlays); }
@@ -81,11 +86,20 @@ private:
     void forgetUnusedTexts();
     void forgetUnusedScaledPictures();
 
+    // While fingerprinting: the drawing helpers fold what they would draw
+    // into the fingerprint instead.
+    template <class... Values>
+    void note(char what, const Values&... values);
+    void noteBytes(const void* bytes, std::size_t size);
+    void noteText(const std::string& text);
+
     SDL_Renderer* renderer_;
     std::string assetsDir_;
     Log& log_;
     std::unique_ptr<Resources> res_;
     std::vector<Overlay> overlays_;
+    bool fingerprinting_ = false;
+    std::uint64_t fingerprint_ = 0;
 };
 
 }  // namespace cs

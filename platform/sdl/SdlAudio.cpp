@@ -110,13 +110,36 @@ int SdlAudio::play(const std::string& clip, bool loop, float volume)
     const int channel = Mix_GroupAvailable(-1);
     if (channel < 0)
         return -1;  // all channels busy
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, mixerVolume(volume));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
         return -1;
     playsStarted_ = (playsStarted_ + 1) % kPlayCountWrap;
     const int voice = playsStarted_ * kChannels + channel;
     voiceOnChannel_[static_cast<std::size_t>(channel)] = voice;
     return voice;
+}
+
+int SdlAudio::mixerVolume(float volume)
+{
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void SdlAudio::setVolume(int voice, float volume)
+{
+    if (voiceIsCurrent(voice))
+        Mix_Volume(channelOf(voice), mixerVolume(volume));
+}
+
+void SdlAudio::setPaused(bool paused)
+{
+    if (!open_)
+        return;
+    // A paused channel still counts as busy, so nothing new takes it over;
+    // a clip started while paused goes to a free channel and plays.
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 int SdlAudio::channelOf(int voice) const { return voice % kChannels; }

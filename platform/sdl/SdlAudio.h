@@ -27,6 +27,8 @@ public:
     int play(const std::string& clip, bool loop, float volume) override;
     void stop(int voice) override;
     bool isPlaying(int voice) const override;
+    void setVolume(int voice, float volume) override;
+    void setPaused(bool paused) override;
 
     // False when neither a device nor the dummy driver could be opened.
     bool isOpen() const { return open_; }
@@ -38,6 +40,7 @@ private:
     // A voice is a channel plus a play counter, so an old voice number never
     // refers to a later sound that happens to reuse the channel.
     int channelOf(int voice) const;
+    static int mixerVolume(float volume);
     bool voiceIsCurrent(int voice) const;
 
     std::string assetsDir_;

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/sdl/SdlAudio.h"
 
@@ -10,7 +11,12 @@ SdlBackend::SdlBackend(std::string assetsDir, Log& log) : assetsDir_(std::move(a
 
 bool SdlBackend::open(int width, int height, bool fullscreen, std::string& error)
 {
-    return video_.open(width, height, fullscreen, assetsDir_, log_, error);
+    if (!video_.open(width, height, fullscreen, assetsDir_, log_, error))
+        return false;
+    pacer_ = std::make_unique<FramePacer>(video_.refreshHz(), video_.vsync());
+    log_.debug("frames paced at " + std::to_string(std::lround(1.0 / std::chrono::duration<double>(pacer_->period()).count())) +
+               " a second, " + (pacer_->sleeps() ? "by sleeping (no vsync)" : "by vsync"));
+    return true;
 }
 
 void SdlBackend::addOverlay(SceneRenderer::Overlay overlay) { video_.scene().addOverlay(std::move(overlay)); }
@@ -35,7 +41,16 @@ float SdlBackend::frameSeconds()
     return std::min(seconds, kLongestFrameSeconds);
 }
 
-void SdlBackend::present(Runtime& runtime) { video_.present(runtime); }
+void SdlBackend::present(Runtime& runtime)
+{
+    const bool presented = video_.present(runtime);
+    if (pacer_) {
+        const bool slept = pacer_->sleeps();
+        pacer_->frameDone(presented);
+        if (!slept && pacer_->sleeps())
+            log_.debug("vsync does not hold frames back here; pacing them by sleeping");
+    }
+}
 
 std::unique_ptr<AudioOutput> SdlBackend::makeAudio() { return std::make_unique<SdlAudio>(assetsDir_, log_); }
 

@@ -7,12 +7,14 @@
 #include "platform/base/Log.h"
 #include "platform/core/Backend.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlVideo.h"
 
 namespace cs {
 
 // The backend of a real run: the game window with its input, SDL_mixer for
-// sound, and the wall clock for the length of a frame.
+// sound, and the wall clock for the length of a frame. Frames come no faster
+// than the display shows them (FramePacer).
 class SdlBackend : public Backend {
 public:
     // The longest frame the game is told about: a long stall (a dragged
@@ -40,6 +42,7 @@ private:
     std::string assetsDir_;
     Log& log_;
     SdlVideo video_;
+    std::unique_ptr<FramePacer> pacer_;  // once the window is open
     Clock::time_point lastFrame_;
     bool clockStarted_ = false;
 };

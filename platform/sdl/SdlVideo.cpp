@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstring>
+
+#include "platform/sdl/StderrCapture.h"
+
 #include "platform/core/Runtime.h"
 
 namespace cs {
@@ -45,11 +50,8 @@ bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& a
     // Touches are handled as fingers; they must not also arrive as mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no video: ") + SDL_GetError();
+    if (!startVideo(log, error))
         return false;
-    }
-    videoStarted_ = true;
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen)
@@ -80,9 +82,66 @@ bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& a
     return true;
 }
 
+bool SdlVideo::startVideo(Log& log, std::string& error)
+{
+    // Without a display the windowing libraries print lines of their own
+    // (Wayland's about XDG_RUNTIME_DIR); the player gets one line from us.
+    StderrCapture capture;
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    std::string said = capture.take();
+    const std::string reason = started ? "" : SDL_GetError();
+    // SDL falls back to drawing offscreen when no display answers; a window
+    // nobody can see would run for ever, so that counts as no display unless
+    // SDL_VIDEODRIVER asked for it (tests, benchmarks, screenshots).
+    const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool unseen = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const bool askedFor = asked != nullptr && driver != nullptr && std::strstr(asked, driver) != nullptr;
+    if (started && (!unseen || askedFor)) {
+        std::fputs(said.c_str(), stderr);
+        videoStarted_ = true;
+        return true;
+    }
+    if (started)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    while (!said.empty() && said.back() == '\n')
+        said.pop_back();
+    log.debug(std::string("no display: ") + (started ? std::string("only SDL's ") + driver + " video driver started" : reason) +
+              (said.empty() ? "" : "; the video libraries said:\n" + said));
+    error = kNoDisplay;
+    return false;
+}
+
+double SdlVideo::refreshHz() const
+{
+    SDL_DisplayMode mode{};
+    const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0)
+        return 0.0;
+    return mode.refresh_rate;
+}
+
+bool SdlVideo::vsync() const
+{
+    SDL_RendererInfo info{};
+    return renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+bool SdlVideo::isFullscreen() const
+{
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlVideo::toggleFullscreen()
+{
+    if (window_ != nullptr)
+        SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void SdlVideo::setWindowIcon(const std::string& assetsDir)
 {
-    const std::string path = assetsDir + "/icon_box.png";
+    const std::string path = assetsDir + "/cratestack.png";
     if (SDL_Surface* icon = IMG_Load(path.c_str())) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
@@ -115,8 +174,16 @@ void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceCh
         if (event.key.repeat != 0)
             break;
         const bool down = event.type == SDL_KEYDOWN;
+        if (down && event.key.keysym.sym == SDLK_F11)
+            toggleFullscreen();
+        // Escape and Back go one step back (the game decides where); only
+        // the window's close button quits at once.
         if (down && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
-            snap.quit = true;
+            snap.back = true;
+        if (down && event.key.keysym.sym == SDLK_p)
+            snap.pauseKey = true;
+        if (down && (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER))
+            snap.confirm = true;
         if (event.key.keysym.sym == SDLK_SPACE && down != spaceHeld_) {
             spaceChanged = true;
             setHeld(spaceHeld_, down, snap);
@@ -150,8 +217,14 @@ void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceCh
             setHeld(fingerHeld_, false, snap);
         break;
     case SDL_WINDOWEVENT:
+        // What the window showed may be gone once it is uncovered, resized or restored.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+            mustDraw_ = true;
         // A button or key let go in another window never comes back up here.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            snap.focusLost = true;
             setHeld(mouseHeld_, false, snap);
             setHeld(fingerHeld_, false, snap);
             setHeld(spaceHeld_, false, snap);
@@ -193,13 +266,21 @@ void SdlVideo::setPointerFromFinger(float normalisedX, float normalisedY)
 
 // ---------------------------------------------------------------- output
 
-void SdlVideo::present(Runtime& runtime)
+bool SdlVideo::present(Runtime& runtime)
 {
     if (!isOpen())
-        return;
+        return false;
+    // Drawing is most of a frame's cost (in software nearly all of it): a
+    // still screen is drawn once, not sixty times a second.
+    const std::uint64_t fingerprint = scene_->fingerprint(runtime);
+    if (!mustDraw_ && lastShown_ == &runtime && fingerprint == shownFingerprint_)
+        return false;
     scene_->draw(runtime);
     SDL_RenderPresent(renderer_);
     lastShown_ = &runtime;
+    shownFingerprint_ = fingerprint;
+    mustDraw_ = false;
+    return true;
 }
 
 bool SdlVideo::saveWindowScreenshot(const std::string& pngPath, std::string& error)

@@ -29,9 +29,20 @@ public:
     // Opens the window (sizes of 0 take the default) with a vsynced
     // accelerated renderer, or a software one when that is not available.
     // Pictures come from assetsDir; the log must outlive the window.
+    // With no display to show it on (SDL fell back to its offscreen or dummy
+    // driver without being asked), open() fails with the error kNoDisplay.
     bool open(int width, int height, bool fullscreen, const std::string& assetsDir, Log& log,
               std::string& error);
     bool isOpen() const { return renderer_ != nullptr; }
+    static constexpr const char* kNoDisplay = "no display found";
+
+    // The refresh rate of the window's display, 0 when it does not say.
+    double refreshHz() const;
+    // Whether presenting waits for the display (the renderer says so).
+    bool vsync() const;
+    bool isFullscreen() const;
+    // F11: full screen (at the desktop's size) or back to the window.
+    void toggleFullscreen();
 
     // Everything that happened since the previous call. Mouse left button,
     // the first finger and Space are the primary pointer; a press and a
@@ -39,8 +50,9 @@ public:
     // so it drops a box but clicks no button.
     InputSnapshot poll();
 
-    // Draws the scene (and the overlays) and shows it.
-    void present(Runtime& runtime);
+    // Draws the scene (and the overlays) and shows it, unless the window
+    // already shows exactly that picture; returns whether it drew.
+    bool present(Runtime& runtime);
     // Saves the whole window, letterbox included, as PNG: the scene of the
     // last present() drawn once more (that runtime must still be alive).
     bool saveWindowScreenshot(const std::string& pngPath, std::string& error);
@@ -58,12 +70,16 @@ private:
     // Finger positions come normalised to the window.
     void setPointerFromFinger(float normalisedX, float normalisedY);
     void setWindowIcon(const std::string& assetsDir);
+    // Starts SDL's video; false and the reason when there is no display.
+    bool startVideo(Log& log, std::string& error);
 
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     Runtime* lastShown_ = nullptr;
+    std::uint64_t shownFingerprint_ = 0;
+    bool mustDraw_ = true;  // the window lost what it showed (uncovered, resized) or shows nothing yet
 
     bool mouseHeld_ = false;
     bool fingerHeld_ = false;

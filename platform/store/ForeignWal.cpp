@@ -19,6 +19,7 @@ constexpr std::size_t kSaltAt = 16;  // salt-1, salt-2: eight bytes
 constexpr std::size_t kIndexHeaderBytes = 48;
 constexpr std::size_t kIndexSaltAt = 32;
 constexpr std::size_t kIndexIsInitAt = 12;
+constexpr std::size_t kIndexFramesAt = 16;  // how many frames of the log the index covers
 
 template <std::size_t N>
 bool readStart(const std::string& path, std::array<unsigned char, N>& out)
@@ -69,6 +70,13 @@ std::string whyWalIsForeign(const std::string& dbPath)
                             std::memcmp(index.data(), index.data() + kIndexHeaderBytes, kIndexHeaderBytes) == 0;
     if (!indexValid)
         return "no index of this database names its salt";
+    std::uint32_t framesIndexed = 0;
+    std::memcpy(&framesIndexed, index.data() + kIndexFramesAt, sizeof framesIndexed);
+    // SQLite draws a log's salt when it writes the log's first frame and tells
+    // the index at the commit: a game stopped in its first write since the log
+    // (re)started leaves an index of no frames and naming another salt.
+    if (framesIndexed == 0)
+        return "";
     if (std::memcmp(index.data() + kIndexSaltAt, wal.data() + kSaltAt, 8) != 0)
         return "its salt is not the one this database's index names";
     return "";

@@ -17,7 +17,9 @@ namespace cs {
 //    log, and stamps on every frame) is the one in the wal-index (<db>-shm)
 //    that SQLite keeps beside its own log while any connection has it. A clean
 //    close removes log and index together and a crash leaves both, so a log
-//    with no index, or an index naming another salt, came from elsewhere.
+//    with no index, or an index of committed frames naming another salt, came
+//    from elsewhere. (An index of no frames says nothing: the game stopped
+//    while it started the log, before the index learnt the new salt.)
 // What a log that passes holds is checked after it is replayed, as the
 // database's own content is (our settings table and nothing else).
 std::string whyWalIsForeign(const std::string& dbPath);

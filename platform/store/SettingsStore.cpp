@@ -276,8 +276,17 @@ SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why, Original& ori
         return OpenResult::Unwritable;
     }
     writable_ = true;
-    if (!path_.empty())
+    if (!path_.empty()) {
         checkpointer_ = std::make_unique<WalCheckpointer>(path_, vfs_);
+        // The game's writes then never sync the disk, not even the log header
+        // that SQLite syncs when it starts the log over after a checkpoint.
+        // Safe here: this connection never checkpoints while the game runs
+        // (the checkpointer syncs the log before it copies any of it into the
+        // file, and the file after), and it checkpoints at close with syncs on
+        // again. A power cut can then lose what NORMAL could lose too (the
+        // writes since the last checkpoint) and nothing more.
+        sqlite3_exec(db_, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
+    }
     return OpenResult::Opened;
 }
 
@@ -405,6 +414,8 @@ void SettingsStore::closeDb()
 {
     checkpointer_.reset();  // before the last connection closes and folds the log in
     statements_.reset();
+    if (db_ && writable_)
+        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);  // the closing checkpoint syncs
     writable_ = false;
     if (db_)
         sqlite3_close(db_);

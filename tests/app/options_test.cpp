@@ -31,6 +31,7 @@ TEST(Options, ABadFlagOrValueStopsWithExitCodeTwo)
         {"--scene"},           {"--frames", "0x10"},     {"--frames", "+5"},  {"--frames", " 5"},
         {"--frames", "1e3"},   {"--frames", "1000000001"}, {"--screenshot-frame", "0x2"},
         {"--screenshot-frame", "99", "--frames", "5"},
+        {"--key-at", "10:space"},  {"--key-at", "10"},       {"--key-at", "0:back"}, {"--key-at", "x:back"},
         // A replay brings its own scene, seed, input and length.
         {"--replay", "r.txt", "--scene", "Level2"}, {"--replay", "r.txt", "--autoplay"},
         {"--replay", "r.txt", "--record", "s.txt"}, {"--replay", "r.txt", "--tap-at", "5"},
@@ -68,6 +69,17 @@ TEST(Options, GoodValuesAreTakenOver)
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.adOutcome, "skipped");
     EXPECT_TRUE(o.stampFirstFrame);
+}
+
+TEST(Options, KeysComeWithTheirFrames)
+{
+    Options o;
+    ASSERT_EQ(parse({"--key-at", "20:back,30:pause,40:enter,50:focus-lost"}, o), 0);
+    ASSERT_EQ(o.keys.size(), 4u);
+    EXPECT_EQ(o.keys[0].frame, 20);
+    EXPECT_EQ(o.keys[0].key, "back");
+    EXPECT_EQ(o.keys[3].frame, 50);
+    EXPECT_EQ(o.keys[3].key, "focus-lost");
 }
 
 TEST(Options, HelpAndVersionStopWithoutAnError)

@@ -190,7 +190,7 @@ TEST(Replay, TheGameRefusesABrokenOrMissingFileWithExitTwo)
     Outcome r = runGame(replayOf(broken));
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "cratestack: --replay: " + broken + ":4: 'kicked' is not part of an input (pressed, released, "
-                     "held, quit, at X Y)\n");
+                     "held, quit, back, pause, enter, focus-lost, at X Y)\n");
     EXPECT_EQ(r.out, "");
 
     const std::string unknownScene = (dir / "scene.replay").string();

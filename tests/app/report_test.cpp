@@ -81,7 +81,9 @@ TEST(Report, ARunWhoseWritesNeverReachedTheFileSaysSoAndExitsThree)
         resetGameRunWideValues();
         EXPECT_EQ(code, 3);
         EXPECT_NE(out.find("\"coins\":15,\"total_coins\":777,\"saved\":false"), std::string::npos) << out;
-        EXPECT_NE(err.find("cratestack: 5 write(s) of saved progress did not reach '" + (dir / "settings.db").string()),
+        // Five coin writes, and three of the player's records: Level1 reached
+        // at its start, the first drop, and Level1 done with Level2 reached.
+        EXPECT_NE(err.find("cratestack: 8 write(s) of saved progress did not reach '" + (dir / "settings.db").string()),
                   std::string::npos)
             << err;
         EXPECT_NE(err.find("readonly database"), std::string::npos) << "and why: " << err;

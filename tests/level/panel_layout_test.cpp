@@ -7,6 +7,7 @@
 
 #include "app/GameClasses.h"
 #include "level/PanelLayout.h"
+#include "platform/base/Canvas.h"
 #include "platform/base/Paths.h"
 #include "platform/core/Components.h"
 #include "platform/core/Runtime.h"
@@ -61,7 +62,9 @@ TEST(PanelLayoutTest, AnEmptyColumnIsRefusedAsBadLevelData)
 // another. A panel is the canvas itself (its own buttons) and each object on
 // the canvas with everything under it, shown or not: end panels are hidden
 // at load and shown later. Buttons switched off in the file (a crate's equip
-// button, which takes the place of its buy button) are left out.
+// button, which takes the place of its buy button) are left out, and so is a
+// panel's backdrop: a button as large as the canvas that does nothing, there
+// only to keep taps from the screen beneath.
 struct PlacedButton {
     std::string path;
     float left, top, right, bottom;
@@ -69,7 +72,9 @@ struct PlacedButton {
 
 void collectButtons(const GameObject& o, const std::string& path, std::vector<PlacedButton>& out)
 {
-    if (const Button* b = o.get<Button>()) {
+    const Button* b = o.get<Button>();
+    const bool backdrop = b != nullptr && b->onClick.empty() && b->size.x >= kCanvasWidth && b->size.y >= kCanvasHeight;
+    if (b != nullptr && !backdrop) {
         const Vec3 c = o.position();
         out.push_back({path, c.x - b->size.x / 2, c.y - b->size.y / 2, c.x + b->size.x / 2, c.y + b->size.y / 2});
     }

@@ -644,13 +644,88 @@ TEST_F(WindowTest, OnlyTheFirstFingerCountsAndLandsInCanvasPixels)
     EXPECT_NEAR(up.position.y, 480.0f, 1.0f);
 }
 
-TEST_F(WindowTest, CloseAndEscapeAskToQuit)
+TEST_F(WindowTest, OnlyTheCloseButtonQuitsAndKeysGoToTheGame)
 {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_TRUE(frame({quit}).quit);
-    EXPECT_TRUE(frame({key(true, SDLK_ESCAPE)}).quit);
-    EXPECT_FALSE(frame({key(true, SDLK_a)}).quit);
+    struct Case {
+        SDL_Keycode key;
+        bool cs::InputSnapshot::*flag;
+    };
+    const Case cases[] = {{SDLK_ESCAPE, &cs::InputSnapshot::back},
+                          {SDLK_AC_BACK, &cs::InputSnapshot::back},
+                          {SDLK_p, &cs::InputSnapshot::pauseKey},
+                          {SDLK_RETURN, &cs::InputSnapshot::confirm},
+                          {SDLK_KP_ENTER, &cs::InputSnapshot::confirm}};
+    for (const Case& c : cases) {
+        const auto down = frame({key(true, c.key)});
+        EXPECT_TRUE(down.*c.flag) << SDL_GetKeyName(c.key);
+        EXPECT_FALSE(down.quit) << SDL_GetKeyName(c.key);
+        EXPECT_FALSE(down.pressed) << "a key other than Space is no tap";
+        EXPECT_FALSE(frame({key(false, c.key)}).*c.flag) << "only the key going down counts";
+    }
+    const auto other = frame({key(true, SDLK_a)});
+    EXPECT_FALSE(other.quit || other.back || other.pauseKey || other.confirm);
+}
+
+TEST_F(WindowTest, LosingFocusOrBeingMinimisedIsReported)
+{
+    for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        EXPECT_TRUE(frame({e}).focusLost) << int(what);
+    }
+    SDL_Event gained{};
+    gained.type = SDL_WINDOWEVENT;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    EXPECT_FALSE(frame({gained}).focusLost);
+}
+
+TEST_F(WindowTest, F11TogglesFullScreenAndBack)
+{
+    ASSERT_FALSE(video.isFullscreen());
+    frame({key(true, SDLK_F11), key(false, SDLK_F11)});
+    EXPECT_TRUE(video.isFullscreen());
+    frame({key(true, SDLK_F11, true)});  // a held key repeats; that is not another press
+    EXPECT_TRUE(video.isFullscreen());
+    frame({key(true, SDLK_F11)});
+    EXPECT_FALSE(video.isFullscreen());
+}
+
+// A screen where nothing changes is drawn once; any change, or a window that
+// lost its picture, draws it again.
+TEST_F(WindowTest, AStillSceneIsDrawnOnceUntilSomethingChanges)
+{
+    cs::Runtime rt;
+    rt.log().setEcho(false);
+    auto root = std::make_unique<GameObject>("Scene");
+    root->addChild("Camera").add<cs::Camera>().background = kSky;
+    GameObject& label = root->addChild("Label");
+    label.setPosition({270, 480, 0});
+    cs::Text& text = label.add<cs::Text>();
+    text.text = "3";
+    GameObject& crate = root->addChild("Crate");
+    crate.add<cs::Sprite>().size = {1, 1};
+    rt.adoptScene("Test", std::move(root));
+
+    EXPECT_TRUE(video.present(rt)) << "the first frame";
+    EXPECT_FALSE(video.present(rt));
+    EXPECT_FALSE(video.present(rt));
+    text.text = "4";
+    EXPECT_TRUE(video.present(rt)) << "a label changed";
+    EXPECT_FALSE(video.present(rt));
+    crate.setPosition({0.01f, 0, 0});
+    EXPECT_TRUE(video.present(rt)) << "a crate moved a little";
+    crate.setActive(false);
+    EXPECT_TRUE(video.present(rt)) << "a crate went";
+    SDL_Event uncovered{};
+    uncovered.type = SDL_WINDOWEVENT;
+    uncovered.window.event = SDL_WINDOWEVENT_EXPOSED;
+    frame({uncovered});
+    EXPECT_TRUE(video.present(rt)) << "the window was uncovered";
+    EXPECT_FALSE(video.present(rt));
 }
 
 TEST_F(WindowTest, WindowScreenshotShowsTheScene)

@@ -31,6 +31,7 @@ marker, the ruby and the finish line are placed from the crate's top.
 """
 import os
 
+import comforts
 from adkit import level_ad_objects
 from scenekit import DATA, button, comp, obj, ref, sound, text, write
 from make_levels import (CRATE_PITCH, CREAM, GOLD, Level, below_ground, camera,
@@ -136,7 +137,7 @@ def bonus_scene():
     objects = ([main_camera] + clouds(LEVEL) + [ground(LEVEL)] + below_ground(LEVEL) +
                [golden_crate(), marker(BASE), ruby(BASE), finish_line(BASE),
                 manager(LEVEL, NEXT_LEVEL), controller(), sounds(), bonus_canvas()] + level_ad_objects())
-    return {"scene": NAME, "objects": objects}
+    return comforts.add_to_level({"scene": NAME, "objects": objects})
 
 
 def main():

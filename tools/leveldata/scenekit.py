@@ -87,6 +87,7 @@ def box_template(name, picture):
         # smaller makes stacked 1x1 crates rest exactly one unit apart, as they look.
         comp("BoxCollider", size=[CRATE_COLLIDER, CRATE_COLLIDER], friction=0.9, restitution=0.0, density=1.0),
         comp("BoxScript", boxFall=ref("CrateBoxes/%s/boxFall" % name)),
+        comp("LandingDust", Puff=ref("Dust")),
     ], children=[
         obj("boxFall", components=[sound("land.wav", play_on_awake=True, enabled=False)]),
     ])
@@ -109,7 +110,15 @@ def spawner_name(n):
 def templates():
     boxes = obj("CrateBoxes", children=[box_template(box_name(n), crate_picture(n)) for n in range(SHOP_CRATES + 1)])
     spawners = [spawner_template(spawner_name(n), box_name(n), active=(n == 0)) for n in range(SHOP_CRATES + 1)]
-    return {"templates": [boxes] + spawners}
+    return {"templates": [boxes] + spawners + [dust_puff()]}
+
+
+def dust_puff():
+    """The puff a landing crate raises (LandingDust sizes it by the impact)."""
+    return obj("Dust", components=[
+        comp("Sprite", picture="cloud.png", color=[236, 222, 196, 210], size=[1.1, 0.45], order=11),
+        comp("FadeAway", velocity=[0, 0.35], grow=1.6, life=0.45),
+    ])
 
 
 def manager_crate_fields():
