@@ -191,7 +191,7 @@ TEST(ShippedLevels, TheEndlessLevelKeepsGoingPastSixtyCratesAndKeepsTheTopInView
     EXPECT_GE(960.0f / (2.0f * size), 24.0f) << "pixels per crate";
     const GameObject& camera = *rt.find("Main Camera");
     const float topEdge = camera.get<CameraFollow>()->targetPos.y + size;
-    EXPECT_NEAR(topEdge - spawn.position().y, 4.0f, 0.05f) << "the camera climbs with the tower";
+    EXPECT_NEAR(topEdge - spawn.position().y, 7.0f, 0.05f) << "the camera climbs with the tower";
 
     EXPECT_EQ(rt.find("Canvas/HUD/Tower")->children().size(), 42u);
     EXPECT_EQ(rt.find("Canvas/HUD/TowerCount")->get<Text>()->text, "61");

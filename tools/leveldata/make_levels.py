@@ -60,7 +60,7 @@ CANVAS_HEIGHT = 960        # pixels of the reference view
 CRATE_MIN_PIXELS = 24      # the endless view stops widening before a crate gets smaller than this
 MAX_VIEW_SIZE = CANVAS_HEIGHT / (2.0 * CRATE_MIN_PIXELS)  # orthographic half-height: 20 units
 ENDLESS_SPAWN_CLEARANCE = 3.5  # spawn point above the endless stack's top edge
-ENDLESS_HEADROOM = 4.0     # spawn point below the endless view's top edge, once the camera climbs
+ENDLESS_HEADROOM = 7.0     # spawn point below the endless view's top edge, once the camera climbs: clear of the HUD
 ENDLESS_ICONS = 42         # icons the endless level's column shows: two columns of 21
 
 
