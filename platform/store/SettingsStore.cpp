@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -317,8 +318,12 @@ void SettingsStore::openForReading()
             uri += c;
     }
     const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
-    // immutable: no lock or shared-memory file, which a read-only folder cannot hold.
+    // immutable: no lock or shared-memory file, which a read-only folder cannot
+    // hold, and no log either, so a log that is not the file's own is not read.
+    const bool foreignLog = !whyWalIsForeign(path_).empty();
     for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        if (foreignLog && std::string_view(mode) == "?mode=ro")
+            continue;
         std::string why;
         if (sqlite3_open_v2((uri + mode).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs) == SQLITE_OK &&
             checkContents(why) == OpenResult::Opened && prepareStatements())
