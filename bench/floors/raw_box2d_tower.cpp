@@ -14,7 +14,7 @@
 
 #include "bench/Clocks.h"
 #include "bench/CrateGrid.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSettings.h"
 
 namespace {
 

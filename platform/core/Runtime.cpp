@@ -55,7 +55,7 @@ void collectVisibleBehaviours(const GameObject& root, Wanted wanted, std::vector
 Runtime::Runtime()
     : store_(std::make_unique<SettingsStore>()),
       audio_(std::make_unique<SilentAudio>()),
-      physics_(std::make_unique<PhysicsWorld>()),
+      physics_(std::make_unique<ScenePhysics>()),
       templates_(std::make_unique<GameObject>("Templates")),
       sceneRoot_(std::make_unique<GameObject>("Scene")),
       tickSource_(steadyMs)
@@ -76,10 +76,10 @@ void Runtime::setStore(std::unique_ptr<SettingsStore> store) { store_ = std::mov
 
 void Runtime::setAudio(std::unique_ptr<AudioOutput> audio) { audio_ = std::move(audio); }
 
-void Runtime::setPhysics(std::unique_ptr<PhysicsWorld> physics)
+void Runtime::setPhysicsSettings(const PhysicsSettings& settings)
 {
     assert(sceneRoot_->children().empty() && "replace physics before a scene is loaded");
-    physics_ = std::move(physics);
+    physics_ = std::make_unique<ScenePhysics>(settings);
 }
 
 // ---------------------------------------------------------------- lookup

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/base/Vec3.h"
+
+namespace cs {
+
+// How the world is solved, and the two ways it saves work on a tower that
+// has come to rest.
+struct PhysicsSettings {
+    Vec2 gravity{0.0f, -9.81f};
+
+    // The defaults keep towers of 1x1 crates standing: with Box2D's usual 8
+    // velocity and 3 position iterations and one step per frame, a straight
+    // column of dropped crates falls over by itself at about 15. Each fixed
+    // step is solved as subSteps equal slices, and every slice runs many
+    // velocity iterations, so that the impact of a crate dropped on a tall
+    // stack reaches the platform within the slice instead of shoving the
+    // crates under it sideways (measured by bench/towers_bench.cpp).
+    int velocityIterations = 120;
+    int positionIterations = 40;
+    int subSteps = 4;
+    bool allowSleeping = true;
+
+    // Buried bodies rest as ground: a dynamic body still for
+    // freezeStillSeconds, resting only on ground or on frozen bodies, with at
+    // least freezeDepth bodies stacked on it, becomes static until the stack
+    // above it is shorter than that again or game code moves it. 8 leaves the
+    // top of a tower loose enough to sway and topple as before (a landing
+    // moves the top three or four crates at most), while a tower of any
+    // height costs the solver about nine bodies. 0 turns freezing off.
+    int freezeDepth = 8;
+    // A quarter of a second at rest by Box2D's own sleep tolerances: long
+    // enough that a crate still rocking after a landing is not caught
+    // mid-swing, short enough that it is frozen before the next crate lands
+    // (a crate comes about every 1.5 s).
+    float freezeStillSeconds = 0.25f;
+
+    // A group of touching awake bodies, all still for this long and none of
+    // them carried by game code, is put to sleep. Box2D waits 0.5 s, a
+    // constant compiled into the library; a landed tower is at rest after a
+    // few frames, so a tenth of a second at rest is sure enough. Applies
+    // only where sleeping is allowed; 0 leaves it to Box2D.
+    float earlySleepSeconds = 0.1f;
+};
+
+}  // namespace cs
