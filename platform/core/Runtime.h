@@ -125,6 +125,8 @@ public:
 
     // Visibility bookkeeping, called by GameObject::setActive.
     void visibilityChanged(GameObject& object, bool wasVisible);
+    // A component of a live object was added, enabled or disabled.
+    void componentsChanged() { hookListsStale_ = true; }
 
     // Walks the live scene depth-first in tree order.
     void forEachLive(const std::function<void(GameObject&)>& visit) const;
@@ -141,6 +143,7 @@ private:
     void awakeTree(GameObject& root);
     void showTree(GameObject& root);
     void hideTree(GameObject& root);
+    void refreshHookLists();
     void runStarts();
     void runUpdates();
     void runButtons();
@@ -170,6 +173,10 @@ private:
     std::vector<std::function<void(Input&)>> inputFilters_;
     AdNetwork* adNetwork_ = nullptr;
     std::vector<Handle<GameObject>> doomed_;
+    // The behaviours whose start and update hooks run, in tree order.
+    std::vector<Handle<Behaviour>> toStart_;
+    std::vector<Handle<Behaviour>> toUpdate_;
+    bool hookListsStale_ = true;
     Handle<Button> pressedButton_;
     float deltaTime_ = 0.0f;
     float timeScale_ = 1.0f;

@@ -168,7 +168,7 @@ struct PhysicsWorld::Impl {
         body.SetTransform(toB2(pose.position), pose.angle);
         record.carried = true;
         record.stillSince = -1.0;
-        stackChanged = true;
+        // What it touches changes through Box2D's begin and end callbacks.
         if (body.GetType() != b2_staticBody) {
             body.SetAwake(true);
             return;
@@ -244,8 +244,20 @@ struct PhysicsWorld::Impl {
 
     // ---- one step
 
+    // Box2D's step would only find that nothing moves, and it reads the
+    // clock a few times per step for its profile.
+    bool anythingAwake() const
+    {
+        return std::any_of(records.begin(), records.end(), [](const auto& r) {
+            return r->enabled && r->body->GetType() != b2_staticBody && r->body->IsAwake();
+        });
+    }
+
     void solve(float seconds)
     {
+        time += seconds;
+        if (!anythingAwake())
+            return;
         const int subSteps = std::max(1, settings.subSteps);
         const float slice = seconds / static_cast<float>(subSteps);
         for (int i = 0; i < subSteps; ++i) {
@@ -253,7 +265,6 @@ struct PhysicsWorld::Impl {
             world.Step(slice, settings.velocityIterations, settings.positionIterations);
             ledger.afterWorldStep();
         }
-        time += seconds;
     }
 
     // Poses for the owner, and how long each body has been at rest.

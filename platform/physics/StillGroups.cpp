@@ -28,6 +28,19 @@ private:
     std::vector<std::size_t> parent_;
 };
 
+// Box2D lets an island sleep only once its position solver has pushed the
+// shapes apart to within its tolerance; a group put to sleep sunk into
+// another would be shoved apart when it wakes.
+bool sunkIn(b2Contact& contact)
+{
+    b2WorldManifold manifold;
+    contact.GetWorldManifold(&manifold);
+    for (int i = 0; i < contact.GetManifold()->pointCount; ++i)
+        if (manifold.separations[i] < -3.0f * b2_linearSlop)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void sleepStillGroups(const std::vector<std::unique_ptr<BodyRecord>>& records, double now, double seconds)
@@ -39,12 +52,15 @@ void sleepStillGroups(const std::vector<std::unique_ptr<BodyRecord>>& records, d
             awake.push_back(r.get());
         }
     Groups groups(awake.size());
+    std::vector<char> overlapping(awake.size(), 0);
     for (BodyRecord* record : awake)
-        for (const b2ContactEdge* edge = record->body->GetContactList(); edge != nullptr; edge = edge->next) {
-            const b2Contact& contact = *edge->contact;
+        for (b2ContactEdge* edge = record->body->GetContactList(); edge != nullptr; edge = edge->next) {
+            b2Contact& contact = *edge->contact;
             if (!contact.IsTouching() || !contact.IsEnabled() || contact.GetFixtureA()->IsSensor() ||
                 contact.GetFixtureB()->IsSensor())
                 continue;
+            if (sunkIn(contact))
+                overlapping[static_cast<std::size_t>(record->node)] = 1;
             const BodyRecord* other = recordOf(*edge->other);
             if (other->node >= 0 && awakeAndMovable(*other))
                 groups.join(static_cast<std::size_t>(record->node), static_cast<std::size_t>(other->node));
@@ -54,7 +70,7 @@ void sleepStillGroups(const std::vector<std::unique_ptr<BodyRecord>>& records, d
     for (std::size_t i = 0; i < awake.size(); ++i) {
         const BodyRecord& record = *awake[i];
         const bool still = record.stillSince >= 0.0 && now - record.stillSince + 1e-6 >= seconds;
-        if (!still || !record.body->IsSleepingAllowed())
+        if (!still || overlapping[i] != 0 || !record.body->IsSleepingAllowed())
             restless[groups.root(i)] = 1;
     }
     for (std::size_t i = 0; i < awake.size(); ++i) {

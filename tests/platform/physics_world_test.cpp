@@ -230,8 +230,9 @@ TEST(PhysicsWorldResting, AFrozenTowerReportsTheContactsAPlainOneDoes)
                     ++seen[freezing][std::minmax(e.a, e.b)];
             }
         }
-        if (freezing == 1)
+        if (freezing == 1) {
             EXPECT_GT(world.frozenBodyCount(), 0);
+        }
     }
     EXPECT_EQ(seen[1], seen[0]);
 }
