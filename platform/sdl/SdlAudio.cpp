@@ -88,11 +88,13 @@ Mix_Chunk* SdlAudio::chunkFor(const std::string& clip)
 {
     if (auto found = chunks_.find(clip); found != chunks_.end())
         return found->second;
-    const std::string path = assetsDir_ + "/" + clip;
     // Opened here so a missing file is reported as such, not as a decoding error.
-    Mix_Chunk* chunk = nullptr;
-    if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb"))
-        chunk = Mix_LoadWAV_RW(file, 1);
+    SDL_RWops* file = SDL_RWFromFile((assetsDir_ + "/" + clip).c_str(), "rb");
+    // The web build ships its clips as Ogg Vorbis, a tenth of the download:
+    // clip.wav is then read from clip.ogg beside it.
+    if (file == nullptr && clip.size() > 4 && clip.compare(clip.size() - 4, 4, ".wav") == 0)
+        file = SDL_RWFromFile((assetsDir_ + "/" + clip.substr(0, clip.size() - 4) + ".ogg").c_str(), "rb");
+    Mix_Chunk* chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
     if (chunk == nullptr)
         log_.warning("sound clip " + clip + " not loaded: " + Mix_GetError());
     chunks_[clip] = chunk;

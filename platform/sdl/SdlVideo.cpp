@@ -71,6 +71,11 @@ bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& a
         error = std::string("no renderer: ") + SDL_GetError();
         return false;
     }
+    // An OpenGL renderer makes SDL re-create the window, which hides it and
+    // shows it again: the player did not hide it, so the game must not see it
+    // (it would pause at once).
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     // The canvas keeps its shape in any window; mouse events arrive in canvas pixels.
     SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
     setWindowIcon(assetsDir);
