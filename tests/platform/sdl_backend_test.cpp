@@ -739,6 +739,13 @@ TEST_F(WindowTest, LosingFocusOrBeingMinimisedIsReported)
     gained.type = SDL_WINDOWEVENT;
     gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     EXPECT_FALSE(frame({gained}).focusLost);
+    // SDL's offscreen driver hides and shows a window as it opens it.
+    SDL_Event hidden{};
+    hidden.type = SDL_WINDOWEVENT;
+    hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+    SDL_Event shown = hidden;
+    shown.window.event = SDL_WINDOWEVENT_SHOWN;
+    EXPECT_FALSE(frame({hidden, shown}).focusLost);
 }
 
 TEST_F(WindowTest, F11TogglesFullScreenAndBack)
