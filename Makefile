@@ -4,10 +4,16 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-PACKAGES := cmake g++ make pkg-config \
+# What the game needs to build and run; the tests and benchmarks add theirs
+# (python3 runs the rule checks and the level data scripts).
+PLAY_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-	libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+	libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev fonts-dejavu-core
+# desktop-file-validate checks the installed desktop entry; strace kills a
+# purchase at each of its writes (tests/crash/kill_purchase.sh).
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils strace
+PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES)
+BENCH_DIR ?= build-bench
 
 # `make sanitize` and `make fuzz` build with Debian's clang 14: ASan, UBSan and
 # libFuzzer come in libclang-rt-14-dev, llvm-symbolizer (named stack traces)
@@ -25,9 +31,23 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:str
 	UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: play test build deps sanitizer-deps sanitize fuzz bench clean
+# `make web` builds the game for a browser into build-web/ with Debian's
+# emscripten and Debian's library sources (web/build.sh says how);
+# `make web-test` plays it in Debian's Chromium, `make web-serve` serves it.
+WEB_DIR ?= build-web
+WEB_PORT ?= 8080
+WEB_BIND ?= 127.0.0.1
 
-play: build
+# `make install` puts the game under PREFIX (default /usr/local), inside
+# DESTDIR when given (for packaging: make install DESTDIR=tmp PREFIX=/usr).
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: play test build compile deps play-deps sanitizer-deps sanitize fuzz bench clean install web web-test web-serve
+
+# The game needs only its own packages; tests are built too when theirs are there.
+play: play-deps
+	@$(MAKE) --no-print-directory compile
 	./$(BUILD_DIR)/cratestack
 
 test: build
@@ -36,13 +56,24 @@ test: build
 
 # Benchmarks: their own optimised build in build-bench/, then one table.
 bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-bench -j $(JOBS) --target bench_table cratestack_bench
-	./build-bench/bench_table
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target bench_table cratestack_bench
+	./$(BENCH_DIR)/bench_table
 
 build: deps
+	@$(MAKE) --no-print-directory compile
+
+# RelWithDebInfo keeps its asserts here (CMakeLists.txt), so the tests check them.
+compile:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The binary, data/, the generated assets, a desktop entry and its icon. The
+# game finds its data relative to its own binary, so a DESTDIR tree works too.
+install: play-deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target cratestack
+	DESTDIR=$(if $(DESTDIR),$(abspath $(DESTDIR))) cmake --install $(BUILD_DIR)
 
 # The game and every test under ASan and UBSan, leak checks on (the
 # benchmark programs are left out: nothing runs them here).
@@ -58,6 +89,18 @@ fuzz: sanitizer-deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SANITIZER_CXX) -DCS_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_scene_loader fuzz_settings_store cratestack
 	bash fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+web: play-deps
+	bash web/build.sh $(WEB_DIR) $(BUILD_DIR) $(JOBS)
+
+# Debian's python3-websocket is seen only by Debian's own python3.
+web-test:
+	@bash web/deps.sh
+	/usr/bin/python3 web/test/web_test.py $(WEB_DIR)
+
+web-serve:
+	@echo "Crate Stack on http://localhost:$(WEB_PORT)/ (Ctrl-C stops)"
+	/usr/bin/python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND) --directory $(WEB_DIR)
 
 # Installs the missing packages when run as root; otherwise prints the exact
 # command and stops.
@@ -77,9 +120,14 @@ deps:
 		fi; \
 	fi
 
+play-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PLAY_PACKAGES)"
+
 # The same check with clang and its sanitizer runtimes added.
 sanitizer-deps:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(SANITIZER_PACKAGES)"
 
+# Every build tree: the everyday one, the benchmarks', the sanitizer and fuzz
+# builds and the web build.
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SAN_DIR) $(FUZZ_DIR) $(WEB_DIR)

@@ -4,6 +4,7 @@
 #include "platform/adnet/AdNetwork.h"
 #include "platform/base/Log.h"
 #include "platform/core/Runtime.h"
+#include "shop/Shop.h"
 
 namespace cs {
 
@@ -36,9 +37,9 @@ void AdManager::OnAdFinished(const std::string& /*placementId*/, ShowResult show
         log().debug("Failed");
         break;
     case ShowResult::Finished:
-        // Stored by the manager before the line is written.
-        if (GameManager::grantReward(store()))
-            log().debug("Working");
+        // Stored before the line is written; the shop's copy follows the new balance.
+        Shop::Totalc = GameManager::rewarded(store());
+        log().debug("Working");
         break;
     case ShowResult::Skipped:
         break;

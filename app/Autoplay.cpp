@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "stacking/BoxScript.h"
+#include "stacking/StackSurvey.h"
 
 namespace cs {
 
@@ -14,6 +15,8 @@ namespace {
 constexpr std::int64_t kWatchFramesAfterEnd = 120;  // two seconds at 60 frames per second
 constexpr float kAim = 0.02f;                       // how close is close enough, in world units
 constexpr float kNominalFrame = 1.0f / 60.0f;
+// Of the top crate's offset from the base, how much the aim makes up for.
+constexpr float kAgainstLean = 0.5f;
 }  // namespace
 
 Autoplay::Autoplay(Runtime& runtime) : runtime_(runtime) {}
@@ -27,7 +30,7 @@ bool Autoplay::wantsTap()
         return false;
     }
     framesSinceEnd_ = 0;
-    const Crates crates = survey();
+    const StackSurvey crates = StackSurvey::of(runtime_);
     if (crates.held == nullptr || crates.anyOnItsWay)
         return false;
     // A tapped crate drops from where it hangs now: the swing step of the
@@ -36,35 +39,16 @@ bool Autoplay::wantsTap()
     return std::fabs(x - targetX(crates)) <= tolerance();
 }
 
-Autoplay::Crates Autoplay::survey() const
+float Autoplay::targetX(const StackSurvey& crates) const
 {
-    Crates out;
-    runtime_.forEachLive([&](GameObject& o) {
-        auto* crate = o.get<BoxScript>();
-        if (crate == nullptr || !o.isVisible() || o.tag() != "Box")
-            return;
-        if (crate->isHeld()) {
-            out.held = crate;  // the newest one, should there be more
-            return;
-        }
-        const bool landed = crate->ignoresContacts() && crate->ignoresTriggers() && !crate->isLost();
-        if (!landed) {
-            out.anyOnItsWay = true;
-            return;
-        }
-        if (out.top == nullptr || o.position().y > out.top->position().y)
-            out.top = &o;
-    });
-    return out;
-}
-
-float Autoplay::targetX(const Crates& crates) const
-{
-    if (crates.top != nullptr)
-        return crates.top->position().x;
-    if (const GameObject* ground = runtime_.findWithTag("Platform"))
-        return ground->position().x;
-    return 0.0f;
+    const GameObject* ground = runtime_.findWithTag("Platform");
+    const float base = ground != nullptr ? ground->position().x : 0.0f;
+    if (crates.top == nullptr)
+        return base;
+    // A little against the lean: a crate set on the side the tower leans
+    // from pulls its weight back over the base.
+    const float top = crates.top->position().x;
+    return top - kAgainstLean * (top - base);
 }
 
 // Half a frame's swing either side, so that a fast crate cannot step over the

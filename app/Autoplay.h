@@ -4,9 +4,8 @@
 
 namespace cs {
 
-class BoxScript;
-class GameObject;
 class Runtime;
+struct StackSurvey;
 
 // A bot that plays a level: it taps when the held crate hangs over the top
 // of the stack (the highest crate that has landed, or the platform while
@@ -22,14 +21,7 @@ public:
     bool doneWatching() const;
 
 private:
-    struct Crates {
-        BoxScript* held = nullptr;
-        const GameObject* top = nullptr;  // highest landed crate
-        bool anyOnItsWay = false;         // dropped, and its landing call has not run yet
-    };
-
-    Crates survey() const;
-    float targetX(const Crates& crates) const;
+    float targetX(const StackSurvey& crates) const;
     float tolerance() const;
 
     Runtime& runtime_;

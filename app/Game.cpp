@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -8,18 +9,25 @@
 
 #include "app/Autoplay.h"
 #include "app/GameClasses.h"
+#include "app/Replay.h"
+#include "app/ReplayRecorder.h"
+#include "app/SaveNotice.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
+#include "menu/SettingsPanel.h"
 #include "platform/adnet/AdNetwork.h"
 #include "platform/adnet/AdOverlay.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/Components.h"
+#include "platform/data/AdConfigLoader.h"
 #include "platform/data/DataCheck.h"
 #include "platform/base/Paths.h"
 #include "platform/base/PrefPath.h"
 #include "platform/data/SceneCatalog.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlVideo.h"
+#include "platform/sdl/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/store/FolderLock.h"
 #include "stacking/BoxScript.h"
 
 namespace cs {
@@ -27,17 +35,58 @@ namespace cs {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr long kHeadlessDefaultFrames = 600;
 constexpr long kAutoplayDefaultFrames = 60L * 60 * 20;  // twenty minutes: the bot stops when the run ends
+
+// Whether --tap-at or --press still has something to do after this frame.
+bool scriptGoesOnAfter(const Options& options, long frame)
+{
+    for (long tap : options.tapFrames)
+        if (tap > frame)
+            return true;
+    for (const auto& press : options.presses)
+        if (press.frame > frame)
+            return true;
+    return false;
+}
 }  // namespace
 
 Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() = default;
 
+std::string Game::loadReplay()
+{
+    replay_ = std::make_unique<Replay>();
+    if (std::string err = Replay::read(options_.replay, *replay_); !err.empty())
+        return err;
+    options_.scene = replay_->scene;
+    options_.seed = replay_->seed;
+    options_.seedGiven = true;
+    options_.frames = replay_->frames;
+    options_.adOutcome = replay_->adOutcome;
+    options_.headless = true;
+    return "";
+}
+
+std::string Game::startRecording()
+{
+    std::string error;
+    recorder_ = ReplayRecorder::open(options_.record, options_.scene, options_.seed, !options_.headless,
+                                     options_.adOutcome, runtime_.store().entries(), error);
+    return recorder_ ? "" : "--record: " + error;
+}
+
 std::string Game::openStore()
 {
+    if (replay_) {
+        // A replay starts from the progress the recorded run started from,
+        // in memory: the player's own save is neither read nor changed.
+        runtime_.setStore(std::make_unique<SettingsStore>("", &runtime_.log()));
+        if (!replay_->saved.empty())
+            runtime_.store().setInts(replay_->saved);
+        return "";
+    }
     std::string dir = options_.dataDir.empty() ? playerDataDir() : options_.dataDir;
     if (dir.empty())
         return "cannot find a folder for saved progress; use --data-dir DIR";
@@ -45,6 +94,14 @@ std::string Game::openStore()
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir))
         return "cannot use '" + dir + "' as the data folder: " + (ec ? ec.message() : "not a folder");
+    folderLock_ = std::make_unique<FolderLock>(dir);
+    if (folderLock_->state() == FolderLock::State::Busy) {
+        folderInUse_ = dir;
+        return "another Crate Stack is using the data folder '" + dir +
+               "'; close it first, or give this one another --data-dir";
+    }
+    if (folderLock_->state() == FolderLock::State::Unavailable)
+        runtime_.log().warning(folderLock_->error() + "; going on without it (saving will likely fail too)");
     const std::string path = (fs::path(dir) / "settings.db").string();
     // The store reports its own troubles (a file moved aside, a write that
     // failed and is retried) to the log, and each save as a debug line.
@@ -58,6 +115,9 @@ std::string Game::setUp()
     log.setVerbose(options_.verbose);
     if (!options_.logFile.empty() && !log.openFile(options_.logFile))
         return "cannot write the log file '" + options_.logFile + "'";
+    if (!options_.replay.empty())
+        if (std::string err = loadReplay(); !err.empty())
+            return "--replay: " + err;
     runtime_.random().seed(options_.seed);
 
     dataDir_ = findDataDir();
@@ -65,16 +125,24 @@ std::string Game::setUp()
         return "cannot find the game's data folder (looked beside the binary, in its share folder and in the source "
                "tree); set CRATESTACK_DATA";
     assetsDir_ = findAssetsDir();
+    // With --verbose: which copy of the game's files this run uses.
+    log.debug("data from " + dataDir_);
+    log.debug("assets from " + (assetsDir_.empty() ? std::string("nowhere (set CRATESTACK_ASSETS)") : assetsDir_));
     if (std::string err = openStore(); !err.empty())
         return err;
+    SettingsPanel::applyStored(runtime_);  // music and sound as the player left them
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
-    ads_ = AdNetwork::fromConfigFile(runtime_, (fs::path(dataDir_) / "ads.json").string());
+    ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());
     if (auto outcome = showResultNamed(options_.adOutcome))
         ads_->setOutcome(*outcome);
-    ads_->setViewer(options_.headless ? AdViewer::Scripted : AdViewer::Player);
+    // Whoever watched the recorded run's videos watches them again.
+    const bool playerWatches = replay_ ? replay_->playerWatchesAds : !options_.headless;
+    ads_->setViewer(playerWatches ? AdViewer::Player : AdViewer::Scripted);
 
     registerGameClasses();
+    if (const auto& clashes = ClassRegistry::instance().problems(); !clashes.empty())
+        return clashes.front();
     const std::string templates = (fs::path(dataDir_) / "templates.json").string();
     if (std::string err = SceneLoader::loadTemplates(templates, runtime_.templates()); !err.empty())
         return err;
@@ -93,32 +161,45 @@ std::string Game::setUp()
         std::string known;
         for (const auto& n : catalog_->names())
             known += (known.empty() ? "" : ", ") + n;
-        return "--scene: no scene named \"" + options_.scene + "\" (known: " + known + ")";
+        const std::string from = replay_ ? "--replay: " + options_.replay + ": scene" : std::string("--scene");
+        return from + ": no scene named \"" + options_.scene + "\" (known: " + known + ")";
     }
     return "";
 }
 
 int Game::run()
 {
-    if (options_.checkData) {
-        registerGameClasses();
-        dataDir_ = findDataDir();
-        if (dataDir_.empty()) {
-            std::cerr << "cratestack: cannot find the game's data folder\n";
-            return 2;
-        }
-        auto problems = checkData(dataDir_);
-        for (const auto& p : problems)
-            std::cerr << p << '\n';
-        if (problems.empty())
-            std::cout << "data in " << dataDir_ << " is good\n";
-        return problems.empty() ? 0 : 2;
-    }
+    if (options_.checkData)
+        return checkDataAndReport();
     if (std::string err = setUp(); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';
+        if (folderInUse_.empty())
+            return 2;
+        if (!options_.headless)
+            showFolderInUse();
+        return 1;
+    }
+    if (int code = start(); code != 0)
+        return code;
+    while (frame()) {
+    }
+    return finish();
+}
+
+int Game::checkDataAndReport()
+{
+    registerGameClasses();
+    dataDir_ = findDataDir();
+    if (dataDir_.empty()) {
+        std::cerr << "cratestack: cannot find the game's data folder\n";
         return 2;
     }
-    return options_.headless ? runHeadless() : runWindow();
+    auto problems = checkData(dataDir_);
+    for (const auto& p : problems)
+        std::cerr << p << '\n';
+    if (problems.empty())
+        std::cout << "data in " << dataDir_ << " is good\n";
+    return problems.empty() ? 0 : 2;
 }
 
 InputSnapshot Game::scriptedInput(long frame)
@@ -127,6 +208,14 @@ InputSnapshot Game::scriptedInput(long frame)
     if (std::find(options_.tapFrames.begin(), options_.tapFrames.end(), frame) != options_.tapFrames.end()) {
         in.pressed = true;
         in.released = true;
+    }
+    for (const auto& key : options_.keys) {
+        if (key.frame != frame)
+            continue;
+        in.back = in.back || key.key == "back";
+        in.pauseKey = in.pauseKey || key.key == "pause";
+        in.confirm = in.confirm || key.key == "enter";
+        in.focusLost = in.focusLost || key.key == "focus-lost";
     }
     for (const auto& press : options_.presses) {
         if (press.frame != frame)
@@ -157,90 +246,129 @@ bool Game::screenshotDue(long frame, bool lastFrame)
     return now;
 }
 
-bool Game::maybeScreenshot(long frame, bool lastFrame)
+std::unique_ptr<Backend> Game::openBackend()
 {
-    if (!screenshotDue(frame, lastFrame))
-        return true;
-    std::string error;
-    if (!saveScreenshot(runtime_, options_.screenshot, options_.windowWidth, options_.windowHeight, assetsDir_,
-                        runtime_.log(), error, {AdOverlay::of(*ads_)})) {
-        std::cerr << "cratestack: screenshot failed: " << error << '\n';
-        return false;
+    if (options_.headless) {
+        // --tap-at and --press are the headless player, or the recorded input of a replay.
+        auto headless = std::make_unique<HeadlessBackend>(
+            [this] { return replay_ ? replay_->inputAt(frame_) : scriptedInput(frame_); },
+                                                          options_.windowWidth, options_.windowHeight, assetsDir_);
+        headless->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video in screenshots
+        return headless;
     }
-    return true;
+    auto window = std::make_unique<SdlBackend>(assetsDir_, runtime_.log());
+    std::string error;
+    if (!window->open(options_.windowWidth, options_.windowHeight, options_.fullscreen, error)) {
+        if (error == SdlVideo::kNoDisplay)
+            std::cerr << "cratestack: " << SdlVideo::kNoDisplay << "; use --headless\n";
+        else
+            std::cerr << "cratestack: cannot open a window: " << error << '\n';
+        return nullptr;
+    }
+    window->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
+    window->addOverlay(SaveNotice::whileNotSaving(runtime_));
+    return window;
 }
 
-int Game::runHeadless()
+int Game::start()
 {
-    if (std::string err = runtime_.loadSceneNow(options_.scene); !err.empty()) {
-        std::cerr << "cratestack: " << err << '\n';
-        return 2;
-    }
-    const long frames = options_.frames > 0 ? options_.frames
-                        : options_.autoplay  ? kAutoplayDefaultFrames
-                                             : kHeadlessDefaultFrames;
-    std::unique_ptr<Autoplay> bot = options_.autoplay ? std::make_unique<Autoplay>(runtime_) : nullptr;
-    bool ok = true;
-    for (long f = 1; f <= frames; ++f) {
-        InputSnapshot in = scriptedInput(f);
-        if (bot && bot->wantsTap())
-            in.pressed = in.released = true;
-        runtime_.frame(kHeadlessFrame, in);
-        if (f == 1)
-            stampFirstFrame();
-        const bool botDone = bot && bot->doneWatching();
-        ok = maybeScreenshot(f, f == frames || botDone) && ok;
-        if (botDone)
-            break;
-    }
-    if (options_.report)
-        std::cout << report() << std::endl;
-    return ok ? 0 : 1;
-}
-
-int Game::runWindow()
-{
-    SdlVideo video;
-    std::string error;
-    if (!video.open(options_.windowWidth, options_.windowHeight, options_.fullscreen, assetsDir_, runtime_.log(),
-                    error)) {
-        std::cerr << "cratestack: cannot open a window: " << error << '\n';
+    backend_ = openBackend();
+    if (!backend_)
         return 1;
-    }
-    video.scene().addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
-    runtime_.setAudio(std::make_unique<SdlAudio>(assetsDir_, runtime_.log()));
-    if (std::string err = runtime_.loadSceneNow(options_.scene); !err.empty()) {
-        std::cerr << "cratestack: " << err << '\n';
-        return 2;
-    }
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    bool ok = true;
-    std::unique_ptr<Autoplay> bot = options_.autoplay ? std::make_unique<Autoplay>(runtime_) : nullptr;
-    for (long f = 1; options_.frames < 0 || f <= options_.frames; ++f) {
-        InputSnapshot in = video.poll();
-        if (in.quit)
-            break;
-        if (bot && bot->wantsTap())
-            in.pressed = in.released = true;
-        const auto now = Clock::now();
-        // A long stall (window dragged, debugger) must not fling the crates.
-        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-        last = now;
-        runtime_.frame(dt, in);
-        video.present(runtime_);
-        if (f == 1)
-            stampFirstFrame();
-        if (screenshotDue(f, f == options_.frames)) {
-            if (!video.saveWindowScreenshot(options_.screenshot, error)) {
-                std::cerr << "cratestack: screenshot failed: " << error << '\n';
-                ok = false;
-            }
+    runtime_.setAudio(backend_->makeAudio());
+    if (!options_.record.empty()) {
+        if (std::string err = startRecording(); !err.empty()) {
+            std::cerr << "cratestack: " << err << '\n';
+            return 2;
         }
     }
+    if (std::string err = runtime_.loadSceneNow(options_.scene); !err.empty()) {
+        std::cerr << "cratestack: " << err << '\n';
+        return 2;
+    }
+    if (options_.frames > 0)
+        lastFrame_ = options_.frames;
+    else if (options_.headless)
+        lastFrame_ = options_.autoplay ? kAutoplayDefaultFrames : kHeadlessDefaultFrames;
+    bot_ = options_.autoplay ? std::make_unique<Autoplay>(runtime_) : nullptr;
+    return 0;
+}
+
+bool Game::frame()
+{
+    assert(backend_ && "Game::frame() runs only after start() has returned 0");
+    ++frame_;
+    InputSnapshot in = backend_->poll();
+    if (in.quit)
+        return false;
+    if (bot_ && bot_->wantsTap())
+        in.pressed = in.released = true;
+    float seconds = backend_->frameSeconds();
+    if (replay_)
+        seconds = replay_->secondsAt(frame_);
+    if (recorder_)
+        recorder_->frame(frame_, in, seconds);
+    runtime_.frame(seconds, in);
+    backend_->present(runtime_);
+    if (frame_ == 1)
+        stampFirstFrame();
+    // A headless run ends once the bot has watched its run end, unless
+    // --frames said how long it is, and not before the script has pressed what
+    // it asked for and no ad is up; a window stays open for whoever is watching.
+    const bool botDone = options_.headless && bot_ && options_.frames <= 0 && bot_->doneWatching() &&
+                         !scriptGoesOnAfter(options_, frame_) && !(ads_ && ads_->videoShowing());
+    // The player said yes to "Quit?": this frame was the last.
+    const bool last = frame_ == lastFrame_ || botDone || runtime_.quitRequested();
+    if (screenshotDue(frame_, last)) {
+        std::string error;
+        if (!backend_->saveScreenshot(runtime_, options_.screenshot, error)) {
+            std::cerr << "cratestack: screenshot failed: " << error << '\n';
+            ok_ = false;
+        }
+    }
+    return !last;
+}
+
+int Game::finish()
+{
+    if (options_.headless && !options_.screenshot.empty() && !screenshotTaken_) {
+        std::cerr << "cratestack: no screenshot saved: the run ended before frame " << options_.screenshotFrame << '\n';
+        ok_ = false;
+    }
+    if (recorder_) {
+        recorder_->finish(static_cast<long>(runtime_.frameCount()));
+        if (!recorder_->ok()) {
+            std::cerr << "cratestack: --record: writing '" << recorder_->path() << "' failed\n";
+            ok_ = false;
+        }
+    }
+    SettingsStore& store = runtime_.store();
+    store.flush();  // a last try for anything still waiting
     if (options_.report)
         std::cout << report() << std::endl;
-    return ok ? 0 : 1;
+    if (store.allSaved())
+        return ok_ ? 0 : 1;
+    std::cerr << "cratestack: " << store.unsavedWrites() << " write(s) of saved progress did not reach '"
+              << store.path() << "' (" << store.error() << "); this run's progress since then is lost\n";
+    return 3;
+}
+
+void Game::showFolderInUse()
+{
+    SdlBackend window(assetsDir_, runtime_.log());
+    std::string error;
+    if (!window.open(options_.windowWidth, options_.windowHeight, options_.fullscreen, error))
+        return;  // the line on stderr has said it
+    window.addOverlay(SaveNotice::folderInUse(folderInUse_));
+    // Until the player quits or taps, or --frames runs out.
+    for (long f = 1; options_.frames < 0 || f <= options_.frames; ++f) {
+        const InputSnapshot in = window.poll();
+        if (in.quit || in.released)
+            break;
+        window.present(runtime_);
+        if (screenshotDue(f, f == options_.frames) && !window.saveScreenshot(runtime_, options_.screenshot, error))
+            std::cerr << "cratestack: screenshot failed: " << error << '\n';
+    }
 }
 
 void Game::stampFirstFrame() const
@@ -272,8 +400,9 @@ std::string Game::report()
     out << "{\"scene\":\"" << runtime_.activeSceneName() << "\",\"frames\":" << runtime_.frameCount()
         << ",\"result\":\"" << result << "\",\"counted\":" << (manager ? manager->surv : 0)
         << ",\"coins\":" << (manager ? manager->Coins : 0)
-        << ",\"total_coins\":" << runtime_.store().getInt(SavedProgress::kTotalCoins) << ",\"crates\":" << crates
-        << ",\"landed\":" << landed << "}";
+        << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
+        << ",\"saved\":" << (runtime_.store().allSaved() ? "true" : "false") << ",\"crates\":" << crates
+        << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0) << "}";
     return out.str();
 }
 

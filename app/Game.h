@@ -9,18 +9,35 @@
 namespace cs {
 
 class AdNetwork;
+class Autoplay;
+class Backend;
+class FolderLock;
+class ReplayRecorder;
 class SceneCatalog;
+struct Replay;
 
 // One run of the program: sets up the runtime from the options, loads the
-// run-wide templates and the first scene, and runs the frame loop headless or
-// in a window.
+// run-wide templates and the first scene, and runs frames through a backend,
+// headless or in a window. A frame at a time, so a browser's loop can drive it:
+//   setUp(), start(), frame() until it returns false, finish().
 class Game {
 public:
     explicit Game(Options options);
     ~Game();
 
-    // Everything up to the first frame; "" or what stopped it.
+    // The store, the ad network, the classes, the templates and the scene
+    // list; "" or what stopped it.
     std::string setUp();
+    // After setUp(): opens the backend (a window unless headless) and loads
+    // the first scene. 0, or the exit code after a message on stderr.
+    int start();
+    // Runs one frame: input, the runtime's frame, the picture, a screenshot
+    // when one is due. False once the run is over (the window closed, the
+    // last frame of --frames, or headless, the bot has watched its run end).
+    bool frame();
+    // After the last frame: the report when asked for and the check that
+    // every write reached the save; returns the exit code.
+    int finish();
     // The whole run; returns the exit code.
     int run();
 
@@ -31,16 +48,25 @@ public:
     std::string report();
 
 private:
-    int runHeadless();
-    int runWindow();
+    int checkDataAndReport();
+    // The backend the options ask for; null and a message on stderr when it cannot open.
+    std::unique_ptr<Backend> openBackend();
     // Whether --screenshot wants this frame (once per run).
     bool screenshotDue(long frame, bool lastFrame);
-    bool maybeScreenshot(long frame, bool lastFrame);
     // With --stamp-first-frame: the clock reading that start-up benchmarks look for.
     void stampFirstFrame() const;
     std::string openStore();
+    // --replay: reads the file and takes the run's scene, seed, length and ads from it.
+    std::string loadReplay();
+    // --record: opens the file and writes what the run starts from.
+    std::string startRecording();
+    // In a window: shows that the data folder is in use until the player quits.
+    void showFolderInUse();
 
     Options options_;
+    // Held for as long as the store is open (so declared before the runtime).
+    std::unique_ptr<FolderLock> folderLock_;
+    std::string folderInUse_;  // set when another game holds the data folder
     Runtime runtime_;
     std::unique_ptr<SceneCatalog> catalog_;
     std::string dataDir_;
@@ -48,6 +74,16 @@ private:
     bool screenshotTaken_ = false;
     // ads: the local ad network; declared after runtime_ so that it goes first
     std::unique_ptr<AdNetwork> ads_;
+
+    // The loop's state between frames. The backend goes before the runtime,
+    // whose sound output it made, so the window closes first.
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<Autoplay> bot_;
+    std::unique_ptr<Replay> replay_;            // --replay: the run being played again
+    std::unique_ptr<ReplayRecorder> recorder_;  // --record
+    long frame_ = 0;       // frames begun, from 1
+    long lastFrame_ = -1;  // -1: until the window is closed
+    bool ok_ = true;       // false once a screenshot failed
 };
 
 }  // namespace cs

@@ -2,7 +2,10 @@
 
 #include "ads/AdsClasses.h"
 #include "camera/CameraClasses.h"
+#include "feedback/FeedbackClasses.h"
 #include "level/LevelClasses.h"
+#include "menu/MenuClasses.h"
+#include "progress/ProgressClasses.h"
 #include "shop/ShopClasses.h"
 #include "stacking/StackingClasses.h"
 
@@ -15,6 +18,9 @@ void registerGameClasses()
     registerCameraClasses();
     registerShopClasses();
     registerAdsClasses();
+    registerMenuClasses();
+    registerProgressClasses();
+    registerFeedbackClasses();
 }
 
 void resetGameRunWideValues()

@@ -4,26 +4,35 @@
 
 #include <iostream>
 #include <sstream>
+#include <tuple>
 
 namespace cs {
 
 namespace {
+
+constexpr long kMostFrames = 1000000000L;
+
+// Frame numbers are plain decimal digits, 1 to kMostFrames: no sign, no
+// spaces, no 0x or leading-zero octal.
+bool parseFrameNumber(const std::string& text, long& out)
+{
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out = std::stol(text);
+    return out >= 1 && out <= kMostFrames;
+}
 
 bool parseFrameList(const std::string& text, std::vector<long>& out, std::string& error)
 {
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ',')) {
-        try {
-            std::size_t used = 0;
-            long v = std::stol(item, &used);
-            if (used != item.size() || v < 1)
-                throw std::invalid_argument(item);
-            out.push_back(v);
-        } catch (const std::exception&) {
+        long v = 0;
+        if (!parseFrameNumber(item, v)) {
             error = "'" + item + "' is not a frame number (1 or more)";
             return false;
         }
+        out.push_back(v);
     }
     return true;
 }
@@ -41,6 +50,23 @@ bool parsePressList(const std::string& text, std::vector<Options::Press>& out, s
             return false;
         }
         out.push_back({frame[0], item.substr(colon + 1)});
+    }
+    return true;
+}
+
+bool parseKeyList(const std::string& text, std::vector<Options::Key>& out, std::string& error)
+{
+    std::vector<Options::Press> pairs;
+    if (!parsePressList(text, pairs, error)) {
+        error = "a key press is FRAME:KEY (e.g. 120:back)";
+        return false;
+    }
+    for (const auto& p : pairs) {
+        if (p.object != "back" && p.object != "pause" && p.object != "enter" && p.object != "focus-lost") {
+            error = "'" + p.object + "' is not a key: back, pause, enter or focus-lost";
+            return false;
+        }
+        out.push_back({p.frame, p.object});
     }
     return true;
 }
@@ -68,21 +94,24 @@ int parseOptions(int argc, char** argv, Options& out)
 {
     CLI::App app{"Crate Stack: swing, drop and stack crates as high as you dare."};
     app.set_version_flag("--version", std::string("cratestack ") + CS_VERSION);
-    std::string taps, presses, window;
+    std::string taps, presses, keys, window;
     app.add_option("--scene", out.scene, "Scene to start in (default Mainmenu)");
     app.add_option("--data-dir", out.dataDir, "Folder of the save database (default: the player's data folder)");
     app.add_flag("--headless", out.headless, "No window, no sound, fixed 1/60 s frames");
-    app.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::Range(1L, 1000000000L));
+    std::string frames, screenshotFrame;
+    app.add_option("--frames", frames, "Stop after this many frames (decimal, 1 or more)");
     app.add_option("--tap-at", taps, "Frames at which to tap, e.g. 60,180,300");
     app.add_option("--press", presses, "Buttons to press, FRAME:OBJECT[,FRAME:OBJECT...] (object path in the scene)");
+    app.add_option("--key-at", keys,
+                   "Keys to press headless, FRAME:KEY[,FRAME:KEY...]; KEY is back (Escape), pause (P), enter or "
+                   "focus-lost");
     std::string seed;
     app.add_option("--seed", seed, "Seed of the random generator (0 or more)");
     app.add_option("--screenshot", out.screenshot, "Save a PNG of one frame to this file");
-    app.add_option("--screenshot-frame", out.screenshotFrame, "Frame to save (default: the last)")
-        ->check(CLI::Range(1L, 1000000000L));
+    app.add_option("--screenshot-frame", screenshotFrame, "Frame to save (default: the last; not after --frames)");
     app.add_flag("--report", out.report, "Print one JSON line about the run at exit");
     app.add_flag("--check-data", out.checkData, "Validate every shipped data file and exit (0 good, 2 bad)");
-    app.add_option("--window", window, "Window size WxH (default 540x960)");
+    app.add_option("--window", window, "Window size WxH (default " + std::to_string(kCanvasWidth) + "x" + std::to_string(kCanvasHeight) + ")");
     app.add_flag("--fullscreen", out.fullscreen, "Start in full screen");
     app.add_option("--log", out.logFile, "Also write the log to this file");
     app.add_flag("--verbose", out.verbose, "Show debug lines on stderr");
@@ -92,6 +121,11 @@ int parseOptions(int argc, char** argv, Options& out)
     app.add_flag("--stamp-first-frame", out.stampFirstFrame,
                  "Print first_frame_us=<monotonic clock, microseconds> once the first frame is done (shown, in a "
                  "window)");
+    app.add_option("--record", out.record, "Write the run's seed and the frames of every tap and press to FILE");
+    // A replay brings its own scene, seed, input and length.
+    app.add_option("--replay", out.replay, "Play a file from --record again, headless, frame for frame")
+        ->excludes("--record", "--scene", "--seed", "--tap-at", "--press", "--key-at", "--autoplay", "--frames",
+                   "--ad-outcome", "--data-dir");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -109,6 +143,19 @@ int parseOptions(int argc, char** argv, Options& out)
         std::cerr << "cratestack: --seed: '" << seed << "' is not a whole number of 0 or more (see cratestack --help)\n";
         return 2;
     }
+    for (auto [flag, text, value] : {std::tuple{"--frames", &frames, &out.frames},
+                                     std::tuple{"--screenshot-frame", &screenshotFrame, &out.screenshotFrame}}) {
+        if (app.count(flag) > 0 && !parseFrameNumber(*text, *value)) {
+            std::cerr << "cratestack: " << flag << ": '" << *text << "' is not a frame number from 1 to " << kMostFrames
+                      << " (see cratestack --help)\n";
+            return 2;
+        }
+    }
+    if (out.screenshotFrame > 0 && out.frames > 0 && out.screenshotFrame > out.frames) {
+        std::cerr << "cratestack: --screenshot-frame " << out.screenshotFrame << " comes after the last frame (--frames "
+                  << out.frames << "), so nothing would be saved (see cratestack --help)\n";
+        return 2;
+    }
     std::string error;
     if (!taps.empty() && !parseFrameList(taps, out.tapFrames, error)) {
         std::cerr << "cratestack: --tap-at: " << error << " (see cratestack --help)\n";
@@ -118,10 +165,16 @@ int parseOptions(int argc, char** argv, Options& out)
         std::cerr << "cratestack: --press: " << error << " (see cratestack --help)\n";
         return 2;
     }
+    if (!keys.empty() && !parseKeyList(keys, out.keys, error)) {
+        std::cerr << "cratestack: --key-at: " << error << " (see cratestack --help)\n";
+        return 2;
+    }
     if (!window.empty() && !parseWindowSize(window, out.windowWidth, out.windowHeight)) {
         std::cerr << "cratestack: --window: '" << window << "' is not WxH between 90x160 and 8192x8192 (see cratestack --help)\n";
         return 2;
     }
+    if (!out.replay.empty())
+        out.headless = true;
     return 0;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Canvas.h"
+
 namespace cs {
 
 // Everything the command line can say.
@@ -17,20 +19,28 @@ struct Options {
         std::string object;
     };
     std::vector<Press> presses;
+    // Headless keys: "back" (Escape), "pause" (P), "enter", or "focus-lost".
+    struct Key {
+        long frame = 0;
+        std::string key;
+    };
+    std::vector<Key> keys;
     unsigned long long seed = 1;
     bool seedGiven = false;
     std::string screenshot;
     long screenshotFrame = -1;
     bool report = false;
     bool checkData = false;
-    int windowWidth = 540;
-    int windowHeight = 960;
+    int windowWidth = kCanvasWidth;
+    int windowHeight = kCanvasHeight;
     bool fullscreen = false;
     std::string logFile;
     bool verbose = false;
     bool autoplay = false;
     std::string adOutcome;  // "", "finished", "skipped" or "failed"
     bool stampFirstFrame = false;  // start-up benchmarks time the program against this stamp
+    std::string record;  // write the run's seed and input to this replay file
+    std::string replay;  // play this replay file headless (it says the scene, seed, input and frames)
 };
 
 // Parses argv. Returns 0 to go on, -1 after --help or --version (stop, all

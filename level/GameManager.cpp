@@ -1,6 +1,7 @@
 #include "level/GameManager.h"
 
 #include "camera/CameraFollow.h"
+#include "level/CoinArithmetic.h"
 #include "level/SavedProgress.h"
 #include "platform/base/Log.h"
 #include "platform/core/Runtime.h"
@@ -13,7 +14,8 @@ bool GameManager::gameover = false;
 bool GameManager::LevelCompleted = false;
 bool GameManager::countbool = false;
 int GameManager::TotalCoins = 0;
-bool GameManager::everRegistered_ = false;
+bool GameManager::crateChoiceFollowed_ = false;
+int GameManager::rewardsPaid_ = 0;
 
 namespace {
 constexpr int kCoinsPerBox = 3;
@@ -31,6 +33,7 @@ void GameManager::describe(Describe<GameManager>& d)
         .field("move_Speed", &GameManager::move_Speed)
         .field("ViewCam", &GameManager::ViewCam)
         .field("cameraScript", &GameManager::cameraScript)
+        .field("maxViewSize", &GameManager::maxViewSize)
         .field("CoinUi", &GameManager::CoinUi)
         .field("cointext", &GameManager::cointext)
         .field("Coins", &GameManager::Coins)
@@ -65,7 +68,8 @@ void GameManager::resetRunWideValues()
     LevelCompleted = false;
     countbool = false;
     TotalCoins = 0;
-    everRegistered_ = false;
+    crateChoiceFollowed_ = false;
+    rewardsPaid_ = 0;
 }
 
 void GameManager::awake()
@@ -76,11 +80,30 @@ void GameManager::awake()
     setActiveOf(LevelCompleteUI, false);
     gameover = false;
     setActiveOf(gameOverUI, false);
-    if (!instan) {
+    if (!instan)
         instan = Handle<GameManager>(this);
-        everRegistered_ = true;
+    if (!crateChoiceFollowed_) {
+        crateChoiceFollowed_ = true;
+        followStoredCrateChoice();
     }
     copyCrateTemplates();
+}
+
+int GameManager::storedEquippedCrate(SettingsStore& store)
+{
+    for (int n = SavedProgress::kShopCrates; n >= 1; --n)
+        if (store.getInt(SavedProgress::crateKey(n)) == SavedProgress::Equipped)
+            return n;
+    return 0;
+}
+
+void GameManager::followStoredCrateChoice()
+{
+    // Reading the states writes nothing: the store already says what it is.
+    const int chosen = storedEquippedCrate(store());
+    setActiveOf(DefaultCrateSpawner, chosen == 0);
+    for (std::size_t i = 0; i < BuyCrateSpawners.size(); ++i)
+        setActiveOf(BuyCrateSpawners[i], static_cast<int>(i) + 1 == chosen);
 }
 
 void GameManager::copyCrateTemplates()
@@ -89,15 +112,20 @@ void GameManager::copyCrateTemplates()
     if (parent == nullptr) {
         log().warning("level manager: no Container set; crates are copied to the top of the scene");
     }
-    auto copy = [&](const Handle<GameObject>& crate) {
-        if (const GameObject* original = crate.get())
-            instantiate(*original, parent);
-        else
+    crateInPlay_ = -1;
+    auto copy = [&](const Handle<GameObject>& crate, int number) {
+        const GameObject* original = crate.get();
+        if (original == nullptr) {
             log().warning("level manager: a crate template is not set in level data");
+            return;
+        }
+        instantiate(*original, parent);
+        if (original->activeSelf() && crateInPlay_ < 0)
+            crateInPlay_ = number;
     };
-    copy(DefaultCrateSpawner);
-    for (const auto& crate : BuyCrateSpawners)
-        copy(crate);
+    copy(DefaultCrateSpawner, 0);
+    for (std::size_t i = 0; i < BuyCrateSpawners.size(); ++i)
+        copy(BuyCrateSpawners[i], static_cast<int>(i) + 1);
 }
 
 void GameManager::start()
@@ -115,8 +143,8 @@ void GameManager::MoveCamera()
     ++surv;
     ++count;
 
-    Coins += kCoinsPerBox;
-    TotalCoins += kCoinsPerBox;
+    Coins = addCoins(Coins, kCoinsPerBox);
+    TotalCoins = addCoins(TotalCoins, kCoinsPerBox);
     store().setInt(SavedProgress::kTotalCoins, TotalCoins);
     log().debug(std::to_string(TotalCoins));
     setTextOf(cointext, std::to_string(Coins));
@@ -124,7 +152,12 @@ void GameManager::MoveCamera()
 
     if (count == kZoomEvery && countbool) {
         count = 0;
-        if (Camera* cam = ViewCam.get())
+        Camera* cam = ViewCam.get();
+        // At the widest view the step is left out: the camera follows the
+        // tower's top from there (CameraFollow's keepInView).
+        if (maxViewSize > 0.0f && cam != nullptr && cam->size + kZoomStep > maxViewSize)
+            return;
+        if (cam != nullptr)
             cam->size += kZoomStep;
         if (CameraFollow* follow = cameraScript.get())
             follow->targetPos.y += kZoomStep;
@@ -162,18 +195,27 @@ void GameManager::RestartLevel()
     runtime().requestSceneLoad(runtime().activeSceneName());
 }
 
-void GameManager::rewarded(SettingsStore& store)
+int GameManager::rewarded(SettingsStore& store)
 {
-    TotalCoins += kRewardCoins;
+    // From the stored balance: outside a level the level side's copy is not
+    // loaded (or lags behind a purchase), and it must not decide what is paid.
+    TotalCoins = addCoins(store.getInt(SavedProgress::kTotalCoins), kRewardCoins);
     store.setInt(SavedProgress::kTotalCoins, TotalCoins);
+    ++rewardsPaid_;
+    if (GameManager* live = instan.get()) {
+        live->Coins = addCoins(live->Coins, kRewardCoins);
+        live->showRunCoins();
+    }
+    return TotalCoins;
 }
 
-bool GameManager::grantReward(SettingsStore& store)
+void GameManager::showRunCoins()
 {
-    if (!everRegistered_)
-        return false;
-    rewarded(store);
-    return true;
+    setTextOf(cointext, std::to_string(Coins));
+    if (gameOverUI && gameOverUI->activeSelf())
+        setTextOf(Coinstxt, "+" + std::to_string(Coins));
+    if (LevelCompleteUI && LevelCompleteUI->activeSelf())
+        setTextOf(Coinslvl, "+" + std::to_string(Coins));
 }
 
 }  // namespace cs

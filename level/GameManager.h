@@ -26,8 +26,6 @@ public:
 
     // The run is on while it has ended neither way.
     static bool runIsOn() { return !gameover && !LevelCompleted; }
-    // True once any level manager has registered in this run of the program.
-    static bool everRegistered() { return everRegistered_; }
     // Back to the values the program starts with (tests start each case from here).
     static void resetRunWideValues();
 
@@ -38,6 +36,9 @@ public:
     float move_Speed = 2.0f;
     Handle<Camera> ViewCam;
     Handle<CameraFollow> cameraScript;
+    // Zoom steps widen the view only while its size stays within this (0: no
+    // limit), so that a crate stays big enough to see; the endless level sets it.
+    float maxViewSize = 0.0f;
     Handle<GameObject> CoinUi;
     Handle<Text> cointext;
     int Coins = 0;
@@ -65,25 +66,38 @@ public:
     void LevelComplete();
     void NextLevel();
     void RestartLevel();
-    // The rewarded-video prize: 50 coins on the run-wide balance, stored at
-    // once. It touches only run-wide values, so it works after the level that
-    // registered the manager has been left.
-    static void rewarded(SettingsStore& store);
-    // The reward as the ad side grants it: through the registered manager,
-    // so nothing happens before any level has registered one in this run.
-    // Returns whether the coins were granted.
-    static bool grantReward(SettingsStore& store);
+    // The rewarded-video prize: 50 coins on the stored balance, in one write,
+    // from wherever the video was watched (menu, shop or level). The level
+    // side's copy becomes the new balance, and a level that is live counts
+    // the coins among its run's coins, so its HUD and end panels show them.
+    // Returns the new balance, for the other copies to follow.
+    static int rewarded(SettingsStore& store);
+    // Rewards paid in this run of the program; the screen shows each new one.
+    static int rewardsPaid() { return rewardsPaid_; }
 
     // Boxes counted since the last zoom step.
     int zoomCount() const { return count; }
+    // The crate whose template copy makes this level's boxes: 1 to 12 for the
+    // shop's crates, 0 for the default crate, -1 when no template was on.
+    int crateInPlay() const { return crateInPlay_; }
+    // The crate the stored crate states say is equipped: the highest-numbered
+    // one stored as equipped (the shop shows that one), or 0 when none is.
+    static int storedEquippedCrate(SettingsStore& store);
 
     static void describe(Describe<GameManager>& d);
 
 private:
     void copyCrateTemplates();
+    // Once per run of the program: the crate templates' active flags are not
+    // saved, so the first level switches on the template of the stored choice.
+    void followStoredCrateChoice();
+    // The run's coins on the HUD and on whichever end panel is up.
+    void showRunCoins();
 
     int count = 0;
-    static bool everRegistered_;
+    int crateInPlay_ = -1;
+    static bool crateChoiceFollowed_;
+    static int rewardsPaid_;
 };
 
 }  // namespace cs

@@ -12,16 +12,23 @@ namespace {
 constexpr float kClimbPerBox = 1.0f;
 }  // namespace
 
-bool countCrateAndClimb(Component& marker, const GameObject& crate, const std::string& markerKind)
+bool countCrate(Component& marker, const GameObject& crate, const std::string& markerKind)
 {
-    GameObject& self = *marker.owner();
     GameManager* manager = GameManager::instan.get();
     if (manager == nullptr) {
-        marker.runtime().log().warning(markerKind + " '" + self.name() + "': crate '" + crate.name() +
+        marker.runtime().log().warning(markerKind + " '" + marker.owner()->name() + "': crate '" + crate.name() +
                                        "' is not counted, no level manager is registered");
         return false;
     }
     manager->MoveCamera();
+    return true;
+}
+
+bool countCrateAndClimb(Component& marker, const GameObject& crate, const std::string& markerKind)
+{
+    if (!countCrate(marker, crate, markerKind))
+        return false;
+    GameObject& self = *marker.owner();
     const Vec3 p = self.position();
     self.setPosition({p.x, p.y + kClimbPerBox, p.z});
     return true;

@@ -1,6 +1,9 @@
 #include "level/UiHolder.h"
 
+#include <string>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/base/Log.h"
 
 namespace cs {
@@ -16,6 +19,32 @@ void UiHolder::onTrigger(GameObject& other)
         return;
     }
     instantiate(*icon, panel);
+    ++cratesIn_;
+    setTextOf(countText, std::to_string(cratesIn_));
+    if (capacity > 0)
+        makeRoom(*panel);
+}
+
+std::string UiHolder::validate() const
+{
+    return capacity >= 0 ? "" : "field 'capacity': the number of icons a panel shows, 0 for no limit";
+}
+
+// Icons destroyed here stay children until the end of the frame, so count
+// the ones that are not on their way out.
+void UiHolder::makeRoom(GameObject& panel)
+{
+    int kept = 0;
+    for (const auto& child : panel.children())
+        kept += child->isDestroyed() ? 0 : 1;
+    for (const auto& child : panel.children()) {
+        if (kept <= capacity)
+            break;
+        if (!child->isDestroyed()) {
+            runtime().destroy(*child);
+            --kept;
+        }
+    }
 }
 
 }  // namespace cs

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "level/CoinArithmetic.h"
 #include "level/GameManager.h"
 #include "platform/base/Log.h"
 #include "platform/core/Runtime.h"
@@ -70,6 +71,8 @@ std::string numberedAfterOne(const char* stem, int n) { return n == 1 ? stem : s
 bool visible(const Handle<GameObject>& object) { return object && object->isVisible(); }
 
 }  // namespace
+
+int Shop::priceOf(int crateNumber) { return offerOf(crateNumber).price; }
 
 int& Shop::crateState(int crateNumber) { return *offerOf(crateNumber).state; }
 
@@ -168,14 +171,23 @@ void Shop::buyCrate(int crateNumber)
         log().debug("Not Enough Coins");
         return;
     }
-    Totalc -= offer.price;
-    GameManager::TotalCoins -= offer.price;
-    store().setInt(SavedProgress::kTotalCoins, Totalc);
+    Totalc = spendCoins(Totalc, offer.price);
+    GameManager::TotalCoins = spendCoins(GameManager::TotalCoins, offer.price);
+    *offer.state = SavedProgress::Equipped;
+    // The coins, the crate and the crate it takes over from in one write: a
+    // purchase is never half stored, and only one crate is stored as equipped.
+    StateChanges changes{{SavedProgress::kTotalCoins, Totalc}, {offer.key, *offer.state}};
+    demoteOthersStoredAsEquipped(crateNumber, changes);
+    store().setInts(changes);
 
     setActiveOf(DefaultCrate, false);
     setActiveOf(crateTemplates[n], true);
     setActiveOf(buyButtons[n], false);
     setActiveOf(equipButtons[n], true);
+    // The bought crate is the equipped one, whatever this visit's restore
+    // made of its labels: its button shows exactly that.
+    setActiveOf(equippedLabels[n], true);
+    setActiveOf(equipLabels[n], false);
     for (std::size_t j = 0; j < kCrates; ++j) {
         if (j == n)
             continue;
@@ -185,15 +197,15 @@ void Shop::buyCrate(int crateNumber)
             setActiveOf(equipLabels[j], true);
         }
     }
-    *offer.state = SavedProgress::Equipped;
-    store().setInt(offer.key, *offer.state);
     log().debug(offer.boughtLine);
 }
 
 // ---------------------------------------------------------------- equipping
 
 // The press is decided by what the crate shows: its equip label equips it,
-// otherwise the press unequips it. Only this crate's state is stored.
+// otherwise the press unequips it. This crate's state is stored, and in the
+// same write any other crate stored as equipped becomes owned, not equipped:
+// the store then names the crate that the levels spawn.
 void Shop::pressEquip(int crateNumber)
 {
     const CrateOffer& offer = offerOf(crateNumber);
@@ -204,7 +216,19 @@ void Shop::pressEquip(int crateNumber)
         equipCrate(index);
     else
         unequipCrate(index);
-    store().setInt(offer.key, *offer.state);
+    StateChanges changes{{offer.key, *offer.state}};
+    demoteOthersStoredAsEquipped(crateNumber, changes);
+    store().setInts(changes);
+}
+
+void Shop::demoteOthersStoredAsEquipped(int crateNumber, StateChanges& changes)
+{
+    for (int j = 1; j <= kCrates; ++j) {
+        if (j == crateNumber || crateState(j) != SavedProgress::Equipped)
+            continue;
+        crateState(j) = SavedProgress::OwnedNotEquipped;
+        changes.emplace_back(offerOf(j).key, crateState(j));
+    }
 }
 
 void Shop::equipCrate(int index)

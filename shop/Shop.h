@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "level/SavedProgress.h"
 #include "platform/core/Behaviour.h"
@@ -31,6 +33,8 @@ public:
     static int& crateState(int crateNumber);
     // Back to the values the program starts with (tests start each case from here).
     static void resetRunWideValues();
+    // What crate N (1 to 12) costs.
+    static int priceOf(int crateNumber);
 
     // ---- level data, in the order level data describes them
     Handle<GameObject> DefaultCrate;
@@ -62,7 +66,12 @@ public:
     static void describe(Describe<Shop>& d);
 
 private:
+    using StateChanges = std::vector<std::pair<std::string, int>>;
+
     void showBalance();
+    // Every crate but this one that holds "equipped" becomes "owned, not
+    // equipped", in memory and in the changes about to be stored.
+    static void demoteOthersStoredAsEquipped(int crateNumber, StateChanges& changes);
     void restoreCrate(int index);
     void equipCrate(int index);
     void unequipCrate(int index);

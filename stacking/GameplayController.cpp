@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "level/CoinArithmetic.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/base/Log.h"
@@ -110,7 +111,7 @@ void GameplayController::MoveCamera()
     if (++moveCount < kCallsPerAward)
         return;
     moveCount = 0;
-    Coinscollected += coinaward;
+    Coinscollected = addCoins(Coinscollected, coinaward);
     playSoundOf(CoinUi);
 }
 

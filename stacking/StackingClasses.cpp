@@ -8,6 +8,7 @@
 #include "stacking/GameplayController.h"
 #include "stacking/GemPickup.h"
 #include "stacking/Player.h"
+#include "stacking/SpawnAboveStack.h"
 #include "stacking/boxpos.h"
 #include "stacking/rgb.h"
 
@@ -25,6 +26,7 @@ void registerStackingClasses()
     r.add<Player>();
     r.add<rgb>();
     r.add<GameplayController>();
+    r.add<SpawnAboveStack>();
 }
 
 void resetStackingRunWideValues()

@@ -57,14 +57,14 @@ int renderFigure()
         return 1;
     }
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, SceneRenderer::kCanvasWidth, SceneRenderer::kCanvasHeight, 32,
+        SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32,
                                        SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (renderer == nullptr) {
         std::fprintf(stderr, "render: no software renderer: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_RenderSetLogicalSize(renderer, SceneRenderer::kCanvasWidth, SceneRenderer::kCanvasHeight);
+    SDL_RenderSetLogicalSize(renderer, kCanvasWidth, kCanvasHeight);
     double seconds = 0.0;
     {
         SceneRenderer scene(renderer, findAssetsDir(), rt.log());
@@ -81,7 +81,7 @@ int renderFigure()
     int crates = 0;
     rt.forEachLive([&](GameObject& o) { crates += o.tag() == "Box" && o.isVisible() ? 1 : 0; });
     std::printf("level=%s crates=%d width=%d height=%d ms_per_frame=%.3f\n", kLevel, crates,
-                SceneRenderer::kCanvasWidth, SceneRenderer::kCanvasHeight, seconds * 1e3 / kTimedFrames);
+                kCanvasWidth, kCanvasHeight, seconds * 1e3 / kTimedFrames);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 // The programs it runs sit beside it: bench_figures, bench_raw_box2d,
 // bench_bare_sdl and cratestack.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ constexpr double kFrameBudgetMs = 16.7;
 constexpr double kRenderGoalMs = 4.0;
 constexpr double kMemoryGoalMb = 64.0;
 constexpr double kFlatToleranceMb = 2.0;  // growth from load 10 to load 200 that still counts as flat
+constexpr double kIdleGoalPercent = 5.0;   // of one core, for a menu where nothing moves
 
 std::string programDir()
 {
@@ -235,6 +237,76 @@ void memoryRows(Table& table)
     }
 }
 
+// CPU seconds used so far by the children that have been waited for.
+double childCpuSeconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_CHILDREN, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// The main menu in an offscreen window, nobody touching it: CPU share and
+// frame rate over 300 frames, start-up left out (a run of 360 frames less a
+// run of 60).
+void idleMenuRow(Table& table)
+{
+    const std::string name = "idle main menu, offscreen window";
+    const std::string goal = "<= 5 % of a core";
+    const fs::path data = fs::temp_directory_path() / "cratestack-bench-idle";
+    std::fprintf(stderr, "bench: idle main menu\n");
+    double cpu[2] = {0, 0};
+    double wall[2] = {0, 0};
+    const long frames[2] = {60, 360};
+    for (int i = 0; i < 2; ++i) {
+        fs::remove_all(data);
+        const double before = childCpuSeconds();
+        const cs::bench::Finished run = cs::bench::runProgram(
+            {program("cratestack"), "--frames", std::to_string(frames[i]), "--data-dir", data.string()});
+        if (run.exitCode != 0) {
+            table.add(failedRow(name, goal));
+            return;
+        }
+        cpu[i] = childCpuSeconds() - before;
+        wall[i] = static_cast<double>(run.exitedUs - run.startedUs) / 1e6;
+    }
+    fs::remove_all(data);
+    const double seconds = wall[1] - wall[0];
+    const double percent = seconds > 0.0 ? 100.0 * (cpu[1] - cpu[0]) / seconds : 0.0;
+    const double fps = seconds > 0.0 ? static_cast<double>(frames[1] - frames[0]) / seconds : 0.0;
+    table.add({name, fixed(std::max(percent, 0.0), 1) + " % of a core (" + fixed(fps, 0) + " frames/s)", "-", "-",
+               goal, yesNo(percent <= kIdleGoalPercent)});
+}
+
+// The bot on the endless level, 60,000 frames (a bit over 16 minutes of play)
+// for each of three seeds: the crates it got counted.
+void endlessRow(Table& table)
+{
+    const std::string name = "Endless: crates the bot stacks in 60,000 frames, seeds 1 / 3 / 7";
+    const std::string goal = ">= 100 each";
+    std::string shown;
+    bool met = true;
+    for (const char* seed : {"1", "3", "7"}) {
+        const fs::path data = fs::temp_directory_path() / ("cratestack-bench-endless-" + std::string(seed));
+        fs::remove_all(data);
+        std::fprintf(stderr, "bench: cratestack --scene Endless --autoplay --seed %s --frames 60000\n", seed);
+        const cs::bench::Finished run =
+            cs::bench::runProgram({program("cratestack"), "--headless", "--scene", "Endless", "--autoplay", "--seed",
+                                   seed, "--frames", "60000", "--report", "--data-dir", data.string()});
+        fs::remove_all(data);
+        const std::string key = "\"counted\":";
+        const auto at = run.output.find(key);
+        if (run.exitCode != 0 || at == std::string::npos) {
+            table.add(failedRow(name, goal));
+            return;
+        }
+        const int counted = std::atoi(run.output.c_str() + at + key.size());
+        shown += (shown.empty() ? "" : " / ") + std::to_string(counted);
+        met = met && counted >= 100;
+    }
+    table.add({name, shown + " crates", "-", "-", goal, yesNo(met)});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -258,7 +330,9 @@ int main(int argc, char** argv)
     startUpRows(table, runs);
     storeRows(table, level);
     renderRow(table);
+    idleMenuRow(table);
     memoryRows(table);
+    endlessRow(table);
     std::printf("\n%s", table.text().c_str());
     return 0;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/base/Canvas.h"
 #include "platform/base/Vec3.h"
 
 namespace cs {
 
-// Where the ad overlays sit on the 540x960 canvas (pixels, top-left origin).
+// Where the ad overlays sit on the reference canvas (pixels, top-left origin).
 // The drawing and the ad network's hit tests both read these.
 struct AdRect {
     float x, y, w, h;
@@ -12,8 +13,9 @@ struct AdRect {
 };
 
 namespace AdLayout {
-inline constexpr AdRect kScreen{0.0f, 0.0f, 540.0f, 960.0f};
-inline constexpr AdRect kBanner{0.0f, 880.0f, 540.0f, 80.0f};
+inline constexpr float kBannerHeight = 80.0f;
+inline constexpr AdRect kScreen{0.0f, 0.0f, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)};
+inline constexpr AdRect kBanner{0.0f, kScreen.h - kBannerHeight, kScreen.w, kBannerHeight};
 inline constexpr AdRect kSkip{388.0f, 24.0f, 128.0f, 56.0f};
 inline constexpr AdRect kCountdown{24.0f, 24.0f, 56.0f, 56.0f};
 }  // namespace AdLayout

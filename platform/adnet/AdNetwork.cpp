@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/data/AdConfigLoader.h"
 #include "platform/adnet/AdLayout.h"
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
@@ -43,16 +42,6 @@ AdNetwork::~AdNetwork()
 {
     if (runtime_.adNetwork() == this)
         runtime_.setAdNetwork(nullptr);
-}
-
-std::unique_ptr<AdNetwork> AdNetwork::fromConfigFile(Runtime& runtime, const std::string& path)
-{
-    AdConfig config;
-    if (std::string fault = AdConfigLoader::load(path, config); !fault.empty()) {
-        runtime.log().warning(fault + "; the game runs without ads");
-        return std::make_unique<AdNetwork>(runtime);
-    }
-    return std::make_unique<AdNetwork>(runtime, std::move(config));
 }
 
 double AdNetwork::now() const { return runtime_.gameTime(); }

@@ -48,9 +48,6 @@ public:
     AdNetwork(const AdNetwork&) = delete;
     AdNetwork& operator=(const AdNetwork&) = delete;
 
-    // From the config file; a bad file is one warning line and a network with ads off.
-    static std::unique_ptr<AdNetwork> fromConfigFile(Runtime& runtime, const std::string& path);
-
     // ---- both faces of the client
     void initialise(const std::string& gameId, bool testMode) override;
     bool isReady(const std::string& placementId) const override;

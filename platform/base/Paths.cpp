@@ -62,4 +62,26 @@ std::string findAssetsDir()
     return firstExisting(candidates, "crate_default.png");
 }
 
+std::string assetNameFault(const std::string& field, const std::string& name)
+{
+    if (name.empty())
+        return "";
+    if (name.find('\0') != std::string::npos)
+        return "field '" + field + "': a name with a NUL character is not a name inside the assets folder";
+    const std::string problem = "field '" + field + "': \"" + name + "\" is not a name inside the assets folder";
+    const bool driveLetter = name.size() >= 2 && name[1] == ':';
+    if (name.front() == '/' || name.front() == '\\' || driveLetter)
+        return problem + " (an absolute path)";
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = name.find_first_of("/\\", start);
+        if (name.compare(start, (end == std::string::npos ? name.size() : end) - start, "..") == 0)
+            return problem + " (it climbs out with '..')";
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return "";
+}
+
 }  // namespace cs

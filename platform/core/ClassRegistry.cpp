@@ -1,5 +1,7 @@
 #include "platform/core/ClassRegistry.h"
 
+#include <algorithm>
+
 #include "platform/core/Components.h"
 
 namespace cs {
@@ -20,6 +22,17 @@ ClassRegistry::ClassRegistry()
     add<Image>();
     add<Text>();
     add<Button>();
+}
+
+void ClassRegistry::addInfo(const ClassInfo& info)
+{
+    auto [it, added] = classes_.try_emplace(info.name, &info);
+    if (added || it->second == &info)
+        return;
+    const std::string problem =
+        "two classes describe themselves as '" + info.name + "': give one of them another name";
+    if (std::find(problems_.begin(), problems_.end(), problem) == problems_.end())
+        problems_.push_back(problem);
 }
 
 const ClassInfo* ClassRegistry::find(const std::string& name) const

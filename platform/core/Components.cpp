@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/base/Log.h"
+#include "platform/base/Paths.h"
 #include "platform/core/Runtime.h"
 
 namespace cs {
@@ -91,7 +92,7 @@ std::string SoundSource::validate() const
 {
     if (volume < 0.0f || volume > 1.0f)
         return "field 'volume': expected a number from 0 to 1";
-    return "";
+    return assetNameFault("clip", clip);
 }
 
 void SoundSource::play()
@@ -102,7 +103,21 @@ void SoundSource::play()
     if (voice_.value >= 0)
         out.stop(voice_.value);
     playCount_ = playCount_.value + 1;
-    voice_ = out.play(clip, loop, volume);
+    voice_ = out.play(clip, loop, heardVolume());
+}
+
+float SoundSource::heardVolume() const
+{
+    if (owner() == nullptr || owner()->runtime() == nullptr)
+        return volume;
+    const bool on = isMusic() ? runtime().musicOn() : runtime().soundOn();
+    return on ? volume : 0.0f;
+}
+
+void SoundSource::refreshVolume()
+{
+    if (voice_.value >= 0 && owner() && owner()->runtime())
+        runtime().audio().setVolume(voice_.value, heardVolume());
 }
 
 void SoundSource::stop()
@@ -145,7 +160,9 @@ void Camera::describe(Describe<Camera>& d)
 
 std::string Camera::validate() const
 {
-    return size > 0.0f ? "" : "field 'size': the view size must be positive";
+    if (!(size > 0.0f))
+        return "field 'size': the view size must be positive";
+    return assetNameFault("backdrop", backdrop);
 }
 
 void Sprite::describe(Describe<Sprite>& d)
@@ -157,14 +174,24 @@ void Sprite::describe(Describe<Sprite>& d)
         .field("order", &Sprite::order);
 }
 
-std::string Sprite::validate() const { return positiveSize(size, "field 'size'"); }
+std::string Sprite::validate() const
+{
+    if (auto err = assetNameFault("picture", picture); !err.empty())
+        return err;
+    return positiveSize(size, "field 'size'");
+}
 
 void Image::describe(Describe<Image>& d)
 {
     d.name("Image").field("picture", &Image::picture).field("color", &Image::color).field("size", &Image::size);
 }
 
-std::string Image::validate() const { return positiveSize(size, "field 'size'"); }
+std::string Image::validate() const
+{
+    if (auto err = assetNameFault("picture", picture); !err.empty())
+        return err;
+    return positiveSize(size, "field 'size'");
+}
 
 void Text::describe(Describe<Text>& d)
 {
@@ -198,7 +225,12 @@ void Button::describe(Describe<Button>& d)
         .field("color", &Button::color);
 }
 
-std::string Button::validate() const { return positiveSize(size, "field 'size'"); }
+std::string Button::validate() const
+{
+    if (auto err = assetNameFault("picture", picture); !err.empty())
+        return err;
+    return positiveSize(size, "field 'size'");
+}
 
 bool Button::contains(Vec2 p) const
 {

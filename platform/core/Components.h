@@ -71,6 +71,13 @@ public:
     bool isPlaying() const;
     // Times play has started the clip; tests and the log read it.
     int playCount() const { return playCount_; }
+    // Looping sources are music; the runtime's music and sound switches say
+    // whether this one is heard.
+    bool isMusic() const { return loop; }
+    float heardVolume() const;
+    // Gives a playing clip the loudness the switches now allow.
+    void refreshVolume();
+    int voice() const { return voice_.value; }
 
     void onShown() override;
     void onHidden() override;
@@ -106,8 +113,8 @@ public:
     static void describe(Describe<Sprite>& d);
 };
 
-// Screen-space elements. Their object's position is in canvas pixels of the
-// 540x960 reference canvas, origin top-left, y down; position is the centre.
+// Screen-space elements. Their object's position is in pixels of the
+// reference canvas (Canvas.h), origin top-left, y down; position is the centre.
 class Image : public Described<Image, Component> {
 public:
     std::string picture;

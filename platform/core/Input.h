@@ -10,9 +10,14 @@ struct InputSnapshot {
     bool held = false;         // primary pointer is down now
     bool pressed = false;      // it went down at least once since the last frame
     bool released = false;     // it came up at least once since the last frame
-    Vec2 position;             // canvas pixels (540x960 reference), if known
+    Vec2 position;             // reference canvas pixels, if known
     bool positionKnown = false;
     bool quit = false;         // the window was asked to close
+    // Keys that went down since the last frame, and the window going out of sight.
+    bool back = false;         // Escape, or a phone's Back
+    bool pauseKey = false;     // P
+    bool confirm = false;      // Enter
+    bool focusLost = false;    // the window lost focus, was minimised or hidden
 };
 
 // The core's view of input for one frame, derived from the snapshot.
@@ -28,6 +33,10 @@ public:
     bool pointerHeld() const { return current_.held; }
     Vec2 pointerPosition() const { return current_.position; }
     bool pointerPositionKnown() const { return current_.positionKnown; }
+    bool backPressed() const { return current_.back; }
+    bool pausePressed() const { return current_.pauseKey; }
+    bool confirmPressed() const { return current_.confirm; }
+    bool focusLost() const { return current_.focusLost; }
     // Something (an ad overlay) took this frame's pointer: the game sees nothing.
     void swallow();
     // A button under the pointer takes this frame's press: the game does not see it.

@@ -73,7 +73,11 @@ Runtime::~Runtime()
 
 void Runtime::setStore(std::unique_ptr<SettingsStore> store) { store_ = std::move(store); }
 
-void Runtime::setAudio(std::unique_ptr<AudioOutput> audio) { audio_ = std::move(audio); }
+void Runtime::setAudio(std::unique_ptr<AudioOutput> audio)
+{
+    audio_ = std::move(audio);
+    audio_->setPaused(paused_);
+}
 
 void Runtime::setPhysicsSettings(const PhysicsSettings& settings)
 {
@@ -172,6 +176,7 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
 {
     unloadScene();
     hookListsStale_ = true;
+    setPaused(false);
     sceneName_ = name;
     sceneTemplates_ = sceneTemplates ? std::move(sceneTemplates) : std::make_unique<GameObject>("SceneTemplates");
     sceneTemplates_->runtime_ = this;
@@ -346,7 +351,11 @@ std::uint64_t Runtime::ticksMs() const { return tickSource_(); }
 
 void Runtime::invoke(Behaviour& target, const std::string& operation, float delaySeconds)
 {
-    assert(target.classInfo().operation(operation) && "delayed call to an operation the class does not describe");
+    if (target.classInfo().operation(operation) == nullptr) {
+        // A misspelt name would otherwise never run and never say so.
+        log_.warning("delayed call refused: '" + target.classInfo().name + "' has no operation '" + operation + "'");
+        return;
+    }
     calls_.push_back({Handle<Behaviour>(&target), operation, gameTime_ + std::max(0.0f, delaySeconds), callOrder_++});
 }
 
@@ -508,9 +517,11 @@ void Runtime::frame(float seconds, const InputSnapshot& in)
     for (auto& filter : inputFilters_)
         filter(input_);
     // A tap on a button is the button's: it does not also drop the crate.
-    if (input_.pointerWentDown() && input_.pointerPositionKnown() && buttonAt(input_.pointerPosition()))
+    // While paused every tap is left to the buttons.
+    if (input_.pointerWentDown() &&
+        (paused_ || (input_.pointerPositionKnown() && buttonAt(input_.pointerPosition()))))
         input_.claimForButton();
-    deltaTime_ = std::max(0.0f, seconds) * timeScale_;
+    deltaTime_ = paused_ ? 0.0f : std::max(0.0f, seconds) * timeScale_;
     gameTime_ += deltaTime_;
 
     runStarts();
@@ -527,6 +538,34 @@ void Runtime::frame(float seconds, const InputSnapshot& in)
         if (std::string err = loadSceneNow(next); !err.empty())
             log_.warning("could not load scene \"" + next + "\": " + err);
     }
+}
+
+void Runtime::setPaused(bool paused)
+{
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    audio_->setPaused(paused);
+}
+
+void Runtime::setMusicOn(bool on)
+{
+    musicOn_ = on;
+    refreshSoundVolumes();
+}
+
+void Runtime::setSoundOn(bool on)
+{
+    soundOn_ = on;
+    refreshSoundVolumes();
+}
+
+void Runtime::refreshSoundVolumes()
+{
+    forEachLive([](GameObject& o) {
+        for (auto* source : o.getAll<SoundSource>())
+            source->refreshVolume();
+    });
 }
 
 }  // namespace cs

@@ -101,9 +101,25 @@ public:
     void setTimeScale(float scale);
     double gameTime() const { return gameTime_; }
     std::int64_t frameCount() const { return frameCount_; }
+    // A paused world: game time, physics, delayed calls and every sound that
+    // is playing stand still, and the pointer reaches only buttons (the pause
+    // screen's), never the game. Loading a scene ends a pause.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
     // The system's millisecond tick count; tests can replace the clock.
     std::uint64_t ticksMs() const;
     void setTickSource(std::function<std::uint64_t()> source) { tickSource_ = std::move(source); }
+
+    // ---- sound groups: music (looping sources) and sound effects (the rest),
+    // each on or off; a source of a group that is off plays silently.
+    void setMusicOn(bool on);
+    void setSoundOn(bool on);
+    bool musicOn() const { return musicOn_; }
+    bool soundOn() const { return soundOn_; }
+
+    // ---- leaving the program: the game asks, the app's loop ends after this frame
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     // ---- delayed self-calls
     void invoke(Behaviour& target, const std::string& operation, float delaySeconds);
@@ -178,6 +194,12 @@ private:
     std::vector<Handle<Behaviour>> toUpdate_;
     bool hookListsStale_ = true;
     Handle<Button> pressedButton_;
+    void refreshSoundVolumes();
+
+    bool paused_ = false;
+    bool musicOn_ = true;
+    bool soundOn_ = true;
+    bool quitRequested_ = false;
     float deltaTime_ = 0.0f;
     float timeScale_ = 1.0f;
     double gameTime_ = 0.0;

@@ -1,18 +1,15 @@
 #include "platform/data/AdConfigLoader.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
+#include "platform/adnet/AdNetwork.h"
+#include "platform/core/Runtime.h"
+#include "platform/data/JsonReader.h"
 
 namespace cs {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr std::uintmax_t kMaxFileBytes = 1024u * 1024u;
 constexpr double kMaxReadyAfter = 3600.0;
@@ -115,9 +112,9 @@ AdConfig readDocument(const std::string& text)
 {
     Json doc;
     try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        fail(std::string("not valid JSON (") + e.what() + ")");
+        doc = JsonReader::parse(text);
+    } catch (const JsonError& e) {
+        fail(std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object())
         fail("expected an object {\"gameId\": ..., \"placements\": {...}}");
@@ -137,16 +134,9 @@ AdConfig readDocument(const std::string& text)
 
 std::string AdConfigLoader::load(const std::string& path, AdConfig& out)
 {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return path + ": cannot read the file (" + ec.message() + ")";
-    if (size > kMaxFileBytes)
-        return path + ": the file is larger than 1 MiB";
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof())
-        return path + ": reading the file failed";
+    std::string text;
+    if (std::string fault = JsonReader::readFile(path, kMaxFileBytes, text); !fault.empty())
+        return fault;
     return loadText(text, path, out);
 }
 
@@ -158,6 +148,16 @@ std::string AdConfigLoader::loadText(const std::string& text, const std::string&
     } catch (const ConfigError& e) {
         return fileLabel + ": " + e.what();
     }
+}
+
+std::unique_ptr<AdNetwork> AdConfigLoader::openNetwork(Runtime& runtime, const std::string& path)
+{
+    AdConfig config;
+    if (std::string fault = load(path, config); !fault.empty()) {
+        runtime.log().warning(fault + "; the game runs without ads");
+        return std::make_unique<AdNetwork>(runtime);
+    }
+    return std::make_unique<AdNetwork>(runtime, std::move(config));
 }
 
 }  // namespace cs

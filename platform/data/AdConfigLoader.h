@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/adnet/AdConfig.h"
 
 namespace cs {
+
+class AdNetwork;
+class Runtime;
 
 // Reads the ad network's settings (JSON):
 //   {"gameId": "3876543",
@@ -20,6 +24,9 @@ class AdConfigLoader {
 public:
     static std::string load(const std::string& path, AdConfig& out);
     static std::string loadText(const std::string& text, const std::string& fileLabel, AdConfig& out);
+    // The runtime's ad network from the config file; a bad file is one
+    // warning line and a network with ads off.
+    static std::unique_ptr<AdNetwork> openNetwork(Runtime& runtime, const std::string& path);
 };
 
 }  // namespace cs

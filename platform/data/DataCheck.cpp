@@ -5,8 +5,9 @@
 #include <set>
 #include <system_error>
 
-#include "platform/data/AdConfigLoader.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/data/AdConfigLoader.h"
 #include "platform/core/Runtime.h"
 #include "platform/data/SceneCatalog.h"
 #include "platform/data/SceneLoader.h"
@@ -41,6 +42,10 @@ std::vector<std::string> checkData(const std::string& dataDir)
         if (!message.empty())
             problems.push_back(std::move(message));
     };
+
+    // The classes the files name must each have one name of their own.
+    for (const std::string& clash : ClassRegistry::instance().problems())
+        report("classes: " + clash);
 
     const fs::path templatesFile = fs::path(dataDir) / "templates.json";
     GameObject runWide("Templates");

@@ -5,31 +5,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <limits>
 #include <memory>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
+#include "platform/data/JsonReader.h"
 
 namespace cs {
 
 namespace {
-
-// ordered_json keeps the keys in file order, so fields are set, and faults
-// reported, in the order the file gives them.
-using Json = nlohmann::ordered_json;
 
 constexpr std::uintmax_t kMaxFileBytes = 8u * 1024u * 1024u;
 constexpr int kMaxObjectDepth = 32;
@@ -47,118 +40,18 @@ public:
 
 std::string readSmallFile(const std::string& path, std::string& text)
 {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return path + ": cannot read the file (" + ec.message() + ")";
-    if (size > kMaxFileBytes)
-        return path + ": the file is larger than 8 MiB";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return path + ": cannot open the file";
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return path + ": reading the file failed";
-    return "";
+    return JsonReader::readFile(path, kMaxFileBytes, text);
 }
-
-// "line 3, column 14" for the number of characters the parser had read,
-// counting like nlohmann does: the column is the characters read on that line,
-// and reading the end of the input counts as one more.
-std::string lineAndColumn(const std::string& text, std::size_t charsRead)
-{
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < std::min(charsRead, text.size()); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(charsRead - lineStart);
-}
-
-// nlohmann's message without its "[json.exception...] parse error at ...: " prefix.
-std::string parserMessage(const std::exception& e)
-{
-    std::string text = e.what();
-    if (auto bracket = text.find("] "); bracket != std::string::npos)
-        text.erase(0, bracket + 2);
-    if (text.rfind("parse error", 0) == 0)
-        if (auto colon = text.find(": "); colon != std::string::npos)
-            text.erase(0, colon + 2);
-    return text;
-}
-
-// Builds the document the way nlohmann's own parser does, but remembers where
-// parsing stopped: nlohmann reports a number too large for a double (1e999)
-// without a position, and the place matters more than the wording.
-class LocatingParser : public nlohmann::json_sax<Json> {
-public:
-    explicit LocatingParser(Json& result) : dom_(result, false) {}
-
-    bool null() override { return dom_.null(); }
-    bool boolean(bool v) override { return dom_.boolean(v); }
-    bool number_integer(number_integer_t v) override { return dom_.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) override { return dom_.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t& s) override { return dom_.number_float(v, s); }
-    bool string(string_t& v) override { return dom_.string(v); }
-    bool binary(binary_t& v) override { return dom_.binary(v); }
-    bool start_object(std::size_t n) override
-    {
-        keysSeen_.emplace_back();
-        return dom_.start_object(n);
-    }
-    // The JSON library would quietly keep one of two equal keys; a file that
-    // says a thing twice is refused instead, so no value is silently lost.
-    bool key(string_t& k) override
-    {
-        if (!keysSeen_.back().insert(k).second) {
-            duplicateKey_ = k;
-            return false;
-        }
-        return dom_.key(k);
-    }
-    bool end_object() override
-    {
-        keysSeen_.pop_back();
-        return dom_.end_object();
-    }
-    bool start_array(std::size_t n) override { return dom_.start_array(n); }
-    bool end_array() override { return dom_.end_array(); }
-
-    bool parse_error(std::size_t position, const std::string& /*lastToken*/,
-                     const nlohmann::detail::exception& e) override
-    {
-        position_ = position;
-        message_ = parserMessage(e);
-        return false;
-    }
-
-    std::size_t position() const { return position_; }
-    const std::string& message() const { return message_; }
-    const std::string& duplicateKey() const { return duplicateKey_; }
-
-private:
-    nlohmann::detail::json_sax_dom_parser<Json> dom_;
-    std::vector<std::set<std::string>> keysSeen_;
-    std::string duplicateKey_;
-    std::size_t position_ = 0;
-    std::string message_;
-};
 
 Json parseDocument(const std::string& text)
 {
     if (text.size() > kMaxFileBytes)
         fail("the file is larger than 8 MiB");
-    Json doc;
-    LocatingParser parser(doc);
-    if (!Json::sax_parse(text, &parser)) {
-        if (!parser.duplicateKey().empty())
-            fail("the key '" + parser.duplicateKey() + "' appears twice in one object");
-        fail(lineAndColumn(text, parser.position()) + ": " + parser.message());
+    try {
+        return JsonReader::parse(text);
+    } catch (const JsonError& e) {
+        fail(e.what());
     }
-    return doc;
 }
 
 // ---- small checks on JSON values

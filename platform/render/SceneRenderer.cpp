@@ -233,9 +233,42 @@ SceneRenderer::~SceneRenderer()
 
 // ---------------------------------------------------------------- the frame
 
+std::uint64_t SceneRenderer::fingerprint(Runtime& runtime)
+{
+    constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+    fingerprinting_ = true;
+    fingerprint_ = kFnvOffset;
+    draw(runtime);
+    fingerprinting_ = false;
+    return fingerprint_;
+}
+
+void SceneRenderer::noteBytes(const void* bytes, std::size_t size)
+{
+    constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+    const auto* b = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i)
+        fingerprint_ = (fingerprint_ ^ b[i]) * kFnvPrime;
+}
+
+void SceneRenderer::noteText(const std::string& text)
+{
+    const std::size_t size = text.size();
+    noteBytes(&size, sizeof size);
+    noteBytes(text.data(), size);
+}
+
+template <class... Values>
+void SceneRenderer::note(char what, const Values&... values)
+{
+    noteBytes(&what, 1);
+    (noteBytes(&values, sizeof values), ...);
+}
+
 void SceneRenderer::draw(Runtime& runtime)
 {
-    ++res_->frame;
+    if (!fingerprinting_)
+        ++res_->frame;
     Camera* camera = runtime.mainCamera();
     clear(camera != nullptr ? camera->background : kNoCameraBackground, camera != nullptr && backdropCovers(*camera));
     if (camera != nullptr && !camera->backdrop.empty())
@@ -245,6 +278,8 @@ void SceneRenderer::draw(Runtime& runtime)
     drawUi(runtime);
     for (const auto& overlay : overlays_)
         overlay(*this);
+    if (fingerprinting_)
+        return;
     forgetUnusedTexts();
     forgetUnusedScaledPictures();
 }
@@ -273,6 +308,13 @@ void SceneRenderer::clear(Color background, bool backdropCovers)
     // Every pixel is drawn afresh each frame, but each only once: the bars
     // when there are any, the canvas unless an opaque backdrop covers it.
     // (A full-target fill costs a millisecond in software.)
+    if (fingerprinting_) {
+        int outW = 0;
+        int outH = 0;
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        note('C', background.r, background.g, background.b, backdropCovers, outW, outH);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (letterboxed()) {
         SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
@@ -364,6 +406,8 @@ void SceneRenderer::drawButton(const Button& button, Vec3 centre)
 
 void SceneRenderer::drawRect(float x, float y, float w, float h, Color color)
 {
+    if (fingerprinting_)
+        return note('R', x, y, w, h, color.r, color.g, color.b, color.a);
     drawTexture(nullptr, x, y, w, h, 0.0, color);
 }
 
@@ -375,6 +419,10 @@ void SceneRenderer::drawPicture(const std::string& name, float x, float y, float
 void SceneRenderer::drawPictureTurned(const std::string& name, float x, float y, float w, float h, double degrees,
                                       Color tint)
 {
+    if (fingerprinting_) {
+        noteText(name);
+        return note('P', x, y, w, h, degrees, tint.r, tint.g, tint.b, tint.a);
+    }
     const Picture* loaded = name.empty() ? nullptr : &picture(name);
     if (loaded == nullptr || loaded->texture == nullptr) {
         drawTexture(nullptr, x, y, w, h, degrees, tint);
@@ -425,6 +473,11 @@ void SceneRenderer::drawText(const std::string& text, float x, float y, float w,
 {
     if (text.empty() || fontSize <= 0 || color.a == 0)
         return;
+    if (fingerprinting_) {
+        noteText(text);
+        noteText(align);
+        return note('T', x, y, w, h, fontSize, color.r, color.g, color.b, color.a, bold);
+    }
 
     // Render at the output resolution so text stays sharp when the canvas is scaled up.
     float scaleX = 1.0f;

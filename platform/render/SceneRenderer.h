@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/base/Canvas.h"
 #include "platform/base/Log.h"
 #include "platform/base/Vec3.h"
 
@@ -22,16 +24,13 @@ class Text;
 class GameObject;
 
 // Draws the live scene of a runtime into an SDL renderer whose logical size is
-// the 540x960 portrait canvas: the camera's background, the world sprites
+// the portrait reference canvas (Canvas.h): the camera's background, the world sprites
 // through the camera, then the screen-space UI, then any overlays.
 //
 // Pictures and rendered texts are cached per renderer. A picture that is
 // missing draws as a rectangle in its colour.
 class SceneRenderer {
 public:
-    static constexpr int kCanvasWidth = 540;
-    static constexpr int kCanvasHeight = 960;
-
     // Drawn after the UI with the helpers below (ad screens, debug readouts).
     using Overlay = std::function<void(SceneRenderer&)>;
 
@@ -42,6 +41,10 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     void draw(Runtime& runtime);
+    // A fingerprint of what draw() would draw now, drawing nothing (no pixel,
+    // no text rendered): equal fingerprints mean the same picture, so a
+    // window need not draw a frame that shows nothing new.
+    std::uint64_t fingerprint(Runtime& runtime);
 
     void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
     void setOverlays(std::vector<Overlay> overlays) { overlays_ = std::move(overlays); }
@@ -83,11 +86,20 @@ private:
     void forgetUnusedTexts();
     void forgetUnusedScaledPictures();
 
+    // While fingerprinting: the drawing helpers fold what they would draw
+    // into the fingerprint instead.
+    template <class... Values>
+    void note(char what, const Values&... values);
+    void noteBytes(const void* bytes, std::size_t size);
+    void noteText(const std::string& text);
+
     SDL_Renderer* renderer_;
     std::string assetsDir_;
     Log& log_;
     std::unique_ptr<Resources> res_;
     std::vector<Overlay> overlays_;
+    bool fingerprinting_ = false;
+    std::uint64_t fingerprint_ = 0;
 };
 
 }  // namespace cs

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+
+#include "platform/sdl/StderrCapture.h"
 
 namespace cs {
 
@@ -20,7 +23,7 @@ constexpr int kPlayCountWrap = INT_MAX / SdlAudio::kChannels;
 }  // namespace
 
 SdlAudio::SdlAudio(std::string assetsDir, Log& log)
-    : assetsDir_(std::move(assetsDir)), log_(log), voiceOnChannel_(kChannels, -1)
+    : assetsDir_(std::move(assetsDir)), log_(log), voiceOnChannel_(kChannels, -1), loopsOnChannel_(kChannels, false)
 {
     openWithFallback();
 }
@@ -56,25 +59,42 @@ bool SdlAudio::openMixer(std::string& error)
 void SdlAudio::openWithFallback()
 {
     std::string reason;
-    if (openMixer(reason))
+    // The sound libraries print their own lines while they look for a device
+    // (ALSA alone prints eight when there is none). With a device those lines
+    // go on to stderr as before; without one the warning below sums them up
+    // and they go to the debug log.
+    StderrCapture capture;
+    const bool opened = openMixer(reason);
+    std::string said = capture.take();
+    if (opened) {
+        std::fputs(said.c_str(), stderr);
         return;
+    }
     // No usable device: the dummy driver still runs the mixer (clips start and
-    // end on time), so the game behaves the same, only without sound.
+    // end on time), so the game behaves the same, only without sound. The
+    // hint goes once the mixer is open, so a later open looks for a device again.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     std::string dummyError;
     openMixer(dummyError);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     log_.warning("no sound device (" + reason + "); sound is off");
+    while (!said.empty() && said.back() == '\n')
+        said.pop_back();
+    if (!said.empty())
+        log_.debug("the sound library said:\n" + said);
 }
 
 Mix_Chunk* SdlAudio::chunkFor(const std::string& clip)
 {
     if (auto found = chunks_.find(clip); found != chunks_.end())
         return found->second;
-    const std::string path = assetsDir_ + "/" + clip;
     // Opened here so a missing file is reported as such, not as a decoding error.
-    Mix_Chunk* chunk = nullptr;
-    if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb"))
-        chunk = Mix_LoadWAV_RW(file, 1);
+    SDL_RWops* file = SDL_RWFromFile((assetsDir_ + "/" + clip).c_str(), "rb");
+    // The web build ships its clips as Ogg Vorbis, a tenth of the download:
+    // clip.wav is then read from clip.ogg beside it.
+    if (file == nullptr && clip.size() > 4 && clip.compare(clip.size() - 4, 4, ".wav") == 0)
+        file = SDL_RWFromFile((assetsDir_ + "/" + clip.substr(0, clip.size() - 4) + ".ogg").c_str(), "rb");
+    Mix_Chunk* chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
     if (chunk == nullptr)
         log_.warning("sound clip " + clip + " not loaded: " + Mix_GetError());
     chunks_[clip] = chunk;
@@ -92,16 +112,82 @@ int SdlAudio::play(const std::string& clip, bool loop, float volume)
     const int channel = Mix_GroupAvailable(-1);
     if (channel < 0)
         return -1;  // all channels busy
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, mixerVolume(volume));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
         return -1;
     playsStarted_ = (playsStarted_ + 1) % kPlayCountWrap;
     const int voice = playsStarted_ * kChannels + channel;
     voiceOnChannel_[static_cast<std::size_t>(channel)] = voice;
+    loopsOnChannel_[static_cast<std::size_t>(channel)] = loop;
+    if (loop) {
+        // Held until the end of the frame, in case it takes over a loop of
+        // the same clip that this frame stops.
+        Mix_Pause(channel);
+        loopsStarted_.push_back(channel);
+    }
     return voice;
 }
 
-int SdlAudio::channelOf(int voice) const { return voice % kChannels; }
+void SdlAudio::endOfFrame()
+{
+    if (!open_)
+        return;
+    for (const int started : loopsStarted_) {
+        Mix_Chunk* clip = Mix_GetChunk(started);
+        const auto same = std::find_if(loopsStopped_.begin(), loopsStopped_.end(),
+                                       [&](int stopped) { return Mix_GetChunk(stopped) == clip; });
+        if (same == loopsStopped_.end()) {
+            if (!paused_)
+                Mix_Resume(started);
+            continue;
+        }
+        // The music goes on where it was, as loud as the new source wants it.
+        const int running = *same;
+        loopsStopped_.erase(same);
+        const int voice = voiceOnChannel_[static_cast<std::size_t>(started)];
+        Mix_Volume(running, Mix_Volume(started, -1));
+        Mix_HaltChannel(started);
+        voiceOnChannel_[static_cast<std::size_t>(started)] = -1;
+        voiceOnChannel_[static_cast<std::size_t>(running)] = voice;
+        loopsOnChannel_[static_cast<std::size_t>(running)] = true;
+        handedOver_[voice] = running;
+    }
+    for (const int stopped : loopsStopped_)
+        Mix_HaltChannel(stopped);
+    loopsStarted_.clear();
+    loopsStopped_.clear();
+    std::erase_if(handedOver_, [&](const auto& entry) { return !voiceIsCurrent(entry.first); });
+}
+
+int SdlAudio::mixerVolume(float volume)
+{
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void SdlAudio::setVolume(int voice, float volume)
+{
+    if (voiceIsCurrent(voice))
+        Mix_Volume(channelOf(voice), mixerVolume(volume));
+}
+
+void SdlAudio::setPaused(bool paused)
+{
+    if (!open_)
+        return;
+    paused_ = paused;
+    // A paused channel still counts as busy, so nothing new takes it over;
+    // a clip started while paused goes to a free channel and plays.
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+int SdlAudio::channelOf(int voice) const
+{
+    const auto moved = handedOver_.find(voice);
+    return moved != handedOver_.end() ? moved->second : voice % kChannels;
+}
 
 bool SdlAudio::voiceIsCurrent(int voice) const
 {
@@ -110,8 +196,18 @@ bool SdlAudio::voiceIsCurrent(int voice) const
 
 void SdlAudio::stop(int voice)
 {
-    if (voiceIsCurrent(voice))
-        Mix_HaltChannel(channelOf(voice));
+    if (!voiceIsCurrent(voice))
+        return;
+    const int channel = channelOf(voice);
+    voiceOnChannel_[static_cast<std::size_t>(channel)] = -1;
+    const auto held = std::find(loopsStarted_.begin(), loopsStarted_.end(), channel);
+    if (held != loopsStarted_.end())
+        loopsStarted_.erase(held);  // started and stopped in one frame: never heard
+    else if (loopsOnChannel_[static_cast<std::size_t>(channel)]) {
+        loopsStopped_.push_back(channel);  // sounds on until the frame ends, for a source that may take it over
+        return;
+    }
+    Mix_HaltChannel(channel);
 }
 
 bool SdlAudio::isPlaying(int voice) const

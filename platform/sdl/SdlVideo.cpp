@@ -3,14 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstring>
+
+#include "platform/sdl/StderrCapture.h"
+
 #include "platform/core/Runtime.h"
 
 namespace cs {
 
 namespace {
-
-constexpr int kCanvasWidth = SceneRenderer::kCanvasWidth;
-constexpr int kCanvasHeight = SceneRenderer::kCanvasHeight;
 
 // A surface for PNG output in RGBA byte order.
 SDL_Surface* makeRgbaSurface(int width, int height)
@@ -48,17 +50,14 @@ bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& a
     // Touches are handled as fingers; they must not also arrive as mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no video: ") + SDL_GetError();
+    if (!startVideo(log, error))
         return false;
-    }
-    videoStarted_ = true;
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Crate Stack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width > 0 ? width : kDefaultWidth, height > 0 ? height : kDefaultHeight, flags);
+                               width > 0 ? width : kCanvasWidth, height > 0 ? height : kCanvasHeight, flags);
     if (window_ == nullptr) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
@@ -72,6 +71,11 @@ bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& a
         error = std::string("no renderer: ") + SDL_GetError();
         return false;
     }
+    // An OpenGL renderer makes SDL re-create the window, which hides it and
+    // shows it again: the player did not hide it, so the game must not see it
+    // (it would pause at once).
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     // The canvas keeps its shape in any window; mouse events arrive in canvas pixels.
     SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
     setWindowIcon(assetsDir);
@@ -83,9 +87,66 @@ bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& a
     return true;
 }
 
+bool SdlVideo::startVideo(Log& log, std::string& error)
+{
+    // Without a display the windowing libraries print lines of their own
+    // (Wayland's about XDG_RUNTIME_DIR); the player gets one line from us.
+    StderrCapture capture;
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    std::string said = capture.take();
+    const std::string reason = started ? "" : SDL_GetError();
+    // SDL falls back to drawing offscreen when no display answers; a window
+    // nobody can see would run for ever, so that counts as no display unless
+    // SDL_VIDEODRIVER asked for it (tests, benchmarks, screenshots).
+    const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool unseen = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const bool askedFor = asked != nullptr && driver != nullptr && std::strstr(asked, driver) != nullptr;
+    if (started && (!unseen || askedFor)) {
+        std::fputs(said.c_str(), stderr);
+        videoStarted_ = true;
+        return true;
+    }
+    if (started)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    while (!said.empty() && said.back() == '\n')
+        said.pop_back();
+    log.debug(std::string("no display: ") + (started ? std::string("only SDL's ") + driver + " video driver started" : reason) +
+              (said.empty() ? "" : "; the video libraries said:\n" + said));
+    error = kNoDisplay;
+    return false;
+}
+
+double SdlVideo::refreshHz() const
+{
+    SDL_DisplayMode mode{};
+    const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0)
+        return 0.0;
+    return mode.refresh_rate;
+}
+
+bool SdlVideo::vsync() const
+{
+    SDL_RendererInfo info{};
+    return renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+bool SdlVideo::isFullscreen() const
+{
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlVideo::toggleFullscreen()
+{
+    if (window_ != nullptr)
+        SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void SdlVideo::setWindowIcon(const std::string& assetsDir)
 {
-    const std::string path = assetsDir + "/icon_box.png";
+    const std::string path = assetsDir + "/cratestack.png";
     if (SDL_Surface* icon = IMG_Load(path.c_str())) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
@@ -101,6 +162,8 @@ InputSnapshot SdlVideo::poll()
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
         handle(event, snap, spaceChanged);
+    snap.focusLost = snap.focusLost || hiddenSincePoll_;
+    hiddenSincePoll_ = false;
     snap.held = anyHeld();
     snap.position = pointer_;
     snap.positionKnown = pointerSeen_ && !spaceChanged;
@@ -118,8 +181,16 @@ void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceCh
         if (event.key.repeat != 0)
             break;
         const bool down = event.type == SDL_KEYDOWN;
+        if (down && event.key.keysym.sym == SDLK_F11)
+            toggleFullscreen();
+        // Escape and Back go one step back (the game decides where); only
+        // the window's close button quits at once.
         if (down && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
-            snap.quit = true;
+            snap.back = true;
+        if (down && event.key.keysym.sym == SDLK_p)
+            snap.pauseKey = true;
+        if (down && (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER))
+            snap.confirm = true;
         if (event.key.keysym.sym == SDLK_SPACE && down != spaceHeld_) {
             spaceChanged = true;
             setHeld(spaceHeld_, down, snap);
@@ -153,8 +224,20 @@ void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceCh
             setHeld(fingerHeld_, false, snap);
         break;
     case SDL_WINDOWEVENT:
+        // What the window showed may be gone once it is uncovered, resized or restored.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+            mustDraw_ = true;
         // A button or key let go in another window never comes back up here.
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Hidden and shown again within one frame (SDL's offscreen driver
+        // does that as it opens a window) is no reason to pause.
+        if (event.window.event == SDL_WINDOWEVENT_HIDDEN)
+            hiddenSincePoll_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_SHOWN)
+            hiddenSincePoll_ = false;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            snap.focusLost = snap.focusLost || event.window.event != SDL_WINDOWEVENT_HIDDEN;
             setHeld(mouseHeld_, false, snap);
             setHeld(fingerHeld_, false, snap);
             setHeld(spaceHeld_, false, snap);
@@ -183,8 +266,8 @@ void SdlVideo::setPointer(float x, float y)
 
 void SdlVideo::setPointerFromFinger(float normalisedX, float normalisedY)
 {
-    int windowWidth = kDefaultWidth;
-    int windowHeight = kDefaultHeight;
+    int windowWidth = kCanvasWidth;
+    int windowHeight = kCanvasHeight;
     if (window_ != nullptr)
         SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     float x = normalisedX * static_cast<float>(windowWidth);
@@ -196,13 +279,21 @@ void SdlVideo::setPointerFromFinger(float normalisedX, float normalisedY)
 
 // ---------------------------------------------------------------- output
 
-void SdlVideo::present(Runtime& runtime)
+bool SdlVideo::present(Runtime& runtime)
 {
     if (!isOpen())
-        return;
+        return false;
+    // Drawing is most of a frame's cost (in software nearly all of it): a
+    // still screen is drawn once, not sixty times a second.
+    const std::uint64_t fingerprint = scene_->fingerprint(runtime);
+    if (!mustDraw_ && lastShown_ == &runtime && fingerprint == shownFingerprint_)
+        return false;
     scene_->draw(runtime);
     SDL_RenderPresent(renderer_);
     lastShown_ = &runtime;
+    shownFingerprint_ = fingerprint;
+    mustDraw_ = false;
+    return true;
 }
 
 bool SdlVideo::saveWindowScreenshot(const std::string& pngPath, std::string& error)

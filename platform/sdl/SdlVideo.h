@@ -17,13 +17,10 @@ namespace cs {
 
 class Runtime;
 
-// The game window: a resizable portrait window whose 540x960 canvas is
+// The game window: a resizable portrait window whose reference canvas is
 // letterboxed into it, and the input that arrives there.
 class SdlVideo {
 public:
-    static constexpr int kDefaultWidth = 540;
-    static constexpr int kDefaultHeight = 960;
-
     SdlVideo() = default;
     ~SdlVideo();
     SdlVideo(const SdlVideo&) = delete;
@@ -32,9 +29,20 @@ public:
     // Opens the window (sizes of 0 take the default) with a vsynced
     // accelerated renderer, or a software one when that is not available.
     // Pictures come from assetsDir; the log must outlive the window.
+    // With no display to show it on (SDL fell back to its offscreen or dummy
+    // driver without being asked), open() fails with the error kNoDisplay.
     bool open(int width, int height, bool fullscreen, const std::string& assetsDir, Log& log,
               std::string& error);
     bool isOpen() const { return renderer_ != nullptr; }
+    static constexpr const char* kNoDisplay = "no display found";
+
+    // The refresh rate of the window's display, 0 when it does not say.
+    double refreshHz() const;
+    // Whether presenting waits for the display (the renderer says so).
+    bool vsync() const;
+    bool isFullscreen() const;
+    // F11: full screen (at the desktop's size) or back to the window.
+    void toggleFullscreen();
 
     // Everything that happened since the previous call. Mouse left button,
     // the first finger and Space are the primary pointer; a press and a
@@ -42,8 +50,9 @@ public:
     // so it drops a box but clicks no button.
     InputSnapshot poll();
 
-    // Draws the scene (and the overlays) and shows it.
-    void present(Runtime& runtime);
+    // Draws the scene (and the overlays) and shows it, unless the window
+    // already shows exactly that picture; returns whether it drew.
+    bool present(Runtime& runtime);
     // Saves the whole window, letterbox included, as PNG: the scene of the
     // last present() drawn once more (that runtime must still be alive).
     bool saveWindowScreenshot(const std::string& pngPath, std::string& error);
@@ -61,12 +70,17 @@ private:
     // Finger positions come normalised to the window.
     void setPointerFromFinger(float normalisedX, float normalisedY);
     void setWindowIcon(const std::string& assetsDir);
+    // Starts SDL's video; false and the reason when there is no display.
+    bool startVideo(Log& log, std::string& error);
 
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     Runtime* lastShown_ = nullptr;
+    std::uint64_t shownFingerprint_ = 0;
+    bool hiddenSincePoll_ = false;  // and not shown again
+    bool mustDraw_ = true;  // the window lost what it showed (uncovered, resized) or shows nothing yet
 
     bool mouseHeld_ = false;
     bool fingerHeld_ = false;

@@ -1,12 +1,19 @@
 #include "platform/store/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/store/ForeignWal.h"
 #include "platform/store/WalCheckpointer.h"
 
 namespace cs {
@@ -29,24 +36,133 @@ std::string timestamp()
     return text;
 }
 
-// Renames `path` (and the log files beside it) to a free name with a
-// timestamp. Returns the new name, or empty with `why` filled in.
-std::string moveAside(const std::string& path, std::string& why)
+// The name `path` is moved aside to: `path`.<label>-<timestamp>, with a
+// number after it when that is taken.
+std::string freeAsideName(const std::string& path, const std::string& label)
 {
-    const std::string base = path + ".unreadable-" + timestamp();
+    const std::string base = path + "." + label + "-" + timestamp();
     std::string target = base;
     std::error_code ec;
     for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
         target = base + "-" + std::to_string(n);
-    fs::rename(path, target, ec);
-    if (ec) {
-        why = ec.message();
-        return "";
-    }
-    for (const char* suffix : {"-wal", "-shm", "-journal"})
-        if (fs::exists(path + suffix, ec))
-            fs::rename(path + suffix, target + suffix, ec);
     return target;
+}
+
+void removeLogFiles(const std::string& path)
+{
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        fs::remove(path + suffix, ec);
+}
+
+}  // namespace
+
+// SQLite folds a leftover log into the file when it closes, so the file and
+// log as the last run left them are copied before SQLite sees them: when
+// anything is moved aside, it is this copy, the player's bytes untouched.
+class SettingsStore::Original {
+public:
+    explicit Original(const std::string& path) : path_(path)
+    {
+        if (path.empty())
+            return;  // kept in memory
+        removeStaleCopies();
+        std::error_code ec;
+        if (!fs::exists(path, ec) || !fs::exists(path + "-wal", ec) ||
+            fs::file_size(path + "-wal", ec) == 0)
+            return;  // without a log, the file is not changed before it is moved
+        copy_ = path + ".opening-" + std::to_string(::getpid());
+        for (const char* suffix : {"", "-wal"})
+            if (!ec)
+                fs::copy_file(path + suffix, copy_ + suffix, fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            discard();  // a full disk or a read-only folder: the log alone can still be renamed
+    }
+    ~Original() { discard(); }
+    Original(const Original&) = delete;
+    Original& operator=(const Original&) = delete;
+
+    // Moves the original file and log to `path`.<label>-<timestamp> and clears
+    // the way for a fresh file; returns the new name, or "" with `why`.
+    std::string moveAside(const std::string& label, std::string& why)
+    {
+        const std::string target = freeAsideName(path_, label);
+        std::error_code ec;
+        if (copy_.empty()) {
+            fs::rename(path_, target, ec);
+            if (!ec && fs::exists(path_ + "-wal", ec))
+                fs::rename(path_ + "-wal", target + "-wal", ec);
+        } else {
+            fs::rename(copy_ + "-wal", target + "-wal", ec);
+            if (!ec)
+                fs::rename(copy_, target, ec);
+            if (!ec)
+                fs::remove(path_, ec);
+        }
+        if (ec) {
+            why = ec.message();
+            return "";
+        }
+        copy_.clear();
+        removeLogFiles(path_);
+        return target;
+    }
+
+    // Sets the log aside (with a copy of the file it came beside, when there
+    // is one) and leaves the file in place, to be opened without it.
+    std::string moveLogAside(const std::string& label, std::string& why)
+    {
+        const std::string target = freeAsideName(path_, label);
+        std::error_code ec;
+        if (copy_.empty()) {
+            fs::rename(path_ + "-wal", target + "-wal", ec);
+        } else {
+            fs::rename(copy_ + "-wal", target + "-wal", ec);
+            if (!ec)
+                fs::rename(copy_, target, ec);
+        }
+        if (ec) {
+            why = ec.message();
+            return "";
+        }
+        copy_.clear();
+        removeLogFiles(path_);
+        return target;
+    }
+
+private:
+    // Left by a game killed while it opened; one game per folder, so never in use.
+    void removeStaleCopies()
+    {
+        const fs::path file(path_);
+        std::error_code ec;
+        const std::string prefix = file.filename().string() + ".opening-";
+        for (const auto& entry : fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                fs::remove(entry.path(), ec);
+    }
+
+    void discard()
+    {
+        std::error_code ec;
+        if (!copy_.empty()) {
+            fs::remove(copy_, ec);
+            fs::remove(copy_ + "-wal", ec);
+        }
+        copy_.clear();
+    }
+
+    std::string path_;
+    std::string copy_;
+};
+
+namespace {
+
+std::string realAsText(double value)
+{
+    char text[64];
+    sqlite3_snprintf(sizeof text, text, "%!.15g", value);
+    return text;
 }
 
 bool isUnreadableCode(int rc)
@@ -85,12 +201,13 @@ void SettingsStore::openOrRecover()
 {
     std::error_code ec;
     const bool wasEmpty = !path_.empty() && fs::exists(path_, ec) && fs::file_size(path_, ec) == 0;
+    Original original(path_);
     std::string why;
-    OpenResult result = tryOpen(why);
+    OpenResult result = tryOpen(why, original);
     if (result == OpenResult::Unreadable) {
         closeDb();
         std::string moveError;
-        movedAside_ = moveAside(path_, moveError);
+        movedAside_ = original.moveAside("unreadable", moveError);
         if (movedAside_.empty()) {
             error_ = why;
             failing_ = true;
@@ -100,7 +217,7 @@ void SettingsStore::openOrRecover()
         }
         report("the saved progress in '" + path_ + "' cannot be read (" + why + "); it was moved aside to '" +
                movedAside_ + "' and the game starts with fresh progress");
-        result = tryOpen(why);
+        result = tryOpen(why, original);
     } else if (result == OpenResult::Opened && wasEmpty) {
         report("the saved progress file '" + path_ + "' was empty; the game starts with fresh progress");
     }
@@ -113,9 +230,29 @@ void SettingsStore::openOrRecover()
     }
 }
 
-SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why)
+// A log that is not the file's own is never replayed: it could replace the
+// saved progress with another database's.
+bool SettingsStore::setForeignLogAside(Original& original, const std::string& why)
+{
+    std::string moveError;
+    const std::string aside = original.moveLogAside("foreign-wal", moveError);
+    if (aside.empty())
+        return false;
+    movedAside_ = aside + "-wal";
+    report("the write-ahead log '" + path_ + "-wal' is not this database's (" + why + "); it was moved aside to '" +
+           movedAside_ + "'" + (fs::exists(aside) ? " (with a copy of the database as it was, '" + aside + "')" : "") +
+           " and the saved progress is read without it");
+    return true;
+}
+
+SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why, Original& original)
 {
     closeDb();
+    if (const std::string foreign = path_.empty() ? "" : whyWalIsForeign(path_);
+        !foreign.empty() && !setForeignLogAside(original, foreign)) {
+        why = "its write-ahead log is not its own (" + foreign + ") and cannot be moved aside";
+        return OpenResult::Unwritable;
+    }
     const std::string target = path_.empty() ? ":memory:" : path_;
     const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
     if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs) != SQLITE_OK) {
@@ -128,11 +265,27 @@ SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why)
         closeDb();
         return contents;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser page the file lives in memory and lasts only as the copy
+    // the page makes to IndexedDB between frames, so no transaction is ever
+    // half-way in a lasting copy: the rollback journal can stay in memory too
+    // (journal_mode=MEMORY), and syncing to the memory "disk" buys nothing.
+    // Not WAL: its index needs shared memory, which the page's file system
+    // cannot map, its checkpoints would want a thread the page does not have,
+    // and the log and the file would be two files that a copy could catch out
+    // of step. Each commit is one rewrite of the file; nothing to checkpoint.
+    const char* setup =
+        "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;"
+        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+    constexpr bool kCheckpointThread = false;
+#else
     // WAL keeps a write a short append that survives a crash; NORMAL sync is
     // durable across an app crash. Checkpoints run on their own thread.
     const char* setup =
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
         "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+    constexpr bool kCheckpointThread = true;
+#endif
     const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
     if (readOnly || sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK || !prepareStatements()) {
         why = readOnly ? "the file is read-only" : sqlite3_errmsg(db_);
@@ -140,8 +293,17 @@ SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why)
         return OpenResult::Unwritable;
     }
     writable_ = true;
-    if (!path_.empty())
+    if (kCheckpointThread && !path_.empty()) {
         checkpointer_ = std::make_unique<WalCheckpointer>(path_, vfs_);
+        // The game's writes then never sync the disk, not even the log header
+        // that SQLite syncs when it starts the log over after a checkpoint.
+        // Safe here: this connection never checkpoints while the game runs
+        // (the checkpointer syncs the log before it copies any of it into the
+        // file, and the file after), and it checkpoints at close with syncs on
+        // again. A power cut can then lose what NORMAL could lose too (the
+        // writes since the last checkpoint) and nothing more.
+        sqlite3_exec(db_, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
+    }
     return OpenResult::Opened;
 }
 
@@ -156,8 +318,12 @@ void SettingsStore::openForReading()
             uri += c;
     }
     const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
-    // immutable: no lock or shared-memory file, which a read-only folder cannot hold.
+    // immutable: no lock or shared-memory file, which a read-only folder cannot
+    // hold, and no log either, so a log that is not the file's own is not read.
+    const bool foreignLog = !whyWalIsForeign(path_).empty();
     for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        if (foreignLog && std::string_view(mode) == "?mode=ro")
+            continue;
         std::string why;
         if (sqlite3_open_v2((uri + mode).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs) == SQLITE_OK &&
             checkContents(why) == OpenResult::Opened && prepareStatements())
@@ -166,51 +332,87 @@ void SettingsStore::openForReading()
     }
 }
 
-// A file we can open but that is not our database (someone else's tables,
-// damaged pages) must not be written over.
-SettingsStore::OpenResult SettingsStore::checkContents(std::string& why)
+namespace {
+
+struct QueryResult {
+    std::vector<std::vector<std::string>> rows;  // each column as text, "" for NULL
+    int code = SQLITE_OK;                         // extended code of a failure
+    std::string error;                            // empty when every row came
+};
+
+QueryResult query(sqlite3* db, const char* sql)
 {
-    auto failedStep = [&](int rc) {
-        why = sqlite3_errmsg(db_);
-        return isUnreadableCode(rc) ? OpenResult::Unreadable : OpenResult::Unwritable;
-    };
+    QueryResult result;
     sqlite3_stmt* s = nullptr;
-    std::set<std::string> foreign;
-    bool hasTable = false;
-    int rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master;", -1, &s, nullptr);
-    if (rc != SQLITE_OK)
-        return failedStep(sqlite3_extended_errcode(db_));
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        if (name == "settings")
-            hasTable = true;
-        else if (name != "sqlite_autoindex_settings_1")
-            foreign.insert(name);
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::vector<std::string>& row = result.rows.emplace_back();
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+            const unsigned char* text = sqlite3_column_text(s, c);
+            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE) {
+        result.code = sqlite3_extended_errcode(db);
+        result.error = sqlite3_errmsg(db);
     }
     sqlite3_finalize(s);
-    if (rc != SQLITE_DONE)
-        return failedStep(sqlite3_extended_errcode(db_));
+    return result;
+}
+
+}  // namespace
+
+// A file we can open but that is not our database (someone else's tables, a
+// settings table of another shape, damaged pages) must not be written over.
+SettingsStore::OpenResult SettingsStore::checkContents(std::string& why)
+{
+    auto failed = [&](const QueryResult& r) {
+        why = r.error;
+        return isUnreadableCode(r.code) ? OpenResult::Unreadable : OpenResult::Unwritable;
+    };
+    const QueryResult names = query(db_, "SELECT name FROM sqlite_master;");
+    if (!names.error.empty())
+        return failed(names);
+    std::set<std::string> foreign;
+    bool hasTable = false;
+    for (const auto& row : names.rows) {
+        if (row[0] == "settings")
+            hasTable = true;
+        else if (row[0] != "sqlite_autoindex_settings_1")
+            foreign.insert(row[0]);
+    }
     if (!foreign.empty()) {
         why = "it holds other data, such as '" + *foreign.begin() + "'";
         return OpenResult::Unreadable;
     }
     if (hasTable) {
-        std::string columns;
-        sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('settings');", -1, &s, nullptr);
-        while (sqlite3_step(s) == SQLITE_ROW)
-            columns += std::string(columns.empty() ? "" : ",") + reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        sqlite3_finalize(s);
-        if (columns != "key,value") {
-            why = "its settings table has the columns (" + columns + "), not (key,value)";
+        // Ours is (key TEXT PRIMARY KEY, value INTEGER): without the key as
+        // primary key a write could neither replace a value nor be found.
+        const QueryResult columns = query(db_, "SELECT name, pk FROM pragma_table_info('settings');");
+        if (!columns.error.empty())
+            return failed(columns);
+        std::string columnList;
+        std::string primaryKey;
+        for (const auto& row : columns.rows) {
+            columnList += (columnList.empty() ? "" : ",") + row[0];
+            if (row[1] != "0")
+                primaryKey += (primaryKey.empty() ? "" : ",") + row[0];
+        }
+        if (columnList != "key,value") {
+            why = "its settings table has the columns (" + columnList + "), not (key,value)";
+            return OpenResult::Unreadable;
+        }
+        if (primaryKey != "key") {
+            why = "its settings table has " + (primaryKey.empty() ? "no primary key" : "the primary key (" + primaryKey + ")") +
+                  ", not (key)";
             return OpenResult::Unreadable;
         }
     }
-    sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &s, nullptr);
-    rc = sqlite3_step(s);
-    const std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
-    sqlite3_finalize(s);
-    if (rc != SQLITE_ROW)
-        return failedStep(sqlite3_extended_errcode(db_));
+    const QueryResult check = query(db_, "PRAGMA quick_check;");
+    if (!check.error.empty())
+        return failed(check);
+    const std::string verdict = check.rows.empty() ? "no answer" : check.rows.front().front();
     if (verdict != "ok") {
         why = "damaged: " + verdict;
         return OpenResult::Unreadable;
@@ -233,6 +435,8 @@ void SettingsStore::closeDb()
 {
     checkpointer_.reset();  // before the last connection closes and folds the log in
     statements_.reset();
+    if (db_ && writable_)
+        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);  // the closing checkpoint syncs
     writable_ = false;
     if (db_)
         sqlite3_close(db_);
@@ -243,22 +447,96 @@ int SettingsStore::getInt(const std::string& key) const
 {
     if (auto waiting = pending_.find(key); waiting != pending_.end())
         return waiting->second;
+    return getStoredInt(key);
+}
+
+int SettingsStore::getStoredInt(const std::string& key) const
+{
     if (!statements_)
         return 0;
     sqlite3_stmt* s = statements_->get;
     sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int value = 0;
     if (sqlite3_step(s) == SQLITE_ROW)
-        value = sqlite3_column_int(s, 0);
+        value = readValue(key, s);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     return value;
 }
 
-bool SettingsStore::setInt(const std::string& key, int value)
+// The game writes only 32-bit integers, but the file may hold anything (a hand
+// edit, another program). A whole number beyond 32 bits reads as the nearest
+// bound, so a huge balance stays huge rather than being cut to its low bits;
+// a fraction as its whole part; text and anything else as 0, as an absent key.
+// Each key is reported once; the file keeps the value until the game writes it.
+int SettingsStore::readValue(const std::string& key, sqlite3_stmt* s) const
 {
-    pending_[key] = value;
-    return flush();
+    constexpr auto lowest = std::numeric_limits<int>::min();
+    constexpr auto highest = std::numeric_limits<int>::max();
+    const int type = sqlite3_column_type(s, 0);
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 stored = sqlite3_column_int64(s, 0);
+        const int value = static_cast<int>(std::clamp<sqlite3_int64>(stored, lowest, highest));
+        if (value != stored)
+            reportOddValue(key, std::to_string(stored), value, "outside the 32-bit range");
+        return value;
+    }
+    if (type == SQLITE_FLOAT) {
+        const double stored = sqlite3_column_double(s, 0);
+        const int value = std::isnan(stored) ? 0 : static_cast<int>(std::clamp<double>(std::trunc(stored), lowest, highest));
+        reportOddValue(key, realAsText(stored), value, "not a whole number");
+        return value;
+    }
+    if (type == SQLITE_NULL)
+        return 0;
+    const unsigned char* text = sqlite3_column_text(s, 0);
+    const std::string shown = type == SQLITE_TEXT && text ? "'" + std::string(reinterpret_cast<const char*>(text)) + "'"
+                                                          : "a blob of " + std::to_string(sqlite3_column_bytes(s, 0)) + " bytes";
+    reportOddValue(key, shown, 0, "not a number");
+    return 0;
+}
+
+void SettingsStore::reportOddValue(const std::string& key, const std::string& stored, int readAs,
+                                   const char* what) const
+{
+    if (!oddValuesReported_.insert(key).second)
+        return;
+    report("the saved value of '" + key + "' in '" + path_ + "' is " + stored + ", " + what + "; it is read as " +
+           std::to_string(readAs) + " and left in the file until the game next saves '" + key + "'");
+}
+
+std::vector<std::pair<std::string, int>> SettingsStore::entries() const
+{
+    // Each value as getInt() reads it: what is waiting, or the file's value
+    // under the same rules for odd contents.
+    std::vector<std::string> keys;
+    sqlite3_stmt* s = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, "SELECT key FROM settings;", -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW)
+            if (const unsigned char* key = sqlite3_column_text(s, 0))
+                keys.emplace_back(reinterpret_cast<const char*>(key));
+    }
+    sqlite3_finalize(s);
+    for (const auto& [key, value] : pending_)
+        keys.push_back(key);
+    std::map<std::string, int> all;
+    for (const std::string& key : keys)
+        all[key] = getInt(key);
+    return {all.begin(), all.end()};
+}
+
+bool SettingsStore::setInt(const std::string& key, int value) { return setInts({{key, value}}); }
+
+bool SettingsStore::setInts(const std::vector<std::pair<std::string, int>>& values)
+{
+    // Everything waiting is written in one transaction, so waiting together
+    // is all it takes to land together.
+    for (const auto& [key, value] : values)
+        pending_[key] = value;
+    if (flush())
+        return true;
+    ++unsavedWrites_;
+    return false;
 }
 
 bool SettingsStore::flush()
@@ -267,7 +545,8 @@ bool SettingsStore::flush()
         return true;
     if (!writable_) {
         std::string why;
-        if (tryOpen(why) != OpenResult::Opened) {
+        Original original(path_);
+        if (tryOpen(why, original) != OpenResult::Opened) {
             error_ = why;
             openForReading();
             return false;  // reported when the trouble began
@@ -280,6 +559,7 @@ bool SettingsStore::flush()
         failing_ = true;
         return false;
     }
+    unsavedWrites_ = 0;
     if (failing_)
         report("saving works again: the progress kept in memory is now in '" + path_ + "'");
     failing_ = false;
@@ -326,7 +606,7 @@ bool SettingsStore::writePending()
     return true;
 }
 
-void SettingsStore::report(const std::string& text)
+void SettingsStore::report(const std::string& text) const
 {
     if (log_)
         log_->warning(text);

@@ -16,6 +16,7 @@
 #include "platform/core/Components.h"
 #include "platform/base/Paths.h"
 #include "platform/store/SettingsStore.h"
+#include "shop/Shop.h"
 #include "tests/ads/AdProbe.h"
 #include "tests/scenarios/ShippedGame.h"
 
@@ -37,6 +38,11 @@ protected:
     Runtime& rt() { return game->rt(); }
     void frames(int n) { game->frames(n); }
     bool press(const std::string& path) { return game->press(path); }
+    std::string label(const std::string& path)
+    {
+        GameObject* o = rt().find(path);
+        return o != nullptr && o->get<Text>() ? o->get<Text>()->text : "(no label " + path + ")";
+    }
     // The balance as the save database holds it, read through a connection of its own.
     int storedBalance() const
     {
@@ -88,6 +94,82 @@ TEST_F(AdsHeadlessTest, ARewardWhileTheShopIsOpenIsNotLostByTheNextPurchase)
     EXPECT_EQ(rt().store().getInt(SavedProgress::crateKey(1)), SavedProgress::Equipped);
 }
 
+// A fresh start of the program: no level has been played, and the +50 of the
+// menu and of the shop still pays 50, once, on the stored balance.
+class RewardedVideoBeforeAnyLevel : public AdsHeadlessTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RewardedVideoBeforeAnyLevel, PaysFiftyOnceOnTheStoredBalance)
+{
+    {
+        SettingsStore seed((fs::path(dataDir) / "settings.db").string());
+        seed.setInt(SavedProgress::kTotalCoins, 10);
+    }
+    start(GetParam(), "finished");
+    frames(kUntilReady);
+    ASSERT_TRUE(press("Canvas/RewardedVideo"));
+    frames(kVideoFrames + 60);
+    EXPECT_EQ(storedBalance(), 60);
+    EXPECT_EQ(Shop::Totalc, 60);
+    EXPECT_EQ(GameManager::TotalCoins, 60);
+    EXPECT_EQ(rt().log().count("Working"), 1);
+    EXPECT_EQ(label("Canvas/Balance/Coins"), "60") << "the balance label shows it";
+}
+
+INSTANTIATE_TEST_SUITE_P(AdsHeadless, RewardedVideoBeforeAnyLevel, ::testing::Values("Mainmenu", "Shop"));
+
+// The bot plays Level1, the script presses +50 on the complete panel: with
+// --frames the run goes on until the video has paid; without it the bot waits
+// for the press and the video before it stops.
+class BotAndRewardedVideo : public ::testing::TestWithParam<long> {};
+
+TEST_P(BotAndRewardedVideo, TheRunLastsUntilTheVideoHasPaid)
+{
+    resetGameRunWideValues();
+    Options o;
+    o.scene = "Level1";
+    o.headless = true;
+    o.autoplay = true;
+    o.frames = GetParam();
+    o.presses = {{560, "Canvas/LevelComplete/RewardedVideo"}};
+    o.report = true;
+    o.dataDir = ShippedGame::freshDataDir();
+    Game game(o);
+    game.runtime().log().setEcho(false);
+    ::testing::internal::CaptureStdout();
+    const int code = game.run();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    resetGameRunWideValues();
+    EXPECT_EQ(code, 0);
+    if (o.frames > 0) {
+        EXPECT_NE(out.find("\"frames\":1500,"), std::string::npos) << out;
+    }
+    EXPECT_NE(out.find("\"result\":\"complete\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"coins\":65,\"total_coins\":65"), std::string::npos) << "15 + 50: " << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(AdsHeadless, BotAndRewardedVideo, ::testing::Values(1500L, -1L),
+                         [](const auto& p) { return p.param > 0 ? std::string("ExplicitFrames") : "BotStops"; });
+
+// The warning of a failed video reaches stderr as a line of its own.
+TEST(AdsHeadlessRun, AFailedVideosWarningIsAWholeLineOnStderr)
+{
+    resetGameRunWideValues();
+    Options o;
+    o.scene = "Mainmenu";
+    o.headless = true;
+    o.frames = kUntilReady + 30;
+    o.presses = {{kUntilReady + 1, "Canvas/RewardedVideo"}};
+    o.adOutcome = "failed";
+    o.dataDir = ShippedGame::freshDataDir();
+    Game game(o);
+    ::testing::internal::CaptureStderr();
+    const int code = game.run();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    resetGameRunWideValues();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(err.find("warning: The add did not finish due to an error.\n"), std::string::npos) << err;
+}
+
 TEST_F(AdsHeadlessTest, ABadGameIdentifierIsOneLineAndTheGameRunsWithoutAds)
 {
     const fs::path data = fs::path(ShippedGame::freshDataDir()) / "data";
@@ -97,8 +179,12 @@ TEST_F(AdsHeadlessTest, ABadGameIdentifierIsOneLineAndTheGameRunsWithoutAds)
     ::setenv("CRATESTACK_DATA", data.c_str(), 1);
     start("Level1");
     ::unsetenv("CRATESTACK_DATA");
-    ASSERT_EQ(rt().log().lines().size(), 1u);
-    EXPECT_EQ(rt().log().lines()[0].text, (data / "ads.json").string() +
+    std::vector<std::string> warnings;  // what the player sees on stderr
+    for (const auto& line : rt().log().lines())
+        if (line.level == Log::Level::Warning)
+            warnings.push_back(line.text);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], (data / "ads.json").string() +
                                               ": the game identifier \"12a4567\" is not a seven-digit decimal string; "
                                               "the game runs without ads");
 
@@ -109,9 +195,9 @@ TEST_F(AdsHeadlessTest, ABadGameIdentifierIsOneLineAndTheGameRunsWithoutAds)
     EXPECT_FALSE(press("Canvas/GameOver/RewardedVideo")) << "never ready, never pressable";
     EXPECT_FALSE(rt().adNetwork()->videoShowing());
     EXPECT_EQ(storedBalance(), 120);
-    const auto& lines = rt().log().lines();
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        EXPECT_NE(lines[i].level, Log::Level::Warning) << "nothing more is said after start-up: " << lines[i].text;
+    for (const auto& line : rt().log().lines())
+        EXPECT_TRUE(line.level != Log::Level::Warning || line.text == warnings[0])
+            << "nothing more is said after start-up: " << line.text;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "level/SavedProgress.h"
 #include "platform/data/SceneLoader.h"
+#include "shop/Shop.h"
 #include "tests/ads/AdFixture.h"
 
 namespace cs::test {
@@ -58,7 +59,7 @@ TEST_P(RewardedVideoEnd, PaysAndLogsByTheResult)
             ++warnings;
         }
     EXPECT_EQ(warnings, c.warnings);
-    EXPECT_EQ(manager->Coins, 0) << "the reward touches only the run-wide balance";
+    EXPECT_EQ(manager->Coins, c.coinsAdded) << "the live level counts the reward among its run's coins";
 }
 
 INSTANTIATE_TEST_SUITE_P(AdManager, RewardedVideoEnd,
@@ -100,16 +101,17 @@ TEST_F(RewardedVideoTest, AnyFinishedAdIsRewardedWhateverPlacementItNames)
     EXPECT_EQ(rt.log().count("Working"), 1);
 }
 
-TEST_F(RewardedVideoTest, NothingIsPaidBeforeAnyLevelManagerRegisteredButAfterALevelIsLeftItIs)
+TEST_F(RewardedVideoTest, AVideoWatchedBeforeAnyLevelPaysAndSoDoesOneAfterALevelIsLeft)
 {
-    rt.store().setInt(SavedProgress::kTotalCoins, 100);
+    rt.store().setInt(SavedProgress::kTotalCoins, 10);
     adopt("Mainmenu", managerObject(), rewardedButton());
     frames(1);
     waitUntilReady();
     tapOn("Rewarded");
     seconds(4.0);
-    EXPECT_EQ(stored(), 100);
-    EXPECT_FALSE(rt.log().contains("Working"));
+    EXPECT_EQ(stored(), 60) << "no level manager has registered yet";
+    EXPECT_EQ(Shop::Totalc, 60) << "the shop's copy follows";
+    EXPECT_EQ(rt.log().count("Working"), 1);
 
     loadLevel();
     frames(1);
@@ -117,8 +119,8 @@ TEST_F(RewardedVideoTest, NothingIsPaidBeforeAnyLevelManagerRegisteredButAfterAL
     frames(1);
     tapOn("Rewarded");
     seconds(4.0);
-    EXPECT_EQ(stored(), 150);
-    EXPECT_EQ(rt.log().count("Working"), 1);
+    EXPECT_EQ(stored(), 110);
+    EXPECT_EQ(rt.log().count("Working"), 2);
 }
 
 TEST_F(RewardedVideoTest, TheButtonFollowsReadinessOfItsOwnPlacementOnlyAndNeverGoesBack)

@@ -4,6 +4,11 @@
 
 #include "app/Game.h"
 #include "app/GameClasses.h"
+#include "app/SaveNotice.h"
+#include "level/SavedProgress.h"
+#include "platform/store/FolderLock.h"
+#include "platform/store/SettingsStore.h"
+#include "tests/platform/OrdinaryUser.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs {
@@ -28,7 +33,64 @@ TEST(Report, AHeadlessRunSaysWhatHappenedInOneLine)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out,
               "{\"scene\":\"Level1\",\"frames\":400,\"result\":\"running\",\"counted\":3,\"coins\":9,"
-              "\"total_coins\":9,\"crates\":4,\"landed\":3}\n");
+              "\"total_coins\":9,\"saved\":true,\"crates\":4,\"landed\":3,\"crate\":0}\n");
+}
+
+// The report names the crate whose copy made the level's boxes.
+TEST(Report, SaysWhichCrateTheLevelUsed)
+{
+    resetGameRunWideValues();
+    Options o;
+    o.scene = "Level1";
+    o.headless = true;
+    o.frames = 60;
+    o.report = true;
+    o.dataDir = test::ShippedGame::freshDataDir();
+    SettingsStore(o.dataDir + "/settings.db").setInt(SavedProgress::crateKey(5), SavedProgress::Equipped);
+    Game game(o);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(game.run(), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    resetGameRunWideValues();
+    EXPECT_NE(out.find("\"crate\":5}"), std::string::npos) << out;
+}
+
+// A save folder the game cannot write: the report gives the balance the file
+// holds, says the run was not saved, and the exit status says so too.
+TEST(Report, ARunWhoseWritesNeverReachedTheFileSaysSoAndExitsThree)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = test::ShippedGame::freshDataDir();
+    SettingsStore(dir / "settings.db").setInt(SavedProgress::kTotalCoins, 777);
+    { FolderLock made(dir.string()); }  // the lock file of an earlier run
+    test::asOrdinaryUser(dir, [&] {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        resetGameRunWideValues();
+        Options o;
+        o.scene = "Level1";
+        o.headless = true;
+        o.autoplay = true;
+        o.report = true;
+        o.dataDir = dir.string();
+        Game game(o);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int code = game.run();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        resetGameRunWideValues();
+        EXPECT_EQ(code, 3);
+        EXPECT_NE(out.find("\"coins\":15,\"total_coins\":777,\"saved\":false"), std::string::npos) << out;
+        // Five coin writes, and three of the player's records: Level1 reached
+        // at its start, the first drop, and Level1 done with Level2 reached.
+        EXPECT_NE(err.find("cratestack: 8 write(s) of saved progress did not reach '" + (dir / "settings.db").string()),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find("readonly database"), std::string::npos) << "and why: " << err;
+        EXPECT_NE(SaveNotice::textFor(game.runtime()).find("not being saved: attempt to write a readonly database"),
+                  std::string::npos)
+            << "what a window shows the player";
+    });
 }
 
 }  // namespace

@@ -60,6 +60,33 @@ TEST_F(CameraTest, AfterAZoomStepTheCameraRisesSteadilyNeverPassesTheTargetAndCo
     EXPECT_NEAR(cameraObject().position().y, from.y + 2.0f, 1e-3);
 }
 
+// The endless level's view: zoom steps stop where the view would pass its
+// widest, and from there the camera rises with what it keeps in view.
+TEST_F(CameraTest, AtTheWidestViewZoomStepsStopAndTheCameraRisesToKeepItsObjectBelowTheTopEdge)
+{
+    startZoomingLevel();
+    manager->maxViewSize = 12.0f;  // the fixture's camera starts at 7
+    GameObject& spawn = *rt.instantiate(GameObject("Spawn"));  // low in the view: nothing to follow yet
+    spawn.setPosition({0.0f, 2.0f, 0.0f});
+    follow().keepInView = Handle<GameObject>(&spawn);
+    follow().headroom = 4.0f;
+    const float startY = cameraObject().position().y;
+    for (int step = 0; step < 4; ++step)
+        zoomStep();
+    EXPECT_FLOAT_EQ(manager->ViewCam->size, 11.0f) << "7 + 2 + 2, and 13 would pass 12";
+    EXPECT_FLOAT_EQ(follow().targetPos.y, startY + 4.0f);
+    EXPECT_EQ(manager->zoomCount(), 0);
+
+    spawn.setPosition({0.0f, 30.0f, 0.0f});  // high above the view's top edge
+    frames(1);
+    EXPECT_FLOAT_EQ(follow().targetPos.y, 30.0f + 4.0f - 11.0f);
+    frames(60 * 30);
+    EXPECT_NEAR(cameraObject().position().y + 11.0f - spawn.position().y, 4.0f, 1e-2);
+    spawn.setPosition({0.0f, 10.0f, 0.0f});
+    frames(60);
+    EXPECT_FLOAT_EQ(follow().targetPos.y, 30.0f + 4.0f - 11.0f) << "it never comes down";
+}
+
 TEST_F(CameraTest, TwoQuickZoomStepsMoveTheGoalAndTheCameraDoesNotStopHalfway)
 {
     startZoomingLevel();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "level/CoinArithmetic.h"
 #include "level/SavedProgress.h"
 #include "tests/scenarios/LevelFixture.h"
 
@@ -13,6 +16,7 @@ TEST_F(GameManagerTest, CreationClearsTheRunFlagsRegistersAndCopiesTheThirteenCr
     GameManager::gameover = true;
     GameManager::LevelCompleted = true;
     GameManager::countbool = true;
+    loadLevel();  // the run's first level has set the templates from the store
     crates[5]->setActive(true);  // as the shop would have left it
     loadLevel();
 
@@ -32,6 +36,23 @@ TEST_F(GameManagerTest, CreationClearsTheRunFlagsRegistersAndCopiesTheThirteenCr
     }
     // Copies take the template's position relative to the container.
     EXPECT_FLOAT_EQ(copies[0]->position().y, 5.0f);
+}
+
+TEST_F(GameManagerTest, TheFirstLevelOfARunSwitchesOnTheStoredCrateAndLaterLevelsLeaveTheTemplatesAlone)
+{
+    rt.store().setInt(SavedProgress::crateKey(4), SavedProgress::Equipped);
+    rt.store().setInt(SavedProgress::crateKey(2), SavedProgress::OwnedNotEquipped);
+    loadLevel();
+    for (std::size_t i = 0; i < crates.size(); ++i)
+        EXPECT_EQ(crates[i]->activeSelf(), i == 4) << i;
+    EXPECT_EQ(manager->crateInPlay(), 4);
+
+    crates[4]->setActive(false);  // the shop unequips it during the run
+    crates[0]->setActive(true);
+    loadLevel();
+    EXPECT_EQ(manager->crateInPlay(), 0);
+    EXPECT_TRUE(crates[0]->activeSelf());
+    EXPECT_EQ(rt.store().getInt(SavedProgress::crateKey(4)), SavedProgress::Equipped) << "nothing is written";
 }
 
 TEST_F(GameManagerTest, ASecondManagerLeavesTheLiveRegistrationAlone)
@@ -152,19 +173,62 @@ TEST_F(GameManagerTest, ARunEndingWithNoCoinsShowsPlusZero)
     EXPECT_EQ(label("Canvas/GameOver/Coins").text, "+0");
 }
 
-TEST_F(GameManagerTest, TheRewardNeedsARegisteredManagerAndThenOutlivesItsLevel)
+TEST_F(GameManagerTest, TheRewardIsPaidOnTheStoredBalanceBeforeAnyLevelAndAfterOneIsLeft)
 {
     rt.store().setInt(SavedProgress::kTotalCoins, 7);
-    EXPECT_FALSE(GameManager::grantReward(rt.store()));
-    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 7);
+    EXPECT_EQ(GameManager::rewarded(rt.store()), 57) << "no level manager has registered yet";
+    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 57);
+    EXPECT_EQ(GameManager::TotalCoins, 57);
 
     loadLevel();
     frames(1);
     rt.adoptScene("Elsewhere", std::make_unique<GameObject>("Scene"));  // the level is left
     EXPECT_FALSE(GameManager::instan);
-    EXPECT_TRUE(GameManager::grantReward(rt.store()));
-    EXPECT_EQ(GameManager::TotalCoins, 57);
-    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 57);
+    GameManager::TotalCoins = -43;  // a purchase outside any level lowers only the copy
+    EXPECT_EQ(GameManager::rewarded(rt.store()), 107);
+    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 107);
+}
+
+TEST_F(GameManagerTest, ARewardInALevelCountsAmongTheRunsCoinsOnTheHudAndTheShownPanel)
+{
+    loadLevel();
+    frames(1);
+    for (int i = 0; i < 5; ++i)
+        manager->MoveCamera();
+    manager->GameOver();
+    GameManager::rewarded(rt.store());
+    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 65);
+    EXPECT_EQ(manager->Coins, 65);
+    EXPECT_EQ(label("Canvas/Coins").text, "65");
+    EXPECT_EQ(label("Canvas/GameOver/Coins").text, "+65");
+    EXPECT_EQ(label("Canvas/LevelComplete/Coins").text, "") << "a panel that is not up keeps its line";
+}
+
+// UBSan (make sanitize) stops at a signed overflow here should the adding ever wrap.
+TEST_F(GameManagerTest, ABalanceNearTheTopStopsAtTheLargest32BitValue)
+{
+    rt.store().setInt(SavedProgress::kTotalCoins, 2147483640);
+    loadLevel();
+    frames(1);
+    for (int box = 0; box < 5; ++box)
+        manager->MoveCamera();
+    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 2147483647);
+    EXPECT_EQ(manager->Coins, 15) << "the level's own count is untouched";
+    EXPECT_EQ(GameManager::rewarded(rt.store()), 2147483647);
+    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 2147483647);
+}
+
+TEST(CoinArithmetic, AddingAndSpendingStopAtThe32BitBounds)
+{
+    constexpr int top = std::numeric_limits<int>::max();
+    constexpr int bottom = std::numeric_limits<int>::min();
+    EXPECT_EQ(addCoins(10, 3), 13);
+    EXPECT_EQ(addCoins(top - 2, 3), top);
+    EXPECT_EQ(addCoins(top, 50), top);
+    EXPECT_EQ(addCoins(bottom + 1, -5), bottom);
+    EXPECT_EQ(spendCoins(100, 50), 50);
+    EXPECT_EQ(spendCoins(bottom + 10, 50000), bottom);
+    EXPECT_EQ(spendCoins(top, -1), top);
 }
 
 TEST_F(GameManagerTest, NextAndRestartClickAndAskForTheirScenes)

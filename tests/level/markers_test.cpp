@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "level/Checkpoint.h"
 #include "level/SavedProgress.h"
 #include "level/Survival.h"
@@ -216,6 +219,35 @@ TEST_F(MarkerTest, WithNoManagerAMarkerWritesALineAndChangesNothing)
     EXPECT_FLOAT_EQ(survival.position().y, kMarkerY);
     EXPECT_EQ(manager->surv, 0);
     EXPECT_EQ(logLinesWith("is not counted, no level manager is registered"), 2);
+}
+
+// A panel with room for three icons: the newest crate's icon takes the place
+// of the oldest, and the label counts every crate.
+TEST_F(MarkerTest, AFullIconPanelDropsItsOldestIconAndItsLabelCountsEveryCrate)
+{
+    loadLevel();
+    GameObject& panel = *rt.instantiate(GameObject("PanelBox"), rt.find("Canvas"));
+    GameObject& count = *rt.instantiate(GameObject("Count"), rt.find("Canvas"));
+    count.add<Text>();
+    GameObject icon("BoxIcon");
+    GameObject& holder = addMarker([&](GameObject& o) {
+        auto& h = o.add<UiHolder>();
+        h.BoxesUI = Handle<GameObject>(&icon);
+        h.PanelBox = Handle<GameObject>(&panel);
+        h.capacity = 3;
+        h.countText = Handle<Text>(count.get<Text>());
+    });
+    frames(1);
+    std::vector<Handle<GameObject>> icons;
+    for (int n = 1; n <= 500; ++n) {
+        holder.get<UiHolder>()->onTrigger(crate());
+        icons.emplace_back(panel.children().back().get());
+        frames(1);
+        ASSERT_EQ(panel.children().size(), static_cast<std::size_t>(std::min(n, 3))) << n;
+    }
+    EXPECT_EQ(count.get<Text>()->text, "500");
+    EXPECT_TRUE(icons[499] && icons[498] && icons[497]) << "the newest stay";
+    EXPECT_FALSE(icons[496]) << "the oldest went";
 }
 
 TEST_F(MarkerTest, EachCrateEnteringTheIconHolderAddsOneIconUnderThePanelAndNoneGoes)

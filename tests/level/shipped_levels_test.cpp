@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "camera/CameraFollow.h"
 #include "level/Checkpoint.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
 #include "stacking/BoxDie.h"
 #include "stacking/BoxScript.h"
+#include "stacking/StackSurvey.h"
 #include "tests/scenarios/BotPlay.h"
 
 namespace cs::test {
@@ -123,7 +125,7 @@ TEST(ShippedLevels, AnEarlyTapThatMissesTheGroundEndsTheRunLostAndNoMoreCratesCo
     EXPECT_EQ(GameManager::instan->surv, 0);
 }
 
-// The end panels' buttons, pressed as a player would.
+// The end panels' buttons, pressed as a player would; each says where it goes.
 TEST(ShippedLevels, TheEndPanelsButtonsLeadToTheNextLevelTheSameLevelAndTheMainMenu)
 {
     struct Case {
@@ -131,15 +133,17 @@ TEST(ShippedLevels, TheEndPanelsButtonsLeadToTheNextLevelTheSameLevelAndTheMainM
         bool win;
         const char* button;
         const char* scene;
+        const char* label;
     };
     const Case cases[] = {
-        {"Level1", true, "Canvas/LevelComplete/Next", "Level2"},
-        {"Level1", true, "Canvas/LevelComplete/Replay", "Level1"},
-        {"Level1", true, "Canvas/LevelComplete/Menu", "Mainmenu"},
-        {"Level10", true, "Canvas/LevelComplete/Next", "Endless"},
-        {"Level1", false, "Canvas/GameOver/Next", "Level2"},
-        {"Level1", false, "Canvas/GameOver/Replay", "Level1"},
-        {"Level1", false, "Canvas/GameOver/Menu", "Mainmenu"},
+        {"Level1", true, "Canvas/LevelComplete/Next", "Level2", "Next level"},
+        {"Level1", true, "Canvas/LevelComplete/Replay", "Level1", "Replay"},
+        {"Level1", true, "Canvas/LevelComplete/Menu", "Mainmenu", "Main menu"},
+        {"Level10", true, "Canvas/LevelComplete/Next", "Endless", "Play Endless"},
+        {"Level1", false, "Canvas/GameOver/Next", "Level2", "Next level"},
+        {"Level1", false, "Canvas/GameOver/Replay", "Level1", "Try again"},
+        {"Level1", false, "Canvas/GameOver/Menu", "Mainmenu", "Main menu"},
+        {"Endless", false, "Canvas/GameOver/Next", "Level1", "Play Level 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.level) + " " + c.button);
@@ -152,23 +156,46 @@ TEST(ShippedLevels, TheEndPanelsButtonsLeadToTheNextLevelTheSameLevelAndTheMainM
             GameManager::instan->GameOver();  // as the crash zone does
             game.frames(1);
         }
+        EXPECT_EQ(game.rt().find(std::string(c.button) + "/Label")->get<Text>()->text, c.label);
         ASSERT_TRUE(game.press(c.button));
         EXPECT_EQ(game.rt().activeSceneName(), c.scene);
     }
 }
 
-TEST(ShippedLevels, TheEndlessLevelKeepsGoingPastThirtyCratesWithAnIconForEach)
+// Past the first screens of a tall tower: each crate is made the same height
+// above it, counted once, the view stops widening while a crate is still 24
+// pixels wide and then climbs with the tower, and the icon column keeps its
+// last 42 icons under a count.
+TEST(ShippedLevels, TheEndlessLevelKeepsGoingPastSixtyCratesAndKeepsTheTopInView)
 {
     ShippedGame game("Endless");
-    playWithBot(game, kFrameCap, [] { return GameManager::instan && GameManager::instan->surv > 30; });
+    Runtime& rt = game.rt();
+    const GameObject& spawn = *rt.find("Container");
+    const float spawnStart = spawn.position().y;
+    float spawnAboveTop = 0.0f;
+    playWithBot(game, kFrameCap, [&] {
+        const StackSurvey crates = StackSurvey::of(rt);
+        if (crates.top != nullptr && !crates.anyOnItsWay)
+            spawnAboveTop = spawn.position().y - topEdgeOf(*crates.top);
+        return GameManager::instan && GameManager::instan->surv > 60;
+    });
     const GameManager& manager = *GameManager::instan;
-    EXPECT_EQ(manager.surv, 31);
+    ASSERT_EQ(manager.surv, 61);
     EXPECT_FALSE(GameManager::gameover);
-    EXPECT_FALSE(GameManager::LevelCompleted);
-    EXPECT_EQ(game.rt().find("Canvas/HUD/Tower")->children().size(), 31u);
-    EXPECT_EQ(static_cast<int>(crates(game.rt()).size()), 31) << "every crate dropped, none counted twice";
-    EXPECT_FLOAT_EQ(manager.ViewCam->size, 9.5f + 2.0f * 10);  // ten zoom steps
-    EXPECT_EQ(game.rt().store().getInt(SavedProgress::kTotalCoins), 93);
+    EXPECT_EQ(static_cast<int>(crates(rt).size()), 61) << "every crate dropped, none counted twice";
+    EXPECT_GT(spawn.position().y, spawnStart);
+    EXPECT_NEAR(spawnAboveTop, 3.5f, 0.05f) << "the spawn point keeps its height above the tower";
+
+    const float size = manager.ViewCam->size;
+    EXPECT_FLOAT_EQ(size, 9.5f + 2.0f * 5) << "five zoom steps, then no more";
+    EXPECT_GE(960.0f / (2.0f * size), 24.0f) << "pixels per crate";
+    const GameObject& camera = *rt.find("Main Camera");
+    const float topEdge = camera.get<CameraFollow>()->targetPos.y + size;
+    EXPECT_NEAR(topEdge - spawn.position().y, 7.0f, 0.05f) << "the camera climbs with the tower";
+
+    EXPECT_EQ(rt.find("Canvas/HUD/Tower")->children().size(), 42u);
+    EXPECT_EQ(rt.find("Canvas/HUD/TowerCount")->get<Text>()->text, "61");
+    EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 3 * 61);
 }
 
 // A ruby floats above one crate's resting place; the climb of the marker

@@ -10,6 +10,7 @@ namespace cs::test {
 namespace {
 
 std::atomic<bool> diskFull{false};
+std::atomic<int> writesBeforeFull{-1};  // -1: no limit
 sqlite3_vfs* systemVfs = nullptr;
 
 // Our file wraps the system's: its methods come first, the real file after.
@@ -25,7 +26,13 @@ int fileClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
 int fileRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), buf, n, at); }
 int fileWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at)
 {
-    return diskFull ? SQLITE_FULL : real(f)->pMethods->xWrite(real(f), buf, n, at);
+    if (writesBeforeFull == 0)
+        diskFull = true;
+    if (diskFull)
+        return SQLITE_FULL;
+    if (writesBeforeFull > 0)
+        --writesBeforeFull;
+    return real(f)->pMethods->xWrite(real(f), buf, n, at);
 }
 int fileTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
 int fileSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
@@ -110,6 +117,16 @@ const char* fullDiskVfs()
     return fullDisk.zName;
 }
 
-void setDiskFull(bool full) { diskFull = full; }
+void setDiskFull(bool full)
+{
+    diskFull = full;
+    writesBeforeFull = -1;
+}
+
+void setDiskFullAfter(int writes)
+{
+    diskFull = false;
+    writesBeforeFull = writes;
+}
 
 }  // namespace cs::test

@@ -8,5 +8,7 @@ namespace cs::test {
 // Registers the VFS once and returns its name.
 const char* fullDiskVfs();
 void setDiskFull(bool full);
+// The disk fills up after `writes` more writes have succeeded.
+void setDiskFullAfter(int writes);
 
 }  // namespace cs::test

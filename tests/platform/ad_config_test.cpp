@@ -85,7 +85,7 @@ TEST_P(BadGameIdentifier, IsOneLineNamingTheFileAndTheValueAndTheGameRunsWithout
                   R"(, "placements": {"rewardedVideo": {"kind": "rewarded", "readyAfter": 0, "seconds": 1}}})");
     Runtime rt;
     rt.log().setEcho(false);
-    auto ads = AdNetwork::fromConfigFile(rt, path);
+    auto ads = AdConfigLoader::openNetwork(rt, path);
 
     ASSERT_EQ(rt.log().lines().size(), 1u);
     EXPECT_EQ(rt.log().lines()[0].level, Log::Level::Warning);
@@ -133,6 +133,13 @@ TEST(AdConfigTest, OtherFaultsAreRefusedWithTheirPlace)
          "top level: unknown key 'testMode' (expected gameId, placements)"},
         {R"({"placements": {}})", "missing \"gameId\", the seven-digit game identifier"},
         {R"([1, 2])", "expected an object {\"gameId\": ..., \"placements\": {...}}"},
+        // The same reader as the scenes': a placement or a key given twice is refused, not half-kept.
+        {R"({"gameId": "3876543", "placements": {"video": {"kind": "video", "seconds": 1},
+                                                 "video": {"kind": "banner"}}})",
+         "not valid JSON: the key 'video' appears twice in one object"},
+        {R"({"gameId": "3876543", "gameId": "1234567"})", "not valid JSON: the key 'gameId' appears twice in one object"},
+        {R"({"gameId": "3876543", "placements": {"v": {"kind": "video", "seconds": 1e999}}})",
+         "not valid JSON: line 1, column 76: number overflow parsing '1e999'"},
     };
     for (const Case& c : cases) {
         AdConfig config;
@@ -148,7 +155,7 @@ TEST(AdConfigTest, AMissingOrBrokenFileIsOneLineAndNoAds)
     for (const std::string& path : {std::string("/nonexistent/ads.json"), writeTemp(R"({"gameId": "3876543",)")}) {
         Runtime rt;
         rt.log().setEcho(false);
-        auto ads = AdNetwork::fromConfigFile(rt, path);
+        auto ads = AdConfigLoader::openNetwork(rt, path);
         ASSERT_EQ(rt.log().lines().size(), 1u);
         EXPECT_EQ(rt.log().lines()[0].text.rfind(path + ": ", 0), 0u) << rt.log().lines()[0].text;
         EXPECT_FALSE(ads->adsOn());

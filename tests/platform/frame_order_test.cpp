@@ -5,6 +5,7 @@
 #include "platform/core/Components.h"
 #include "platform/core/Runtime.h"
 #include "tests/scenarios/Recorder.h"
+#include "tests/scenarios/Taps.h"
 
 namespace cs::test {
 namespace {
@@ -79,13 +80,8 @@ TEST_F(FrameOrderTest, OneFrameRunsStartsUpdatesButtonsCallsPhysicsThenDestructi
     rt.find("Floor")->get<Recorder>()->schedule("ScheduleAgain", 0.0f);
 
     // One frame in which everything happens: a click, a due call, a contact.
-    InputSnapshot click;
-    click.pressed = true;
-    click.released = true;
-    click.position = {100, 100};
-    click.positionKnown = true;
     Recorder::journal().clear();
-    rt.frame(kFrame, click);
+    rt.frame(kFrame, tapAt({100, 100}));
     const long start = at("Crate.start");
     const long update = at("Crate.update");
     const long ping = at("Floor.Ping");  // the button's click
@@ -101,6 +97,51 @@ TEST_F(FrameOrderTest, OneFrameRunsStartsUpdatesButtonsCallsPhysicsThenDestructi
     EXPECT_EQ(std::count(Recorder::journal().begin(), Recorder::journal().end(), "Floor.Ping"), 1);
     rt.frame(kFrame);
     EXPECT_EQ(std::count(Recorder::journal().begin(), Recorder::journal().end(), "Floor.Ping"), 2);
+}
+
+// The journal of one whole frame in which every phase has something to do:
+// the input filters, start and update hooks, a button click, a due delayed
+// call, a contact, a frame service, a destruction and a requested scene load.
+TEST_F(FrameOrderTest, AWholeFrameRunsEveryPhaseInTheDocumentedOrder)
+{
+    auto root = touchingScene(false);
+    GameObject& b = root->addChild(object("Button"));
+    b.setLocalPosition({100, 100, 0});
+    b.add<Button>().onClick.push_back({Handle<GameObject>(root->child("Floor")), "Recorder", "Ping", ""});
+    root->addChild(object("Doomed")).add<Recorder>();
+    rt.adoptScene("Test", std::move(root));
+    rt.setSceneSource(
+        [](const std::string&, LoadedScene& out) {
+            out.objects = object("Scene");
+            out.objects->addChild(object("Next")).add<Recorder>();
+            return std::string();
+        },
+        {"Test", "NextScene"});
+
+    Handle<GameObject> doomed(rt.find("Doomed"));
+    rt.addInputFilter([](Input&) { Recorder::journal().push_back("input filters"); });
+    rt.addFrameService([&doomed] {
+        Recorder::journal().push_back(doomed ? "frame services, Doomed still there" : "frame services, Doomed gone");
+    });
+    rt.find("Crate")->get<Recorder>()->schedule("Ping", 0.0f);
+    rt.destroy(*doomed);
+    ASSERT_TRUE(rt.requestSceneLoad("NextScene"));
+
+    Recorder::journal().clear();
+    rt.frame(kFrame, tapAt({100, 100}));
+
+    EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{
+                                       "input filters",
+                                       "Crate.start", "Floor.start",    // Doomed gets no more hooks
+                                       "Crate.update", "Floor.update",  //
+                                       "Floor.Ping",                    // the button
+                                       "Crate.Ping",                    // the due delayed call
+                                       "Crate.contact:Floor", "Floor.contact:Crate",
+                                       "frame services, Doomed still there",
+                                       "Next.awake",  // the requested scene, after the destruction
+                                   }));
+    EXPECT_FALSE(doomed);
+    EXPECT_EQ(rt.activeSceneName(), "NextScene");
 }
 
 }  // namespace

@@ -316,6 +316,22 @@ TEST_F(SceneLoaderTest, RefusesBadDataWithOneMessageNamingThePlace)
         {"nested 40 deep", sceneWith(nestedObjects(40)), "A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A/A': "
                                                           "objects are nested more than 32 deep"},
         {"larger than 8 MiB", sceneWith("") + std::string(8 * 1024 * 1024, ' '), "the file is larger than 8 MiB"},
+        {"picture climbing out of the assets", sceneWith(R"({"name": "A", "components": [
+                                                   {"kind": "Sprite", "picture": "../../../../etc/passwd"}]})"),
+         "object 'A', component 'Sprite', field 'picture': \"../../../../etc/passwd\" is not a name inside the assets "
+         "folder (it climbs out with '..')"},
+        {"picture climbing out half-way", sceneWith(R"({"name": "A", "components": [
+                                              {"kind": "Image", "picture": "ui/../../secret.png"}]})"),
+         "component 'Image', field 'picture': \"ui/../../secret.png\" is not a name inside the assets folder"},
+        {"absolute button picture", sceneWith(R"({"name": "A", "components": [
+                                        {"kind": "Button", "picture": "/etc/shadow"}]})"),
+         "component 'Button', field 'picture': \"/etc/shadow\" is not a name inside the assets folder (an absolute path)"},
+        {"sound clip climbing out", sceneWith(R"({"name": "A", "components": [
+                                        {"kind": "SoundSource", "clip": "..\\..\\win.ini"}]})"),
+         "component 'SoundSource', field 'clip'"},
+        {"absolute camera backdrop", sceneWith(R"({"name": "A", "components": [
+                                         {"kind": "Camera", "backdrop": "/home/me/sky.png"}]})"),
+         "component 'Camera', field 'backdrop'"},
     };
     const std::string button = R"({"name": "Play", "components": [{"kind": "Button", "onClick": [)";
     const std::string manager = R"(]}]}, {"name": "Manager", "components": [{"kind": "LoaderProbe"}]})";
@@ -475,13 +491,17 @@ TEST_F(SceneFilesTest, DataCheckReportsEachBadFile)
         {"kind": "LoaderProbe", "target": {"ref": "Coin"}}]}]})");
     write("ads.json", R"({"rewardCoins": 50,})");
     write("shop/crates.json", R"({"crates": []})");
+    write("scenes/Peek.json", R"({"scene": "Peek", "objects": [{"name": "A", "components": [
+        {"kind": "Sprite", "picture": "../../../../etc/passwd"}]}]})");
 
     const std::vector<std::string> expected = {
         (dir / "templates.json").string() + ": object 'Coin', component 'Sprite', field 'size' must be positive in both directions",
         (dir / "scenes" / "Bad.json").string() + ": object 'A', component 'LoaderProbe', field 'target': unresolved reference 'Coin'",
-        (dir / "ads.json").string() + ": not valid JSON ([json.exception.parse_error.101] parse error at line 1, "
-                                      "column 20: syntax error while parsing object key - unexpected '}'; expected "
-                                      "string literal)",
+        (dir / "scenes" / "Peek.json").string() + ": object 'A', component 'Sprite', field 'picture': "
+                                                  "\"../../../../etc/passwd\" is not a name inside the assets folder "
+                                                  "(it climbs out with '..')",
+        (dir / "ads.json").string() + ": not valid JSON: line 1, column 20: syntax error while parsing "
+                                      "object key - unexpected '}'; expected string literal",
     };
     EXPECT_EQ(cs::checkData(dir.string()), expected);
 }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 
 #include <gtest/gtest.h>
 
@@ -518,6 +519,87 @@ TEST_F(SoundTest, UnusableDriverFallsBackWithOneWarning)
     setenv("SDL_AUDIODRIVER", saved.empty() ? "dummy" : saved.c_str(), 1);
 }
 
+// Music runs on from one source to the next: a loop stopped in the frame in
+// which another source starts the same clip looping keeps playing where it
+// was, whichever comes first; anything else stops and starts as asked.
+TEST_F(SoundTest, ALoopHandedToAnotherSourceOfTheSameClipPlaysOn)
+{
+    cs::SdlAudio audio(assets.string(), log);
+    const int level = audio.play("long.wav", true, 0.5f);
+    audio.endOfFrame();
+    ASSERT_TRUE(audio.isPlaying(level));
+    ASSERT_EQ(Mix_Playing(-1), 1);
+    waitMs(300);
+
+    // An end panel's music starts, then the level music is switched off.
+    const int panel = audio.play("long.wav", true, 0.25f);
+    audio.stop(level);
+    EXPECT_FALSE(audio.isPlaying(level)) << "the old source is told at once that its voice is gone";
+    audio.endOfFrame();
+    EXPECT_TRUE(audio.isPlaying(panel));
+    EXPECT_EQ(Mix_Playing(-1), 1) << "one voice, not two";
+
+    // A scene load: the old source stops first, the new one starts.
+    audio.stop(panel);
+    const int next = audio.play("long.wav", true, 0.5f);
+    audio.endOfFrame();
+    EXPECT_TRUE(audio.isPlaying(next));
+    EXPECT_FALSE(audio.isPlaying(panel));
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    audio.setVolume(next, 0.0f);  // the owner still reaches it
+    audio.stop(next);
+    audio.endOfFrame();
+    EXPECT_FALSE(audio.isPlaying(next));
+    EXPECT_EQ(Mix_Playing(-1), 0) << "a loop nobody took over stops at the end of the frame";
+}
+
+TEST_F(SoundTest, OtherClipsAndOneShotsStopAndStartAsAsked)
+{
+    cs::SdlAudio audio(assets.string(), log);
+    const int music = audio.play("long.wav", true, 0.5f);
+    audio.endOfFrame();
+    audio.stop(music);
+    const int other = audio.play("blip.wav", true, 0.5f);
+    audio.endOfFrame();
+    EXPECT_TRUE(audio.isPlaying(other));
+    EXPECT_EQ(Mix_Playing(-1), 1) << "a different clip does not take the loop over";
+
+    const int once = audio.play("long.wav", false, 1.0f);
+    audio.stop(once);
+    EXPECT_FALSE(audio.isPlaying(once));
+    EXPECT_EQ(Mix_Playing(-1), 1) << "a one-shot stops at once";
+
+    const int brief = audio.play("long.wav", true, 1.0f);
+    audio.stop(brief);  // started and stopped in one frame
+    audio.endOfFrame();
+    EXPECT_FALSE(audio.isPlaying(brief));
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+// Without a sound card ALSA prints eight lines of its own; the player sees
+// one line from the game, and the rest is kept for --verbose.
+TEST_F(SoundTest, NoSoundCardIsOneLineOnStderr)
+{
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CARD", "cratestack_no_such_card", 1);
+    log.setEcho(true);
+    ::testing::internal::CaptureStderr();
+    bool fellBack = false;
+    {
+        cs::SdlAudio audio(assets.string(), log);
+        fellBack = linesMentioning(log, "no sound device") == 1;
+        EXPECT_GE(audio.play("long.wav", false, 1.0f), 0) << "the dummy driver runs the clips";
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("ALSA_CARD");
+    if (!fellBack)
+        GTEST_SKIP() << "ALSA found a device here after all";
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("warning: no sound device (", 0), 0u) << err;
+    EXPECT_EQ(linesMentioning(log, "the sound library said:"), 1) << "ALSA's own lines are kept in the log";
+}
+
 // ---------------------------------------------------------------- window
 
 class WindowTest : public ::testing::Test {
@@ -620,13 +702,95 @@ TEST_F(WindowTest, OnlyTheFirstFingerCountsAndLandsInCanvasPixels)
     EXPECT_NEAR(up.position.y, 480.0f, 1.0f);
 }
 
-TEST_F(WindowTest, CloseAndEscapeAskToQuit)
+TEST_F(WindowTest, OnlyTheCloseButtonQuitsAndKeysGoToTheGame)
 {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_TRUE(frame({quit}).quit);
-    EXPECT_TRUE(frame({key(true, SDLK_ESCAPE)}).quit);
-    EXPECT_FALSE(frame({key(true, SDLK_a)}).quit);
+    struct Case {
+        SDL_Keycode key;
+        bool cs::InputSnapshot::*flag;
+    };
+    const Case cases[] = {{SDLK_ESCAPE, &cs::InputSnapshot::back},
+                          {SDLK_AC_BACK, &cs::InputSnapshot::back},
+                          {SDLK_p, &cs::InputSnapshot::pauseKey},
+                          {SDLK_RETURN, &cs::InputSnapshot::confirm},
+                          {SDLK_KP_ENTER, &cs::InputSnapshot::confirm}};
+    for (const Case& c : cases) {
+        const auto down = frame({key(true, c.key)});
+        EXPECT_TRUE(down.*c.flag) << SDL_GetKeyName(c.key);
+        EXPECT_FALSE(down.quit) << SDL_GetKeyName(c.key);
+        EXPECT_FALSE(down.pressed) << "a key other than Space is no tap";
+        EXPECT_FALSE(frame({key(false, c.key)}).*c.flag) << "only the key going down counts";
+    }
+    const auto other = frame({key(true, SDLK_a)});
+    EXPECT_FALSE(other.quit || other.back || other.pauseKey || other.confirm);
+}
+
+TEST_F(WindowTest, LosingFocusOrBeingMinimisedIsReported)
+{
+    for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        EXPECT_TRUE(frame({e}).focusLost) << int(what);
+    }
+    SDL_Event gained{};
+    gained.type = SDL_WINDOWEVENT;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    EXPECT_FALSE(frame({gained}).focusLost);
+    // SDL's offscreen driver hides and shows a window as it opens it.
+    SDL_Event hidden{};
+    hidden.type = SDL_WINDOWEVENT;
+    hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+    SDL_Event shown = hidden;
+    shown.window.event = SDL_WINDOWEVENT_SHOWN;
+    EXPECT_FALSE(frame({hidden, shown}).focusLost);
+}
+
+TEST_F(WindowTest, F11TogglesFullScreenAndBack)
+{
+    ASSERT_FALSE(video.isFullscreen());
+    frame({key(true, SDLK_F11), key(false, SDLK_F11)});
+    EXPECT_TRUE(video.isFullscreen());
+    frame({key(true, SDLK_F11, true)});  // a held key repeats; that is not another press
+    EXPECT_TRUE(video.isFullscreen());
+    frame({key(true, SDLK_F11)});
+    EXPECT_FALSE(video.isFullscreen());
+}
+
+// A screen where nothing changes is drawn once; any change, or a window that
+// lost its picture, draws it again.
+TEST_F(WindowTest, AStillSceneIsDrawnOnceUntilSomethingChanges)
+{
+    cs::Runtime rt;
+    rt.log().setEcho(false);
+    auto root = std::make_unique<GameObject>("Scene");
+    root->addChild("Camera").add<cs::Camera>().background = kSky;
+    GameObject& label = root->addChild("Label");
+    label.setPosition({270, 480, 0});
+    cs::Text& text = label.add<cs::Text>();
+    text.text = "3";
+    GameObject& crate = root->addChild("Crate");
+    crate.add<cs::Sprite>().size = {1, 1};
+    rt.adoptScene("Test", std::move(root));
+
+    EXPECT_TRUE(video.present(rt)) << "the first frame";
+    EXPECT_FALSE(video.present(rt));
+    EXPECT_FALSE(video.present(rt));
+    text.text = "4";
+    EXPECT_TRUE(video.present(rt)) << "a label changed";
+    EXPECT_FALSE(video.present(rt));
+    crate.setPosition({0.01f, 0, 0});
+    EXPECT_TRUE(video.present(rt)) << "a crate moved a little";
+    crate.setActive(false);
+    EXPECT_TRUE(video.present(rt)) << "a crate went";
+    SDL_Event uncovered{};
+    uncovered.type = SDL_WINDOWEVENT;
+    uncovered.window.event = SDL_WINDOWEVENT_EXPOSED;
+    frame({uncovered});
+    EXPECT_TRUE(video.present(rt)) << "the window was uncovered";
+    EXPECT_FALSE(video.present(rt));
 }
 
 TEST_F(WindowTest, WindowScreenshotShowsTheScene)

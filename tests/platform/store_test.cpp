@@ -14,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/platform/FullDiskVfs.h"
+#include "tests/platform/OrdinaryUser.h"
 
 namespace cs {
 namespace {
@@ -146,6 +147,12 @@ const BadSave kBadSaves[] = {
          return readAll(db);
      },
      true, "columns (name,amount)"},
+    {"our_table_without_its_primary_key",
+     [](const fs::path&, const fs::path& db) {
+         runSql(db, "CREATE TABLE settings (key TEXT, value INTEGER); INSERT INTO settings VALUES ('TotalCoins', 70);");
+         return readAll(db);
+     },
+     true, "no primary key"},
     {"empty",
      [](const fs::path&, const fs::path& db) {
          writeAll(db, "");
@@ -233,6 +240,294 @@ TEST(SettingsStore, AFullDiskIsReportedOnceKeptInMemoryAndSavedWhenThereIsRoomAg
     EXPECT_EQ(again.getInt("BuyCrt4"), 1) << "a value that waited is saved with the next write";
 }
 
+TEST(SettingsStore, EntriesListEveryKeyInOrderWithWhatTheGameLastWrote)
+{
+    using Entries = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(SettingsStore().entries(), Entries{}) << "a fresh save holds nothing";
+    const fs::path db = freshDir("entries") / "settings.db";
+    Log log;
+    log.setEcho(false);
+    SettingsStore store(db.string(), &log, test::fullDiskVfs());
+    store.setInt("TotalCoins", 10);
+    store.setInt("BuyCrt2", 1);
+    test::setDiskFull(true);
+    store.setInt("TotalCoins", 13);  // waits in memory
+    store.setInt("BuyCrt10", 2);
+    EXPECT_EQ(store.entries(), (Entries{{"BuyCrt10", 2}, {"BuyCrt2", 1}, {"TotalCoins", 13}}));
+    test::setDiskFull(false);
+}
+
+struct OddValue {
+    const char* name;
+    const char* sql;  // the stored value, as SQL
+    int readAs;
+    const char* shown;  // how the warning quotes it
+};
+
+const OddValue kOddValues[] = {
+    {"TwoToTheForty", "1099511627776", 2147483647, "1099511627776"},
+    {"Largest64Bit", "9223372036854775807", 2147483647, "9223372036854775807"},
+    {"BelowTheLowerBound", "-2147483649", -2147483647 - 1, "-2147483649"},
+    {"Text", "'lots'", 0, "'lots'"},
+    {"Fraction", "2.75", 2, "2.75"},
+    {"Blob", "x'0102'", 0, "blob of 2 bytes"},
+};
+
+class OddStoredValue : public ::testing::TestWithParam<OddValue> {};
+
+TEST_P(OddStoredValue, ReadsAsTheNearest32BitValueIsReportedOnceAndStaysInTheFileUntilWritten)
+{
+    const OddValue& c = GetParam();
+    const fs::path db = freshDir(std::string("odd-") + c.name) / "settings.db";
+    { SettingsStore make(db.string()); }
+    runSql(db, (std::string("INSERT INTO settings VALUES ('TotalCoins', ") + c.sql + ");").c_str());
+    Log log;
+    log.setEcho(false);
+    {
+        SettingsStore store(db.string(), &log);
+        EXPECT_EQ(store.getInt("TotalCoins"), c.readAs);
+        EXPECT_EQ(store.getInt("TotalCoins"), c.readAs);
+        ASSERT_EQ(warnings(log).size(), 1u) << "once per key, however often it is read";
+        EXPECT_NE(warnings(log)[0].find("'TotalCoins'"), std::string::npos) << warnings(log)[0];
+        EXPECT_NE(warnings(log)[0].find(c.shown), std::string::npos) << warnings(log)[0];
+        EXPECT_TRUE(store.ok()) << "reading is not a failure to save";
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT quote(value) FROM settings WHERE key = 'TotalCoins';", -1, &s, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    const std::string left = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+    EXPECT_EQ(left, c.name == std::string("Blob") ? "X'0102'" : c.sql) << "a read changes nothing in the file";
+
+    SettingsStore store(db.string());
+    store.setInt("TotalCoins", 5);
+    EXPECT_EQ(SettingsStore(db.string()).getInt("TotalCoins"), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsStore, OddStoredValue, ::testing::ValuesIn(kOddValues),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A game that saved `coins` and was killed before it closed: the file, its
+// write-ahead log and the log's index are left as SQLite had them.
+void crashAfterSaving(const fs::path& db, int coins)
+{
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        SettingsStore store(db.string());
+        store.setInt("TotalCoins", coins);
+        ::_exit(store.ok() ? 0 : 1);  // no destructor: nothing is closed or folded back
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fs::exists(db.string() + "-wal"));
+}
+
+// A save of 777 coins, closed cleanly: no log beside it.
+fs::path saveOf777(const std::string& name)
+{
+    const fs::path db = freshDir(name) / "settings.db";
+    SettingsStore(db.string()).setInt("TotalCoins", 777);
+    return db;
+}
+
+TEST(SettingsStore, TheLogOfAKilledGameIsReplayed)
+{
+    const fs::path db = freshDir("own-wal") / "settings.db";
+    SettingsStore(db.string()).setInt("TotalCoins", 10);
+    crashAfterSaving(db, 25);
+    Log log;
+    log.setEcho(false);
+    SettingsStore store(db.string(), &log);
+    EXPECT_EQ(store.getInt("TotalCoins"), 25);
+    EXPECT_TRUE(warnings(log).empty()) << warnings(log)[0];
+    EXPECT_TRUE(store.movedAsideTo().empty());
+}
+
+struct ForeignLog {
+    const char* name;
+    bool overOurOwn;  // copied over the log (and beside the index) of our own killed game
+    const char* why;
+};
+
+class ForeignLogBeside : public ::testing::TestWithParam<ForeignLog> {};
+
+// Another save's log beside ours (a backup tool, a copy by hand) must not
+// replace our coins with its own.
+TEST_P(ForeignLogBeside, IsMovedAsideWithACopyOfTheSaveAndNotReplayed)
+{
+    const ForeignLog& c = GetParam();
+    const fs::path db = saveOf777(std::string("foreign-") + c.name);
+    const std::string original = readAll(db);
+    if (c.overOurOwn)
+        crashAfterSaving(db, 800);
+    const fs::path other = freshDir(std::string("other-") + c.name) / "settings.db";
+    crashAfterSaving(other, 20);
+    fs::copy_file(other.string() + "-wal", db.string() + "-wal", fs::copy_options::overwrite_existing);
+    const std::string foreignLog = readAll(db.string() + "-wal");
+
+    Log log;
+    log.setEcho(false);
+    {
+        SettingsStore store(db.string(), &log);
+        EXPECT_EQ(store.getInt("TotalCoins"), 777);
+        ASSERT_EQ(warnings(log).size(), 1u);
+        EXPECT_NE(warnings(log)[0].find(c.why), std::string::npos) << warnings(log)[0];
+        const std::string aside = store.movedAsideTo();
+        ASSERT_NE(aside.find(".foreign-wal-20"), std::string::npos) << aside;
+        EXPECT_NE(warnings(log)[0].find(aside), std::string::npos) << warnings(log)[0];
+        EXPECT_EQ(readAll(aside), foreignLog);
+        EXPECT_EQ(readAll(aside.substr(0, aside.size() - 4)), original) << "the save as it was, beside the log";
+        EXPECT_TRUE(store.setInt("TotalCoins", 780));
+    }
+    EXPECT_EQ(SettingsStore(db.string()).getInt("TotalCoins"), 780);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsStore, ForeignLogBeside,
+                         ::testing::Values(ForeignLog{"LogAlone", false, "no index of this database names its salt"},
+                                           ForeignLog{"OverOurOwnLog", true, "not the one this database's index names"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SettingsStore, AForeignLogInAFolderThatCannotBeWrittenIsNotReadEither)
+{
+    const fs::path db = saveOf777("foreign-read-only");
+    crashAfterSaving(db, 800);  // our own log and index, then another save's log over ours
+    const fs::path other = freshDir("other-read-only") / "settings.db";
+    crashAfterSaving(other, 20);
+    fs::copy_file(other.string() + "-wal", db.string() + "-wal", fs::copy_options::overwrite_existing);
+    const fs::path dir = db.parent_path();
+    test::asOrdinaryUser(dir, [&] {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        Log log;
+        log.setEcho(false);
+        SettingsStore store(db.string(), &log);
+        EXPECT_EQ(store.getInt("TotalCoins"), 777);
+        ASSERT_EQ(warnings(log).size(), 1u);
+        EXPECT_NE(warnings(log)[0].find("not its own (its salt is not the one this database's index names) and cannot "
+                                        "be moved aside"),
+                  std::string::npos)
+            << warnings(log)[0];
+        EXPECT_FALSE(store.setInt("TotalCoins", 790));
+        EXPECT_EQ(store.getInt("TotalCoins"), 790);
+    });
+}
+
+TEST(SettingsStore, ALogOfADatabaseWithOtherPagesIsNotReplayed)
+{
+    const fs::path db = saveOf777("foreign-pages");
+    const fs::path other = freshDir("other-pages") / "other.db";
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; CREATE TABLE scores (name TEXT);"
+                           "INSERT INTO scores VALUES ('ann');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::copy_file(other.string() + "-wal", db.string() + "-wal");
+    sqlite3_close(raw);
+
+    Log log;
+    log.setEcho(false);
+    SettingsStore store(db.string(), &log);
+    EXPECT_EQ(store.getInt("TotalCoins"), 777);
+    ASSERT_EQ(warnings(log).size(), 1u);
+    EXPECT_NE(warnings(log)[0].find("its pages are 1024 bytes"), std::string::npos) << warnings(log)[0];
+}
+
+// A log that passes the header checks but brings in another database's tables
+// makes the save unreadable: what is moved aside is the file and log as they
+// were, not the file with that log folded into it.
+TEST(SettingsStore, ALogThatReplacesTheSettingsTableLeavesTheOriginalBytesAside)
+{
+    const fs::path db = saveOf777("replacing-log");
+    const std::string original = readAll(db);
+    const fs::path dir = db.parent_path();
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {  // someone else's program writes its table into our save, and is killed
+        sqlite3* raw = nullptr;
+        sqlite3_open(db.c_str(), &raw);
+        const int rc = sqlite3_exec(raw, "CREATE TABLE scores (name TEXT); INSERT INTO scores VALUES ('ann');", nullptr,
+                                    nullptr, nullptr);
+        ::_exit(rc == SQLITE_OK ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string log = readAll(db.string() + "-wal");
+    ASSERT_FALSE(log.empty());
+
+    SettingsStore store(db.string());
+    ASSERT_NE(store.movedAsideTo().find(".unreadable-20"), std::string::npos) << store.movedAsideTo();
+    EXPECT_EQ(readAll(store.movedAsideTo()), original);
+    EXPECT_EQ(readAll(store.movedAsideTo() + "-wal"), log);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".opening-"), std::string::npos) << "a working copy left behind";
+}
+
+std::vector<std::pair<std::string, int>> manyKeys(int value)
+{
+    std::vector<std::pair<std::string, int>> values;
+    for (int i = 0; i < 300; ++i)  // several pages, so one transaction is several writes
+        values.emplace_back("Key" + std::to_string(i), value);
+    return values;
+}
+
+TEST(SettingsStore, SeveralValuesWrittenTogetherReachTheFileAllOrNone)
+{
+    const fs::path db = freshDir("atomic") / "settings.db";
+    {
+        SettingsStore store(db.string());
+        ASSERT_TRUE(store.setInts(manyKeys(1)));
+    }
+    Log log;
+    log.setEcho(false);
+    bool landed = false;
+    for (int writes = 0; !landed && writes < 200; ++writes) {
+        {
+            SettingsStore store(db.string(), &log, test::fullDiskVfs());
+            test::setDiskFullAfter(writes);
+            landed = store.setInts(manyKeys(2));
+            EXPECT_EQ(store.getInt("Key299"), 2) << "the game goes on with what it wrote";
+        }
+        test::setDiskFull(false);
+        SettingsStore reader(db.string());
+        const int first = reader.getInt("Key0");
+        EXPECT_EQ(first, landed ? 2 : 1) << "disk full after " << writes << " writes";
+        for (const auto& [key, unused] : manyKeys(0))
+            ASSERT_EQ(reader.getInt(key), first) << key << " differs, disk full after " << writes << " writes";
+    }
+    EXPECT_TRUE(landed) << "the write never got through";
+}
+
+TEST(SettingsStore, ValuesWrittenTogetherWaitTogetherWhenTheDiskIsFull)
+{
+    const fs::path db = freshDir("atomic-wait") / "settings.db";
+    Log log;
+    log.setEcho(false);
+    {
+        SettingsStore store(db.string(), &log, test::fullDiskVfs());
+        ASSERT_TRUE(store.setInts({{"TotalCoins", 500}}));
+        test::setDiskFull(true);
+        EXPECT_FALSE(store.setInts({{"TotalCoins", 400}, {"BuyCrt2", 1}}));
+        EXPECT_EQ(store.getInt("TotalCoins"), 400);
+        EXPECT_EQ(store.getInt("BuyCrt2"), 1);
+        SettingsStore reader(db.string());
+        EXPECT_EQ(reader.getInt("TotalCoins"), 500);
+        EXPECT_EQ(reader.getInt("BuyCrt2"), 0);
+        test::setDiskFull(false);
+        EXPECT_TRUE(store.flush());
+    }
+    SettingsStore again(db.string());
+    EXPECT_EQ(again.getInt("TotalCoins"), 400);
+    EXPECT_EQ(again.getInt("BuyCrt2"), 1);
+}
+
 TEST(SettingsStore, SavesAreLoggedOnlyOnceTheyAreInTheFile)
 {
     const fs::path db = freshDir("logged") / "settings.db";
@@ -266,30 +561,6 @@ TEST(SettingsStore, TheWriteAheadLogIsFoldedBackWhileTheGameWrites)
     EXPECT_EQ(store.getInt("TotalCoins"), 2500);
 }
 
-// Runs `body` as a user who cannot write where the files' owner can: root
-// writes anywhere, so as root the body runs in a child as "nobody".
-void asOrdinaryUser(const fs::path& dir, const std::function<void()>& body)
-{
-    if (::geteuid() != 0) {
-        body();
-        return;
-    }
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        body();
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the checks as an ordinary user failed (see above)";
-}
-
 TEST(SettingsStore, AReadOnlyFolderKeepsTheSavedProgressReadableAndRetriesTheWrites)
 {
     const fs::path dir = freshDir("read-only");
@@ -299,7 +570,7 @@ TEST(SettingsStore, AReadOnlyFolderKeepsTheSavedProgressReadableAndRetriesTheWri
         before.setInt("TotalCoins", 40);
     }
     const std::string saved = readAll(db);
-    asOrdinaryUser(dir, [&] {
+    test::asOrdinaryUser(dir, [&] {
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
         Log log;
         log.setEcho(false);

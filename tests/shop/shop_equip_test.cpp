@@ -51,7 +51,7 @@ TEST_P(EquipToggle, APressEquipsTheNextUnequipsAndEachStoresOnlyThePressedCrate)
 
 INSTANTIATE_TEST_SUITE_P(EveryCrate, EquipToggle, ::testing::Range(1, 13));
 
-TEST_F(ShopEquipTest, EquippingOneCrateTakesTheEquippedLookFromAnotherWhoseStoredStateStaysAndWinsTheNextRestore)
+TEST_F(ShopEquipTest, EquippingOneCrateStoresTheOneEquippedBeforeAsOwnedSoTheNextVisitAgrees)
 {
     storeState(5, 2);
     storeState(9, 1);
@@ -64,13 +64,29 @@ TEST_F(ShopEquipTest, EquippingOneCrateTakesTheEquippedLookFromAnotherWhoseStore
     EXPECT_TRUE(equippedLabel(5).isVisible());
     EXPECT_EQ(activeCrate(), 5);
     EXPECT_EQ(storedState(5), 1);
-    EXPECT_EQ(storedState(9), 1);
+    EXPECT_EQ(storedState(9), 2);
+    EXPECT_EQ(Shop::crateState(9), 2);
 
-    // The next visit shows the higher-numbered crate as equipped; the templates keep crate 5.
+    // The next visit shows what the levels spawn.
     openShop();
-    EXPECT_TRUE(equippedLabel(9).isVisible());
-    EXPECT_TRUE(equipLabel(5).isVisible());
+    EXPECT_TRUE(equippedLabel(5).isVisible());
+    EXPECT_TRUE(equipLabel(9).isVisible());
     EXPECT_EQ(activeCrate(), 5);
+}
+
+// A save from before: several crates stored as equipped. The shop shows the
+// highest-numbered one; the next press, either way, leaves at most one 1.
+TEST_F(ShopEquipTest, ASaveWithSeveralEquippedCratesKeepsOnlyOneAfterTheNextPress)
+{
+    storeState(2, 1);
+    storeState(4, 1);
+    storeState(7, 1);
+    openShop();
+    ASSERT_TRUE(equippedLabel(7).isVisible());
+    ASSERT_TRUE(pressEquip(2));
+    EXPECT_EQ(storedStates(), (std::map<int, int>{{1, 0}, {2, 1}, {3, 0}, {4, 2}, {5, 0}, {6, 0}, {7, 2}, {8, 0},
+                                                  {9, 0}, {10, 0}, {11, 0}, {12, 0}}));
+    EXPECT_EQ(activeCrate(), 2);
 }
 
 TEST_F(ShopEquipTest, UnequippingLeavesTheEquippedLabelOfCratesNotOwnedSoTheirPurchaseShowsIt)

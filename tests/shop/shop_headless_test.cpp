@@ -2,8 +2,11 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Options.h"
+#include "level/GameManager.h"
 #include "level/SavedProgress.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/scenarios/ShippedGame.h"
@@ -53,7 +56,7 @@ TEST(ShopHeadless, AFreshDataFolderStartsAtTheMainMenuWithBalanceZero)
     EXPECT_TRUE(visibleAt(game, "Canvas/Shop"));
 }
 
-TEST(ShopHeadless, ACrateBoughtInTheShopIsTheCrateOfTheLevelUntilTheProgramStartsAgain)
+TEST(ShopHeadless, ACrateBoughtInTheShopIsTheCrateOfTheLevelAlsoAfterTheProgramStartsAgain)
 {
     const std::string dir = ShippedGame::freshDataDir();
     presetBalance(dir, 120);
@@ -78,7 +81,7 @@ TEST(ShopHeadless, ACrateBoughtInTheShopIsTheCrateOfTheLevelUntilTheProgramStart
         EXPECT_EQ(cratePictures(game), std::set<std::string>{"crate01.png"});
     }
     {
-        // The stored states rebuild the shop's look; the templates start as shipped.
+        // The stored states rebuild the shop's look, and the first level spawns that crate.
         ShippedGame game("Mainmenu", dir);
         game.frames(1);
         ASSERT_TRUE(game.press("Canvas/Shop"));
@@ -89,8 +92,63 @@ TEST(ShopHeadless, ACrateBoughtInTheShopIsTheCrateOfTheLevelUntilTheProgramStart
         EXPECT_EQ(label(game, "Canvas/Balance/Coins"), "70");
 
         ASSERT_TRUE(game.press("Canvas/Play"));
-        EXPECT_EQ(cratePictures(game), std::set<std::string>{"crate_default.png"});
+        EXPECT_EQ(cratePictures(game), std::set<std::string>{"crate01.png"});
     }
+}
+
+// A fresh run of the program: the first level spawns the crate that the
+// stored states name, which is the one the shop shows as equipped.
+struct StoredChoice {
+    const char* name;
+    std::vector<std::pair<int, int>> states;  // crate, stored state
+    int crate;
+    const char* picture;
+};
+
+class FirstLevelOfARun : public ::testing::TestWithParam<StoredChoice> {};
+
+TEST_P(FirstLevelOfARun, SpawnsTheStoredEquippedCrate)
+{
+    const std::string dir = ShippedGame::freshDataDir();
+    {
+        SettingsStore store(dir + "/settings.db");
+        for (const auto& [crate, state] : GetParam().states)
+            store.setInt(SavedProgress::crateKey(crate), state);
+    }
+    ShippedGame game("Level1", dir);
+    EXPECT_EQ(cratePictures(game), std::set<std::string>{GetParam().picture});
+    ASSERT_TRUE(GameManager::instan);
+    EXPECT_EQ(GameManager::instan->crateInPlay(), GetParam().crate);
+    for (const auto& [crate, state] : GetParam().states)
+        EXPECT_EQ(game.rt().store().getInt(SavedProgress::crateKey(crate)), state) << "nothing is written for it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShopHeadless, FirstLevelOfARun,
+    ::testing::Values(StoredChoice{"NothingStored", {}, 0, "crate_default.png"},
+                      StoredChoice{"Crate3", {{3, 1}}, 3, "crate03.png"},
+                      StoredChoice{"OwnedButNoneEquipped", {{3, 2}, {8, 2}}, 0, "crate_default.png"},
+                      StoredChoice{"SeveralEquippedTheHighestWins", {{3, 1}, {7, 1}, {9, 2}}, 7, "crate07.png"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ShopHeadless, BuyingTwoCratesStoresTheFirstAsOwnedAndTheNextRunPlaysTheSecond)
+{
+    const std::string dir = ShippedGame::freshDataDir();
+    presetBalance(dir, 150);
+    {
+        ShippedGame game("Shop", dir);
+        game.frames(1);
+        ASSERT_TRUE(game.press("Canvas/Page1/Crate02/Buy"));
+        ASSERT_TRUE(game.press(kCrate1 + "/Buy"));
+        EXPECT_TRUE(visibleAt(game, kCrate1 + "/Equip/Equipped"));
+        EXPECT_TRUE(visibleAt(game, "Canvas/Page1/Crate02/Equip/Equip"));
+    }
+    SettingsStore store(dir + "/settings.db");
+    EXPECT_EQ(store.getInt("BuyCrt1"), 1);
+    EXPECT_EQ(store.getInt("BuyCrt2"), 2);
+    EXPECT_EQ(store.getInt("TotalCoins"), 0);
+    ShippedGame game("Level1", dir);
+    EXPECT_EQ(cratePictures(game), std::set<std::string>{"crate01.png"});
 }
 
 // Page 2 is off screen, not hidden, so a purchase on page 1 still gives the

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <limits>
 
 #include "level/GameManager.h"
+#include "tests/platform/FullDiskVfs.h"
 #include "tests/scenarios/ShopFixture.h"
 
 namespace cs::test {
@@ -65,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(PriceList, CratePrice,
                              return "Crate" + std::to_string(p.param.crate) + "For" + std::to_string(p.param.coins);
                          });
 
-TEST_F(ShopPurchaseTest, BuyingTakesTheEquippedLookFromTheCrateEquippedBeforeButLeavesItsStoredState)
+TEST_F(ShopPurchaseTest, BuyingTakesTheEquippedLookAndTheStoredEquippedStateFromTheCrateEquippedBefore)
 {
     setBalance(1100);
     openShop();
@@ -76,12 +81,13 @@ TEST_F(ShopPurchaseTest, BuyingTakesTheEquippedLookFromTheCrateEquippedBeforeBut
     EXPECT_FALSE(equippedLabel(2).isVisible());
     EXPECT_TRUE(equipLabel(2).isVisible());
     EXPECT_TRUE(equippedLabel(6).isVisible());
-    EXPECT_EQ(storedState(2), 1);
+    EXPECT_EQ(storedState(2), 2);
+    EXPECT_EQ(Shop::crateState(2), 2);
     EXPECT_EQ(storedState(6), 1);
     EXPECT_EQ(stored(SavedProgress::kTotalCoins), 0);
 }
 
-TEST_F(ShopPurchaseTest, ACrateBoughtInAVisitThatRestoredAnotherAsEquippedShowsNeitherLabelAndItsFirstPressUnequips)
+TEST_F(ShopPurchaseTest, ACrateBoughtInAVisitThatRestoredAnotherAsEquippedShowsItsEquippedLabel)
 {
     storeState(3, 1);
     setBalance(500);
@@ -90,9 +96,10 @@ TEST_F(ShopPurchaseTest, ACrateBoughtInAVisitThatRestoredAnotherAsEquippedShowsN
 
     EXPECT_EQ(activeCrate(), 5);
     EXPECT_EQ(storedState(5), 1);
+    EXPECT_EQ(storedState(3), 2) << "stored with the purchase";
     EXPECT_TRUE(equipButton(5).isVisible());
+    EXPECT_TRUE(equippedLabel(5).isVisible());
     EXPECT_FALSE(equipLabel(5).isVisible());
-    EXPECT_FALSE(equippedLabel(5).isVisible());
     EXPECT_TRUE(equipLabel(3).isVisible()) << "crate 3 gave up its equipped look";
     EXPECT_FALSE(equippedLabel(3).isVisible());
 
@@ -100,6 +107,7 @@ TEST_F(ShopPurchaseTest, ACrateBoughtInAVisitThatRestoredAnotherAsEquippedShowsN
     EXPECT_EQ(activeCrate(), 0);
     EXPECT_EQ(storedState(5), 2);
     EXPECT_TRUE(equipLabel(5).isVisible());
+    EXPECT_FALSE(equippedLabel(5).isVisible());
 }
 
 // The level side's copy drops by the price too, and it is never what gets stored.
@@ -144,6 +152,50 @@ TEST_F(ShopPurchaseTest, CoinsStoredWhileTheShopIsOpenAreNeitherLostNorCreatedBy
     GameManager::rewarded(rt.store());
     ASSERT_TRUE(buy(1));
     EXPECT_EQ(stored(SavedProgress::kTotalCoins), 10 + 50 - 50);
+}
+
+// However far the purchase got before the disk filled, the file holds it
+// whole or not at all.
+TEST_F(ShopPurchaseTest, APurchaseCutShortByAFullDiskStoresBothTheCoinsAndTheCrateOrNeither)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("cratestack-purchase-" + std::to_string(::getpid()));
+    const std::string db = (dir / "settings.db").string();
+    bool landed = false;
+    for (int writes = 0; !landed && writes < 40; ++writes) {
+        SCOPED_TRACE("disk full after " + std::to_string(writes) + " writes");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        rt.setStore(std::make_unique<SettingsStore>(db, &rt.log(), fullDiskVfs()));
+        setBalance(500);
+        openShop();
+        setDiskFullAfter(writes);
+        ASSERT_TRUE(buy(2));
+        EXPECT_EQ(Shop::Totalc, 400) << "the visit goes on with the purchase made";
+        const int coins = SettingsStore(db).getInt(SavedProgress::kTotalCoins);
+        const int crate = SettingsStore(db).getInt(SavedProgress::crateKey(2));
+        landed = coins == 400;
+        EXPECT_EQ(crate, landed ? 1 : 0) << "stored coins " << coins;
+        setDiskFull(false);
+        if (!landed) {
+            EXPECT_TRUE(rt.store().flush()) << "the waiting purchase is saved when there is room";
+            EXPECT_EQ(SettingsStore(db).getInt(SavedProgress::kTotalCoins), 400);
+            EXPECT_EQ(SettingsStore(db).getInt(SavedProgress::crateKey(2)), 1);
+        }
+    }
+    EXPECT_TRUE(landed);
+    rt.setStore(std::make_unique<SettingsStore>());
+    fs::remove_all(dir);
+}
+
+TEST_F(ShopPurchaseTest, TheLevelSidesCopyStopsAtTheLowest32BitValue)
+{
+    setBalance(50);
+    GameManager::TotalCoins = std::numeric_limits<int>::min() + 10;
+    openShop();
+    ASSERT_TRUE(buy(1));
+    EXPECT_EQ(GameManager::TotalCoins, std::numeric_limits<int>::min());
+    EXPECT_EQ(stored(SavedProgress::kTotalCoins), 0);
 }
 
 TEST_F(ShopPurchaseTest, ExactlyOneCrateTemplateIsOnAfterEveryPurchaseAndPress)

@@ -244,6 +244,7 @@ TEST_F(BoxTest, SpawnNewBoxDoesNothingOnceTheRunHasEnded)
 
 TEST_F(BoxTest, TwoActiveSpawnersEachMakeAFirstCrateButOnlyTheFirstIsAskedLater)
 {
+    loadLevel();  // the run's first level has set the templates from the store
     crates[3]->setActive(true);
     crates[3]->setLocalPosition({3.0f, 0.0f, 0.0f});  // apart, so the two crates do not touch
     loadLevel();

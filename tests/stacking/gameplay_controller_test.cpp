@@ -421,19 +421,35 @@ protected:
     static const std::string& label(Runtime& rt, const std::string& path) { return rt.find(path)->get<Text>()->text; }
 };
 
-TEST_F(BonusLevelTest, BeforeTheFirstTapTheGoldenCrateHangsStillAndOnlyTheManagersCrateIsMade)
+TEST_F(BonusLevelTest, TheGoldenCrateStandsOnTheGroundAndOnlyTheManagersCrateIsMade)
 {
     ShippedGame game("Bonus");
     Runtime& rt = game.rt();
     GameObject& golden = *rt.find("GoldenCrate");
-    const Vec3 hung = golden.position();
     game.frames(90);
-    EXPECT_EQ(golden.position().x, hung.x) << "it swings";
-    EXPECT_EQ(golden.position().y, hung.y) << "it falls";
+    const float groundTop = rt.find("Ground")->position().y + 0.5f;
+    EXPECT_NEAR(golden.position().y, groundTop + 0.5f, 0.05f);
+    EXPECT_EQ(golden.position().x, 0.0f) << "it swings";
     EXPECT_EQ(crates(rt).size(), 1u);
     EXPECT_EQ(label(rt, "Canvas/HUD/BonusPill/Coins"), "x 0");
     EXPECT_EQ(label(rt, "Canvas/HUD/BonusPill/Gems"), "0X");
     EXPECT_EQ(GameplayController::instance.get(), rt.find("BonusRound")->get<GameplayController>());
+}
+
+// The player's first tap, wherever the swinging crate is: it drops that one
+// crate, and nothing else falls from the air.
+TEST_F(BonusLevelTest, TheFirstTapDropsOnlyTheSwingingCrate)
+{
+    ShippedGame game("Bonus");
+    Runtime& rt = game.rt();
+    GameObject& golden = *rt.find("GoldenCrate");
+    game.frames(40);
+    const Vec3 before = golden.position();
+    game.tap();
+    game.frames(30);
+    EXPECT_NEAR(golden.position().y, before.y, 0.02f) << "the golden crate fell";
+    EXPECT_EQ(crates(rt).size(), 1u);
+    EXPECT_FALSE(crates(rt).front()->get<BoxScript>()->isHeld());
 }
 
 TEST_F(BonusLevelTest, TheBotBuildsTheGoalOnTheGoldenCrateAndTheRubyComesOnlyWithDrawThree)

@@ -196,6 +196,8 @@ TEST(AssetgenPictures, SizesCornersAndCentres) {
         // The panel is see-through on purpose: the game shows through it.
         {"panel", makePanel, 400, 500, 0, 150, 240},
         {"icon_box", makeBoxIcon, 48, 48, 255, 255, 255},
+        // The desktop icon is a rounded tile: clear corners, solid middle.
+        {"app_icon", makeAppIcon, 256, 256, 0, 255, 255},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,8 +299,6 @@ TEST(AssetgenSounds, EffectsAreShortCleanAndFadeOut) {
         EXPECT_GE(pcm.seconds(), c.minSeconds);
         EXPECT_LE(pcm.seconds(), c.maxSeconds);
         const int peak = peakOf(pcm);
-        // About -3 dBFS: loud enough, nowhere near clipping.
-        EXPECT_NEAR(dbfs(peak), -3.0, 0.5);
         double mean = 0;
         for (std::int16_t s : pcm.samples) mean += s;
         mean /= static_cast<double>(pcm.samples.size());
@@ -317,14 +317,13 @@ const Pcm& music() {
     return loop;
 }
 
-TEST(AssetgenMusic, LoopIsAWholeNumberOfBarsOfGentleVolume) {
+TEST(AssetgenMusic, LoopIsAWholeNumberOfBars) {
     const Pcm& m = music();
     const double barSeconds = 60.0 / kMusicBpm * kMusicBeatsPerBar;
     ASSERT_EQ(static_cast<long>(m.samples.size()), musicLoopSamples());
     EXPECT_DOUBLE_EQ(m.seconds(), barSeconds * kMusicBars);
     EXPECT_GE(m.seconds(), 24.0);
     EXPECT_LE(m.seconds(), 32.0);
-    EXPECT_NEAR(dbfs(peakOf(m)), -6.0, 0.5);
 }
 
 TEST(AssetgenMusic, EndJoinsTheStartWithoutAClick) {
@@ -427,7 +426,7 @@ const std::vector<std::string> kExpectedFiles{
     "crate_default.png", "crate01.png", "crate02.png", "crate03.png",  "crate04.png",      "crate05.png",
     "crate06.png",       "crate07.png", "crate08.png", "crate09.png",  "crate10.png",      "crate11.png",
     "crate12.png",       "sky.png",     "cloud.png",   "platform.png", "ruby.png",         "coin.png",
-    "button.png",        "button_blue.png", "button_green.png", "panel.png", "icon_box.png", "coin.wav",
+    "button.png",        "button_blue.png", "button_green.png", "panel.png", "icon_box.png", "cratestack.png", "coin.wav",
     "land.wav",          "crash.wav",   "lost.wav",    "won.wav",      "click.wav",        "gem.wav",
     "music.wav",
 };
@@ -441,6 +440,28 @@ TEST(AssetgenCatalog, ListsExactlyTheFilesTheGameLoads) {
         EXPECT_TRUE(png ? (a.picture && !a.sound) : (wav && a.sound && !a.picture)) << a.file;
     }
     EXPECT_EQ(listed, std::multiset<std::string>(kExpectedFiles.begin(), kExpectedFiles.end()));
+}
+
+TEST(AssetgenCatalog, EverySoundPeaksAtMinusOneDbfs) {
+    // One level for every file, effect or music, with 1 dB of headroom: the
+    // level data alone decides how loud each plays, and no decoded sample
+    // sits at full scale.
+    int sounds = 0;
+    for (const Asset& a : allAssets()) {
+        if (!a.sound) continue;
+        SCOPED_TRACE(a.file);
+        ++sounds;
+        const Pcm pcm = a.sound();
+        const int peak = peakOf(pcm);
+        EXPECT_NEAR(dbfs(peak), -1.0, 0.01);
+        EXPECT_LT(peak, 32767);
+        // Normalised by scaling, not by squashing: only the loudest moment
+        // comes near the peak.
+        const auto nearPeak = std::count_if(pcm.samples.begin(), pcm.samples.end(),
+                                            [peak](std::int16_t s) { return std::abs(s) >= peak * 0.99; });
+        EXPECT_LT(nearPeak, 50);
+    }
+    EXPECT_GE(sounds, 8);
 }
 
 TEST(AssetgenCatalog, GeneratorsAreDeterministic) {

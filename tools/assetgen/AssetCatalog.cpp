@@ -32,6 +32,7 @@ std::vector<Asset> buildCatalog() {
     list.push_back(picture("button_green.png", [] { return makeButton(ButtonColor::Green); }));
     list.push_back(picture("panel.png", makePanel));
     list.push_back(picture("icon_box.png", makeBoxIcon));
+    list.push_back(picture("cratestack.png", makeAppIcon));
     list.push_back(sound("coin.wav", makeCoinSound));
     list.push_back(sound("land.wav", makeLandSound));
     list.push_back(sound("crash.wav", makeCrashSound));

@@ -148,7 +148,7 @@ Pcm makeMusicLoop() {
     for (std::size_t s = 0; s < std::size(stems); ++s) {
         for (std::size_t i = 0; i < mix.data.size(); ++i) mix.data[i] += levels[s] * stems[s].data[i];
     }
-    return finishLoop(mix, kMusicPeakDb);
+    return finishLoop(mix, kPeakDb);
 }
 
 }  // namespace assetgen

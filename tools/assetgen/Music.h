@@ -7,7 +7,6 @@ namespace assetgen {
 constexpr int kMusicBpm = 100;
 constexpr int kMusicBeatsPerBar = 4;
 constexpr int kMusicBars = 12;  // I-V-vi-IV three times
-constexpr float kMusicPeakDb = -6.0f;
 
 // Loop length in samples: exactly kMusicBars bars, so a player restarting
 // it stays on the beat.

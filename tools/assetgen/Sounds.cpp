@@ -13,7 +13,7 @@ Pcm makeCoinSound() {
     // B5 then E6: the classic rising fourth of a pickup.
     addTone(t, 0.0, 0.09, midiToHz(83), 0.7f, ding);
     addTone(t, 0.07, 0.18, midiToHz(88), 0.8f, ding);
-    return finishClip(t, kEffectPeakDb, 0.04);
+    return finishClip(t, kPeakDb, 0.04);
 }
 
 Pcm makeLandSound() {
@@ -27,7 +27,7 @@ Pcm makeLandSound() {
     board.partials = {{1, 1.0f, 55.0f}, {2.3f, 0.4f, 80.0f}};
     board.attack = 0.001f;
     addTone(t, 0.0, 0.1, 420.0f, 0.25f, board);
-    return finishClip(t, kEffectPeakDb, 0.03);
+    return finishClip(t, kPeakDb, 0.03);
 }
 
 Pcm makeCrashSound() {
@@ -42,7 +42,7 @@ Pcm makeCrashSound() {
         addSweep(t, at, 0.12, rng.uniform(150.0f, 260.0f), 60.0f, level, 30.0f);
         addNoise(t, at, 0.08, level * 0.7f, 50.0f, rng.uniform(1200.0f, 3000.0f), 200.0f, 100 + static_cast<std::uint32_t>(i));
     }
-    return finishClip(t, kEffectPeakDb, 0.12);
+    return finishClip(t, kPeakDb, 0.12);
 }
 
 Pcm makeLostSound() {
@@ -58,7 +58,7 @@ Pcm makeLostSound() {
     addTone(t, 0.00, 0.32, midiToHz(67), 0.8f, sad);
     addTone(t, 0.32, 0.32, midiToHz(66), 0.8f, sad);
     addTone(t, 0.64, 0.56, midiToHz(65), 0.85f, sad, -0.6f);
-    return finishClip(t, kEffectPeakDb, 0.18);
+    return finishClip(t, kPeakDb, 0.18);
 }
 
 Pcm makeWonSound() {
@@ -79,7 +79,7 @@ Pcm makeWonSound() {
     Voice sparkle = bellVoice();
     addTone(t, 0.36, 0.6, midiToHz(96), 0.15f, sparkle);
     addTone(t, 0.45, 0.6, midiToHz(100), 0.12f, sparkle);
-    return finishClip(t, kEffectPeakDb, 0.3);
+    return finishClip(t, kPeakDb, 0.3);
 }
 
 Pcm makeClickSound() {
@@ -90,7 +90,7 @@ Pcm makeClickSound() {
     tick.release = 0.005f;
     addTone(t, 0.0, 0.05, 1800.0f, 0.8f, tick);
     addNoise(t, 0.0, 0.02, 0.35f, 350.0f, 0.0f, 2500.0f, 17);
-    return finishClip(t, kEffectPeakDb, 0.01);
+    return finishClip(t, kPeakDb, 0.01);
 }
 
 Pcm makeGemSound() {
@@ -101,7 +101,7 @@ Pcm makeGemSound() {
     addTone(t, 0.06, 0.34, midiToHz(95), 0.5f, bell);
     addTone(t, 0.12, 0.28, midiToHz(100), 0.45f, bell);
     addNoise(t, 0.1, 0.3, 0.05f, 9.0f, 0.0f, 7000.0f, 19);
-    return finishClip(t, kEffectPeakDb, 0.08);
+    return finishClip(t, kPeakDb, 0.08);
 }
 
 }  // namespace assetgen

@@ -2,10 +2,8 @@
 
 #include "Pcm.h"
 
-// Short game effects. All peak at kEffectPeakDb and end in a fade to silence.
+// Short game effects. All peak at kPeakDb and end in a fade to silence.
 namespace assetgen {
-
-constexpr float kEffectPeakDb = -3.0f;
 
 Pcm makeCoinSound();   // bright two-note ding
 Pcm makeLandSound();   // wooden knock when a crate lands

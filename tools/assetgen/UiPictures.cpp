@@ -95,6 +95,27 @@ Image makeBoxIcon() {
     return c.toImage();
 }
 
+Image makeAppIcon() {
+    constexpr float size = 256;
+    constexpr float radius = 48;
+    Canvas c(static_cast<int>(size), static_cast<int>(size));
+    auto tile = [&](Vec2 p) { return sdBox(p, {4, 4}, {size - 4, size - 4}, radius); };
+    c.fill(tile, [&](Vec2 p) { return mix(hex(0x3a8ee0), hex(0xa8dcff), smoothstep(4.0f, size - 4, p.y)); });
+    // Ground along the bottom of the tile, clipped to its rounded corners.
+    c.fill([&](Vec2 p) { return std::max(tile(p), 200.0f - p.y); },
+           [&](Vec2 p) { return mix(hex(0x6cc04a), hex(0x3c7a2a), smoothstep(200.0f, 252.0f, p.y)); });
+    const float crate = 58;
+    paintMiniCrate(c, {128 - crate - 2, 200 - crate}, crate);
+    paintMiniCrate(c, {128 + 2, 200 - crate}, crate);
+    paintMiniCrate(c, {128 - crate * 0.5f + 6, 200 - 2 * crate - 1}, crate);
+    // The next crate on its way, hanging off-centre from the top edge.
+    const Vec2 hang{192, 16};
+    c.fillSolid([&](Vec2 p) { return std::max(sdSegment(p, {hang.x, 4}, hang, 2.5f), tile(p)); }, hex(0x3a2210));
+    paintMiniCrate(c, {hang.x - crate * 0.5f, hang.y}, crate);
+    c.fillSolid([&](Vec2 p) { return std::abs(tile(p) + 2.0f) - 2.0f; }, hex(0x1c3a66, 0.8f));
+    return c.toImage();
+}
+
 Image makeCoin() {
     Canvas c(64, 64);
     const Vec2 centre{32, 32};

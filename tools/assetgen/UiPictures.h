@@ -15,6 +15,10 @@ Image makePanel();
 // 48x48 pyramid of three little crates for the HUD.
 Image makeBoxIcon();
 
+// 256x256 desktop icon: a rounded tile of sky with a little stack of crates
+// on a strip of ground and one more crate swinging in on its rope.
+Image makeAppIcon();
+
 // 64x64 pickups.
 Image makeCoin();
 Image makeRuby();

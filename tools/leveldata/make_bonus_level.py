@@ -4,13 +4,16 @@
 A level with a goal like the others (manager, marker, crash zone, end panels),
 plus a GameplayController beside its manager:
 
-* The golden crate. It hangs above the middle of the ground and the first tap
-  drops it: the controller drops its `currentBox` on every tap. Its own
-  BoxScript is switched off, so it neither swings with the held crate nor asks
-  for crates of its own; it lands on the ground and the tower is built on it.
-  It is tagged "Platform" because it is ground to the crates above it, which
-  also keeps it out of the marker's count and out of the crash sensor's reach.
-  Its rotation is fixed, so its two looks (child sprites) always sit on it.
+* The golden crate. It stands in the middle of the ground from the start and
+  the tower is built on it. The controller drops its `currentBox` on every
+  tap, and the swinging crate drops on the same tap: were the golden crate
+  hanging, the player's first tap would drop both, and the swinging one would
+  fall from wherever it was. Standing, a drop only gives it its weight. Its
+  own BoxScript is switched off, so it neither swings with the held crate nor
+  asks for crates of its own. It is tagged "Platform" because it is ground to
+  the crates above it, which also keeps it out of the marker's count and out
+  of the crash sensor's reach. Its rotation is fixed, so its two looks (child
+  sprites) always sit on it.
 * "Try the blue crate" runs BuyCrate1: the golden look (`DefaultCrate`) goes
   off and the blue look (`BuyCrate`) comes on, on the crate in play.
 * The ruby is the controller's `Gem`: it is there in one start out of four,
@@ -28,16 +31,17 @@ marker, the ruby and the finish line are placed from the crate's top.
 """
 import os
 
+import comforts
 from adkit import level_ad_objects
 from scenekit import DATA, button, comp, obj, ref, sound, text, write
 from make_levels import (CRATE_PITCH, CREAM, GOLD, Level, below_ground, camera,
-                         check_marker_clearance, check_spawn_clearance, clouds, end_panel_with, finish_line,
+                         check_marker_clearance, check_spawn_clearance, clouds, end_buttons, end_panel_with, finish_line,
                          ground, hud, image, manager, marker, ruby, sounds)
 
 NAME = "Bonus"
 NEXT_LEVEL = "Level6"
 CONTROLLER = "BonusRound"
-CRATE_HANG = 2.0    # gap between the golden crate's bottom and the ground while it hangs
+CRATE_REST = 0.01   # gap between the golden crate's bottom and the ground at load: it settles at once
 PILL = "Canvas/HUD/BonusPill"
 
 
@@ -59,12 +63,12 @@ BASE = bonus_level(StackBase)
 
 
 def golden_crate():
-    return obj("GoldenCrate", tag="Platform", position=[0, LEVEL.ground_top + CRATE_HANG + 0.5], components=[
+    return obj("GoldenCrate", tag="Platform", position=[0, LEVEL.ground_top + CRATE_REST + 0.5], components=[
         comp("Body", type="dynamic", fixedRotation=True),
         comp("BoxCollider", size=[1, 1], friction=0.9, restitution=0.0, density=1.0),
         comp("BoxScript", enabled=False),
         comp("BoxLandedAudio"),
-        sound("land.wav", volume=0.8),
+        sound("land.wav"),
     ], children=[
         obj("GoldLook", components=[comp("Sprite", picture="crate05.png", size=[1, 1], order=10)]),
         obj("BlueLook", active=False, components=[comp("Sprite", picture="crate02.png", size=[1, 1], order=10)]),
@@ -109,24 +113,19 @@ def bonus_hud():
     return h
 
 
-def end_buttons(first, first_label, first_picture, second, second_label, second_picture):
-    calls = {"Next": [(CONTROLLER, "GameplayController.NextLevel")],
-             "Replay": [(CONTROLLER, "GameplayController.RestartGame")]}
-    return [
-        button(first, first_label, 0, -10, calls[first], w=250, h=78, picture=first_picture),
-        button(second, second_label, 0, 84, calls[second], w=250, h=78, picture=second_picture),
-        button("Menu", "Main menu", 0, 178, [("Manager", "MenuButton.MainMenu")], w=250, h=78,
-               picture="button.png"),
-    ]
+CONTROLLER_CALLS = {"Next": [(CONTROLLER, "GameplayController.NextLevel")],
+                    "Replay": [(CONTROLLER, "GameplayController.RestartGame")]}
 
 
 def bonus_canvas():
     return obj("Canvas", children=[
         bonus_hud(),
         end_panel_with("GameOver", "Crashed!",
-                       end_buttons("Replay", "Try again", "button_green.png", "Next", "Next level", "button_blue.png")),
+                       end_buttons("Replay", "Try again", "button_green.png", "Next", "Next level", "button_blue.png",
+                                   CONTROLLER_CALLS)),
         end_panel_with("LevelComplete", "Bonus complete!",
-                       end_buttons("Next", "Next level", "button_green.png", "Replay", "Replay", "button_blue.png")),
+                       end_buttons("Next", "Next level", "button_green.png", "Replay", "Replay", "button_blue.png",
+                                   CONTROLLER_CALLS)),
     ])
 
 
@@ -138,7 +137,7 @@ def bonus_scene():
     objects = ([main_camera] + clouds(LEVEL) + [ground(LEVEL)] + below_ground(LEVEL) +
                [golden_crate(), marker(BASE), ruby(BASE), finish_line(BASE),
                 manager(LEVEL, NEXT_LEVEL), controller(), sounds(), bonus_canvas()] + level_ad_objects())
-    return {"scene": NAME, "objects": objects}
+    return comforts.add_to_level({"scene": NAME, "objects": objects})
 
 
 def main():

@@ -23,9 +23,24 @@ Geometry of a level (world units, y up; the camera starts at y 0):
   onto the ruby and picks it up, just as the falling crate passes over it.
 * Below the ground: the "GameOver" hazard band, then the crash zone, then a
   floor that catches lost crates out of sight.
+
+The endless level has no last crate, so it is built to grow without bound:
+
+* Its crate container does not ride on the camera: SpawnAboveStack keeps it
+  ENDLESS_SPAWN_CLEARANCE above the stack's landed top (and never below where
+  it starts), so a new crate is never made inside a tall tower.
+* The view widens every third crate only up to MAX_VIEW_SIZE, where a crate is
+  still CRATE_MIN_PIXELS wide in the 540x960 view; the camera keeps the spawn
+  point ENDLESS_HEADROOM below the view's top edge, so from there it climbs
+  with the tower.
+* Its marker climbs to MARKER_LIFT above where the counted crate will rest,
+  measured from the landed stack, instead of one unit per crate: whole units
+  would fall behind the tower's real pitch and into it after some 45 crates.
+* The icon column keeps the last ENDLESS_ICONS icons, with the count above it.
 """
 import os
 
+import comforts
 from adkit import level_ad_objects, rewarded_video_button
 from scenekit import *  # noqa: F401,F403 - the building blocks are this script's vocabulary
 
@@ -41,6 +56,12 @@ ZOOM_EVERY = 3             # counted crates per zoom step (the manager's rule)
 ZOOM_STEP = 2.0            # camera lift and widening per zoom step
 MIN_DROP = 2.0             # least room between the held crate and the stack top
 WORLD_WIDTH = 80.0         # of the hazard, the crash zone and the floor: wider than any zoomed view
+CANVAS_HEIGHT = 960        # pixels of the reference view
+CRATE_MIN_PIXELS = 24      # the endless view stops widening before a crate gets smaller than this
+MAX_VIEW_SIZE = CANVAS_HEIGHT / (2.0 * CRATE_MIN_PIXELS)  # orthographic half-height: 20 units
+ENDLESS_SPAWN_CLEARANCE = 3.5  # spawn point above the endless stack's top edge
+ENDLESS_HEADROOM = 7.0     # spawn point below the endless view's top edge, once the camera climbs: clear of the HUD
+ENDLESS_ICONS = 42         # icons the endless level's column shows: two columns of 21
 
 
 class Level:
@@ -70,6 +91,9 @@ class Level:
 def check_spawn_clearance(level):
     """The held crate's bottom stays MIN_DROP above the stack top while the
     stack holds 0 .. goal-1 crates (with the camera at rest on its target)."""
+    if level.endless:
+        assert ENDLESS_SPAWN_CLEARANCE - 0.5 >= MIN_DROP, "Endless: the spawn point is too close to the stack"
+        return
     for stacked in range(level.goal):
         held_bottom = level.spawn_height + level.zoom_steps(stacked) * ZOOM_STEP - 0.5
         stack_top = level.ground_top + stacked * CRATE_PITCH
@@ -81,6 +105,10 @@ def check_spawn_clearance(level):
 def check_marker_clearance(level):
     """After each counted crate the band waits above the tower's top, clear of
     the crate resting there, for every crate the level asks for."""
+    if level.endless:
+        # Placed from the landed top: one crate higher, plus the lift.
+        assert 1.0 + MARKER_LIFT - MARKER_BAND / 2 - CRATE_PITCH > 0.05, "Endless: the marker touches the tower"
+        return
     for counted in range(1, level.goal + 1):
         band_bottom = level.ground_top + counted + MARKER_LIFT - MARKER_BAND / 2
         stack_top = level.ground_top + counted * CRATE_PITCH
@@ -147,6 +175,11 @@ def trigger_area(size):
 
 
 def camera(level):
+    if level.endless:
+        return obj("Main Camera", position=[0, 0, -10], components=[
+            comp("Camera", size=level.camera_size, background=[118, 186, 232], backdrop="sky.png"),
+            comp("CameraFollow", keepInView=ref("Container"), headroom=ENDLESS_HEADROOM),
+        ])
     return obj("Main Camera", position=[0, 0, -10], components=[
         comp("Camera", size=level.camera_size, background=[118, 186, 232], backdrop="sky.png"),
         comp("CameraFollow"),
@@ -156,13 +189,22 @@ def camera(level):
     ])
 
 
+def container_path(level):
+    return "Container" if level.endless else "Main Camera/Container"
+
+
+def endless_container(level):
+    return obj("Container", position=[0, level.spawn_height, 0],
+               components=[comp("SpawnAboveStack", clearance=ENDLESS_SPAWN_CLEARANCE)])
+
+
 def ground(level):
     top = level.ground_top
     return obj("Ground", tag="Platform", position=[0, top - 0.5], components=[
         comp("Sprite", picture="platform.png", size=[GROUND_WIDTH, 1.0], order=5),
         comp("BoxCollider", size=[GROUND_WIDTH, 1.0], friction=0.9),
         comp("BoxLandedAudio"),
-        sound("land.wav", volume=0.8),
+        sound("land.wav"),
     ])
 
 
@@ -184,8 +226,9 @@ def below_ground(level):
 def marker(level):
     components = [trigger_area([GROUND_WIDTH, MARKER_BAND])]
     if level.endless:
-        components += [comp("Survival"),
-                       comp("UiHolder", BoxesUI=ref("BoxIcon"), PanelBox=ref("Canvas/HUD/Tower"))]
+        components += [comp("Survival", stackLift=MARKER_LIFT),
+                       comp("UiHolder", BoxesUI=ref("BoxIcon"), PanelBox=ref("Canvas/HUD/Tower"),
+                            capacity=ENDLESS_ICONS, countText=ref("Canvas/HUD/TowerCount"))]
     else:
         components.append(comp("Checkpoint", boxesLeft=level.goal, count=ref("Canvas/HUD/GoalPill/Goal")))
     if level.ruby_at:
@@ -219,7 +262,7 @@ def clouds(level):
 
 def sounds():
     return obj("Sounds", children=[
-        obj("Music", active=False, components=[sound("music.wav", play_on_awake=True, loop=True, volume=0.5)]),
+        obj("Music", active=False, components=[music()]),
         obj("Lost", components=[sound("lost.wav")]),
         obj("Won", active=False, components=[sound("won.wav", play_on_awake=True)]),
         obj("Click", components=[sound("click.wav")]),
@@ -245,8 +288,10 @@ def manager(level, next_level):
         "LostSound": ref("Sounds/Lost"),
         "WonSound": ref("Sounds/Won"),
         "ButtonSFX": ref("Sounds/Click"),
-        "Container": ref("Main Camera/Container"),
+        "Container": ref(container_path(level)),
     }
+    if level.endless:
+        mf["maxViewSize"] = MAX_VIEW_SIZE
     mf.update(manager_crate_fields())
     return obj("Manager", components=[
         comp("GameManager", **mf),
@@ -269,8 +314,10 @@ def hud(level):
         # A column of crate icons, one per counted crate, growing up the right edge.
         children.append(obj("Tower", position=[500, 560], components=[
             comp("Image", picture="panel.png", size=[72, 620], color=[255, 255, 255, 150]),
-            comp("PanelLayout", first=[-15, 282], rowStep=[0, -28], columnStep=[30, 0], perColumn=21),
+            comp("PanelLayout", first=[-15, 282], rowStep=[0, -28], columnStep=[30, 0],
+                 perColumn=ENDLESS_ICONS // 2),
         ]))
+        children.append(text("TowerCount", "0", 500, 230, w=80, h=36, size=26, color=CREAM))
     else:
         children.append(obj("GoalPill", position=[270, 98], components=[
             comp("Image", picture="panel.png", size=[132, 50], color=[255, 255, 255, 190])], children=[
@@ -280,8 +327,12 @@ def hud(level):
     return obj("HUD", children=children)
 
 
-def end_buttons(first, first_label, first_picture, second, second_label, second_picture):
-    calls = {"Next": [("Manager", "GameManager.NextLevel")], "Replay": [("Manager", "GameManager.RestartLevel")]}
+MANAGER_CALLS = {"Next": [("Manager", "GameManager.NextLevel")], "Replay": [("Manager", "GameManager.RestartLevel")]}
+
+
+def end_buttons(first, first_label, first_picture, second, second_label, second_picture, calls=MANAGER_CALLS):
+    """Three buttons down the panel, clear of each other and of the rewarded
+    video button under them (rewarded_video_button at y 228, 56 high)."""
     return [
         button(first, first_label, 0, -26, calls[first], w=250, h=76, picture=first_picture),
         button(second, second_label, 0, 62, calls[second], w=250, h=76, picture=second_picture),
@@ -291,8 +342,9 @@ def end_buttons(first, first_label, first_picture, second, second_label, second_
 
 
 def end_panel_with(name, title, buttons):
-    """The field dimmed behind a panel with its title, the run's coin line and its buttons."""
-    return obj(name, position=[270, 470], children=[
+    """The field dimmed behind a panel with its title, the run's coin line and its buttons.
+    The level music stops when a panel shows; the panel's own music carries on."""
+    return obj(name, position=[270, 470], components=[music(PANEL_MUSIC_VOLUME)], children=[
         image("Dim", "", 0, 10, 540, 960, color=(8, 18, 40, 120)),
         image("Backing", "panel.png", 0, 0, 440, 560),
         text("Title", title, 0, -212, w=400, h=70, size=44, color=CREAM),
@@ -301,8 +353,16 @@ def end_panel_with(name, title, buttons):
     ] + buttons + [rewarded_video_button(0, 228, w=250, h=56)])
 
 
+def next_label_of(level, next_level):
+    """What the Next button says: "Next level" on the way up the levels,
+    otherwise where it goes (the endless level starts Level 1 again)."""
+    if next_level.startswith("Level") and not level.endless:
+        return "Next level"
+    return "Play " + title_of(next_level)
+
+
 def canvas(level, next_level):
-    next_label = "Next level" if next_level.startswith("Level") and not level.endless else title_of(next_level)
+    next_label = next_label_of(level, next_level)
     return obj("Canvas", children=[
         hud(level),
         end_panel_with("GameOver", "Crashed!",
@@ -318,6 +378,8 @@ def level_scene(i):
     check_marker_clearance(level)
     next_level = next_of(i)
     objects = [camera(level)] + clouds(level) + [ground(level)] + below_ground(level) + [marker(level)]
+    if level.endless:
+        objects.append(endless_container(level))
     if level.ruby_at:
         objects.append(ruby(level))
     if not level.endless:
@@ -328,7 +390,8 @@ def level_scene(i):
     scene = {"scene": level.name, "objects": objects}
     if level.endless:
         scene["templates"] = [image("BoxIcon", "icon_box.png", 0, 0, 26, 26)]
-    return scene
+    number = int(level.name[len("Level"):]) if level.name.startswith("Level") else 0
+    return comforts.add_to_level(scene, number, endless=level.endless)
 
 
 def main():

@@ -2,6 +2,7 @@
 """Writes the two menu screens: data/scenes/Mainmenu.json and data/scenes/Shop.json."""
 import os
 
+import comforts
 from adkit import level_ad_objects, menu_ad_objects, rewarded_video_button
 from scenekit import *  # noqa: F401,F403 - the building blocks are this script's vocabulary
 
@@ -28,8 +29,9 @@ def camera():
         comp("Camera", size=7.0, background=[118, 186, 232], backdrop="sky.png")])
 
 
-def click_sound():
-    return obj("Sounds", children=[obj("Click", components=[sound("click.wav")])])
+def menu_sounds():
+    return obj("Sounds", children=[obj("Click", components=[sound("click.wav")]),
+                                   obj("Music", components=[music()])])
 
 
 def image(name, picture, x, y, w, h, color=None):
@@ -120,7 +122,7 @@ def shop_fields():
 def shop_scene():
     objects = [
         camera(),
-        click_sound(),
+        menu_sounds(),
         obj("Shop", components=[comp("Shop", **shop_fields())]),
         obj("Canvas", children=[
             text("Title", "Crate Shop", 270, 58, w=460, h=80, size=56),
@@ -137,7 +139,7 @@ def shop_scene():
             nav_button("Play", "Play", 440, 914, "Play", "button_green.png"),
         ]),
     ]
-    return {"scene": "Shop", "objects": objects + level_ad_objects()}
+    return comforts.add_to_shop({"scene": "Shop", "objects": objects + level_ad_objects()})
 
 
 # ---------------------------------------------------------------- the main menu
@@ -152,35 +154,44 @@ def crate_stack():
     ])
 
 
-def drifting_clouds():
-    """Two clouds in the sky behind the menu, clear of the title and the buttons."""
+def still_clouds():
+    """Two clouds in the sky behind the menu, clear of the title and the buttons.
+    They stay put: a menu where nothing moves is drawn once, not every frame,
+    and costs next to no CPU while it waits for the player."""
     return [obj("Cloud%d" % (i + 1), position=[x, y, 5], components=[
-        comp("Sprite", picture="cloud.png", size=[size, size / 2], order=1), comp("Cloud")])
+        comp("Sprite", picture="cloud.png", size=[size, size / 2], order=1)])
         for i, (x, y, size) in enumerate([(-2.2, -1.8, 2.4), (2.6, 6.2, 1.8)])]
 
 
 def mainmenu_scene():
     objects = [
         camera(),
-    ] + drifting_clouds() + [
-        click_sound(),
+    ] + still_clouds() + [
+        menu_sounds(),
         # The menu's balance label and its Play and shop buttons are the shop's
         # own; the menu has no crates for the rest of it to act on.
         obj("Menu", components=[comp("Shop", buttsfx=ref("Sounds/Click"), TotalCoinstxt=ref("Canvas/Balance/Coins"))]),
         obj("Canvas", children=[
-            text("Title", "Crate Stack", 270, 130, w=500, h=110, size=80),
-            text("Tagline", "Swing, drop, stack them high!", 270, 202, w=460, h=40, size=26, color=CREAM),
-            balance(270, 274),
-            button("Play", "Play", 270, 378, [("Menu", "Shop.Play")], w=300, h=104, picture="button_green.png",
+            text("Title", "Crate Stack", 270, 118, w=500, h=110, size=80),
+            text("Tagline", "Swing, drop, stack them high!", 270, 186, w=460, h=40, size=26, color=CREAM),
+            balance(270, 252),
+            button("Play", "Play", 270, 346, [("Menu", "Shop.Play")], w=300, h=96, picture="button_green.png",
                    size=46),
-            button("Shop", "Crate Shop", 270, 486, [("Menu", "Shop.shop")], w=300, h=88, picture="button.png",
-                   size=34),
+            # Shown once a level has been played (LevelList sets its label).
+            button("Continue", "Continue", 270, 440, [("Levels", "LevelList.Continue")], w=300, h=68,
+                   picture="button_blue.png", size=30),
+            button("Shop", "Crate Shop", 105, 524, [("Menu", "Shop.shop")], w=190, h=64, picture="button.png",
+                   size=28),
+            button("LevelsButton", "Levels", 280, 524, [("Levels", "LevelList.Show")], w=150, h=64,
+                   picture="button.png", size=28),
+            button("SettingsButton", "Settings", 440, 524, [("Settings", "SettingsPanel.Open")], w=160, h=64,
+                   picture="button.png", size=28),
             crate_stack(),
             # Below the tower: the rewarded video; the banner takes the bottom strip.
             rewarded_video_button(270, 836),
         ]),
     ] + menu_ad_objects()
-    return {"scene": "Mainmenu", "objects": objects}
+    return comforts.add_to_menu({"scene": "Mainmenu", "objects": objects})
 
 
 def main():

@@ -41,11 +41,35 @@ def comp(kind, **fields):
     return c
 
 
-def sound(clip, play_on_awake=False, loop=False, enabled=True, volume=1.0):
+# How loud each clip plays. Every generated sound peaks at -1 dBFS, so these
+# numbers are the whole mix: the music sits under the effects, and what can
+# sound at one moment (the music, two landing knocks, a coin, a jingle) adds
+# up to less than full scale. tests/app/sound_test.cpp mixes shipped runs.
+VOLUMES = {
+    "music.wav": 0.35,
+    "land.wav": 0.45,
+    "coin.wav": 0.4,
+    "crash.wav": 0.6,
+    "gem.wav": 0.5,
+    "lost.wav": 0.6,
+    "won.wav": 0.6,
+    "click.wav": 0.6,
+}
+# Under an end panel the music goes on, a little softer than in play.
+PANEL_MUSIC_VOLUME = 0.25
+
+
+def sound(clip, play_on_awake=False, loop=False, enabled=True, volume=None):
+    volume = VOLUMES[clip] if volume is None else volume
     c = comp("SoundSource", clip=clip, playOnAwake=play_on_awake, loop=loop, volume=volume)
     if not enabled:
         c["enabled"] = False
     return c
+
+
+def music(volume=None):
+    """The game's music loop, starting when its object is shown."""
+    return sound("music.wav", play_on_awake=True, loop=True, volume=volume)
 
 
 # ---------------------------------------------------------------- crates (names shared by every scene)
@@ -63,6 +87,7 @@ def box_template(name, picture):
         # smaller makes stacked 1x1 crates rest exactly one unit apart, as they look.
         comp("BoxCollider", size=[CRATE_COLLIDER, CRATE_COLLIDER], friction=0.9, restitution=0.0, density=1.0),
         comp("BoxScript", boxFall=ref("CrateBoxes/%s/boxFall" % name)),
+        comp("LandingDust", Puff=ref("Dust")),
     ], children=[
         obj("boxFall", components=[sound("land.wav", play_on_awake=True, enabled=False)]),
     ])
@@ -85,7 +110,15 @@ def spawner_name(n):
 def templates():
     boxes = obj("CrateBoxes", children=[box_template(box_name(n), crate_picture(n)) for n in range(SHOP_CRATES + 1)])
     spawners = [spawner_template(spawner_name(n), box_name(n), active=(n == 0)) for n in range(SHOP_CRATES + 1)]
-    return {"templates": [boxes] + spawners}
+    return {"templates": [boxes] + spawners + [dust_puff()]}
+
+
+def dust_puff():
+    """The puff a landing crate raises (LandingDust sizes it by the impact)."""
+    return obj("Dust", components=[
+        comp("Sprite", picture="cloud.png", color=[236, 222, 196, 210], size=[1.1, 0.45], order=11),
+        comp("FadeAway", velocity=[0, 0.35], grow=1.6, life=0.45),
+    ])
 
 
 def manager_crate_fields():

@@ -1,0 +1,24 @@
+#include "feedback/ScreenPoint.h"
+
+#include "platform/base/Canvas.h"
+
+#include "platform/core/Components.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+
+namespace cs {
+
+Vec2 canvasPointOf(const Runtime& runtime, Vec3 world)
+{
+    constexpr float kWidth = kCanvasWidth;
+    constexpr float kHeight = kCanvasHeight;
+    const Camera* camera = runtime.mainCamera();
+    if (camera == nullptr || camera->size <= 0.0f)
+        return {kWidth / 2.0f, kHeight / 2.0f};
+    // As the renderer draws sprites: the view is 2 * size units high, centred on the camera.
+    const float pixelsPerUnit = kHeight / (2.0f * camera->size);
+    const Vec3 eye = camera->owner()->position();
+    return {kWidth / 2.0f + (world.x - eye.x) * pixelsPerUnit, kHeight / 2.0f - (world.y - eye.y) * pixelsPerUnit};
+}
+
+}  // namespace cs

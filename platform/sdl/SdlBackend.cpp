@@ -1,0 +1,69 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Runtime.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace cs {
+
+SdlBackend::SdlBackend(std::string assetsDir, Log& log) : assetsDir_(std::move(assetsDir)), log_(log) {}
+
+bool SdlBackend::open(int width, int height, bool fullscreen, std::string& error)
+{
+    if (!video_.open(width, height, fullscreen, assetsDir_, log_, error))
+        return false;
+#ifndef __EMSCRIPTEN__
+    // (In a browser the page calls each frame when the display wants one,
+    // requestAnimationFrame; sleeping here would only block the page.)
+    pacer_ = std::make_unique<FramePacer>(video_.refreshHz(), video_.vsync());
+    log_.debug("frames paced at " + std::to_string(std::lround(1.0 / std::chrono::duration<double>(pacer_->period()).count())) +
+               " a second, " + (pacer_->sleeps() ? "by sleeping (no vsync)" : "by vsync"));
+#endif
+    return true;
+}
+
+void SdlBackend::addOverlay(SceneRenderer::Overlay overlay) { video_.scene().addOverlay(std::move(overlay)); }
+
+InputSnapshot SdlBackend::poll()
+{
+    // The first frame is measured from its own input, as if the clock had
+    // been running all along.
+    if (!clockStarted_) {
+        lastFrame_ = Clock::now();
+        clockStarted_ = true;
+    }
+    return video_.poll();
+}
+
+float SdlBackend::frameSeconds()
+{
+    const auto now = Clock::now();
+    const float seconds = clockStarted_ ? std::chrono::duration<float>(now - lastFrame_).count() : 0.0f;
+    lastFrame_ = now;
+    clockStarted_ = true;
+    return std::min(seconds, kLongestFrameSeconds);
+}
+
+void SdlBackend::present(Runtime& runtime)
+{
+    runtime.audio().endOfFrame();
+    const bool presented = video_.present(runtime);
+    if (pacer_) {
+        const bool slept = pacer_->sleeps();
+        pacer_->frameDone(presented);
+        if (!slept && pacer_->sleeps())
+            log_.debug("vsync does not hold frames back here; pacing them by sleeping");
+    }
+}
+
+std::unique_ptr<AudioOutput> SdlBackend::makeAudio() { return std::make_unique<SdlAudio>(assetsDir_, log_); }
+
+bool SdlBackend::saveScreenshot(Runtime& /*runtime*/, const std::string& pngPath, std::string& error)
+{
+    // The window still holds the runtime of the last present().
+    return video_.saveWindowScreenshot(pngPath, error);
+}
+
+}  // namespace cs

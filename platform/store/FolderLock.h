@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace cs {
+
+// One game at a time per data folder: an advisory lock (flock) on a lock file
+// in the folder, held for the life of the object. The kernel drops it when the
+// process ends however it ends, so a killed game never leaves a stale lock.
+class FolderLock {
+public:
+    static constexpr const char* kFileName = "settings.lock";
+
+    enum class State {
+        Held,         // ours until destruction
+        Busy,         // another process holds it
+        Unavailable,  // no lock file could be made (read-only folder); see error()
+    };
+
+    explicit FolderLock(const std::string& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    State state() const { return state_; }
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    State state_ = State::Unavailable;
+    std::string error_;
+};
+
+}  // namespace cs

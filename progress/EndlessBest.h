@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Components.h"
+
+namespace cs {
+
+// Beside the endless level's manager: the most crates ever counted in one
+// endless run, saved the moment a run beats it, shown in the HUD and on the
+// end panel, with "New best!" when this run has beaten an earlier best.
+class EndlessBest : public Described<EndlessBest, Behaviour> {
+public:
+    Handle<Text> HudBest;          // "Best 12"
+    Handle<Text> PanelBest;        // "Best: 12" on the game-over panel
+    Handle<GameObject> NewBestHud;    // shown for a moment when the best is beaten
+    Handle<GameObject> NewBestPanel;  // shown on the end panel of a run that beat it
+    float newBestShownFor = 2.0f;     // seconds the HUD's "New best!" stays
+
+    void start() override;
+    void update() override;
+
+    int best() const { return best_; }
+
+    static void describe(Describe<EndlessBest>& d);
+
+private:
+    void showBest();
+
+    int best_ = 0;
+    int bestBefore_ = 0;  // the best as this run started
+    bool beaten_ = false;
+    float hudShownLeft_ = 0.0f;
+};
+
+}  // namespace cs

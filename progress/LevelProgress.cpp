@@ -1,0 +1,47 @@
+#include "progress/LevelProgress.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "level/GameManager.h"
+#include "platform/core/Runtime.h"
+#include "platform/store/SettingsStore.h"
+#include "progress/StoredKeys.h"
+
+namespace cs {
+
+void LevelProgress::start() { reach(StoredKeys::levelNumberOf(runtime().activeSceneName())); }
+
+void LevelProgress::update()
+{
+    if (GameManager::LevelCompleted && !completionRecorded_)
+        recordCompletion();
+}
+
+void LevelProgress::recordCompletion()
+{
+    completionRecorded_ = true;
+    std::vector<std::pair<std::string, int>> records;
+    const int here = StoredKeys::levelNumberOf(runtime().activeSceneName());
+    if (here > 0 && store().getInt(StoredKeys::levelDoneKey(here)) != 1)
+        records.emplace_back(StoredKeys::levelDoneKey(here), 1);
+    // The level the panel's Next leads to counts as reached already, so a
+    // player who goes back to the menu from the panel continues there.
+    const GameManager* manager = GameManager::instan.get();
+    const int next = manager ? StoredKeys::levelNumberOf(manager->LevelName) : 0;
+    if (next > store().getInt(StoredKeys::kFurthestLevel))
+        records.emplace_back(StoredKeys::kFurthestLevel, next);
+    // Both or neither: a level done without its successor reached would
+    // leave Continue pointing at the level just finished.
+    if (!records.empty())
+        store().setInts(records);
+}
+
+void LevelProgress::reach(int levelNumber)
+{
+    if (levelNumber > store().getInt(StoredKeys::kFurthestLevel))
+        store().setInt(StoredKeys::kFurthestLevel, levelNumber);
+}
+
+}  // namespace cs

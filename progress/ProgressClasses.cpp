@@ -1,0 +1,16 @@
+#include "progress/ProgressClasses.h"
+
+#include "progress/LevelProgress.h"
+#include "progress/EndlessBest.h"
+#include "platform/core/ClassRegistry.h"
+
+namespace cs {
+
+void registerProgressClasses()
+{
+    ClassRegistry& r = ClassRegistry::instance();
+    r.add<LevelProgress>();
+    r.add<EndlessBest>();
+}
+
+}  // namespace cs

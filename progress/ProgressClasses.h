@@ -1,0 +1,8 @@
+#pragma once
+
+namespace cs {
+
+// Makes this folder's behaviour classes known to level data by name.
+void registerProgressClasses();
+
+}  // namespace cs

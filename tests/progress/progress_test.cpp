@@ -1,0 +1,208 @@
+// The player's records: the furthest level reached and the levels done (for
+// the menu's Continue button and level list), and the best endless run.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "level/GameManager.h"
+#include "menu/LevelList.h"
+#include "platform/core/Components.h"
+#include "progress/EndlessBest.h"
+#include "progress/StoredKeys.h"
+#include "tests/scenarios/ShippedGame.h"
+
+namespace cs::test {
+namespace {
+
+TEST(StoredKeys, LevelNumbersComeOnlyFromLevelNames)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"Level1", 1}, {"Level10", 10}, {"Level", 0},     {"Level01", 0}, {"Level1x", 0},
+        {"Bonus", 0},  {"Endless", 0},  {"Mainmenu", 0}, {"level3", 0},  {"Level-2", 0},
+    };
+    for (const auto& [name, number] : cases)
+        EXPECT_EQ(StoredKeys::levelNumberOf(name), number) << name;
+    EXPECT_EQ(StoredKeys::levelDoneKey(7), "Level7Done");
+}
+
+class ProgressTest : public ::testing::Test {
+protected:
+    void start(const std::string& scene)
+    {
+        game.reset();
+        game = std::make_unique<ShippedGame>(scene, dataDir);
+        game->frames(2);
+    }
+    Runtime& rt() { return game->rt(); }
+    int stored(const std::string& key) { return rt().store().getInt(key); }
+    bool visible(const std::string& path)
+    {
+        const GameObject* o = game->rt().find(path);
+        return o != nullptr && o->isVisible();
+    }
+    LevelList& list() { return *rt().find("Levels")->get<LevelList>(); }
+
+    std::string dataDir = ShippedGame::freshDataDir();
+    std::unique_ptr<ShippedGame> game;
+};
+
+TEST_F(ProgressTest, AFreshSaveHasNoContinueAndOnlyLevelOneOpen)
+{
+    start("Mainmenu");
+    EXPECT_FALSE(visible("Canvas/Continue"));
+    EXPECT_EQ(list().lookOf(1), LevelList::Look::Reached);
+    EXPECT_EQ(list().lookOf(2), LevelList::Look::Locked);
+    ASSERT_TRUE(game->press("Canvas/Play"));
+    EXPECT_EQ(rt().activeSceneName(), "Level1");
+}
+
+TEST_F(ProgressTest, StartingALevelReachesItAndNothingLowersTheFurthest)
+{
+    start("Level3");
+    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 3);
+    start("Level1");
+    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 3);
+    start("Bonus");
+    start("Endless");
+    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 3);
+    EXPECT_EQ(stored(StoredKeys::levelDoneKey(3)), 0);
+}
+
+TEST_F(ProgressTest, CompletingALevelMarksItDoneAndReachesTheNext)
+{
+    start("Level4");
+    GameManager::instan->LevelComplete();
+    game->frames(2);
+    EXPECT_EQ(stored(StoredKeys::levelDoneKey(4)), 1);
+    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 5);
+    // Level 5 leads to the bonus round, which has no number: Level 5 stays the furthest.
+    start("Level5");
+    GameManager::instan->LevelComplete();
+    game->frames(2);
+    EXPECT_EQ(stored(StoredKeys::levelDoneKey(5)), 1);
+    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 5);
+    // Completing the bonus round reaches Level 6, where it leads.
+    start("Bonus");
+    GameManager::instan->LevelComplete();
+    game->frames(2);
+    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 6);
+}
+
+TEST_F(ProgressTest, ALostRunMarksNothingDone)
+{
+    start("Level2");
+    GameManager::instan->GameOver();
+    game->frames(2);
+    EXPECT_EQ(stored(StoredKeys::levelDoneKey(2)), 0);
+    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 2);
+}
+
+TEST_F(ProgressTest, TheMenuContinuesAtTheFurthestLevelAndListsWhatIsDone)
+{
+    start("Mainmenu");
+    rt().store().setInt(StoredKeys::levelDoneKey(1), 1);
+    rt().store().setInt(StoredKeys::levelDoneKey(2), 1);
+    rt().store().setInt(StoredKeys::kFurthestLevel, 3);
+    start("Mainmenu");
+    ASSERT_TRUE(visible("Canvas/Continue"));
+    EXPECT_EQ(rt().find("Canvas/Continue/Label")->get<Text>()->text, "Continue: Level 3");
+
+    ASSERT_TRUE(game->press("Canvas/LevelsButton"));
+    struct Row {
+        int level;
+        LevelList::Look look;
+        bool pressable;
+        bool doneMark;
+    };
+    for (const Row& r : {Row{1, LevelList::Look::Done, true, true}, Row{2, LevelList::Look::Done, true, true},
+                         Row{3, LevelList::Look::Reached, true, false}, Row{4, LevelList::Look::Locked, false, false},
+                         Row{10, LevelList::Look::Locked, false, false}}) {
+        const std::string path = "Canvas/Levels/Level" + std::to_string(r.level);
+        EXPECT_EQ(list().lookOf(r.level), r.look) << path;
+        EXPECT_EQ(rt().find(path)->get<Button>()->interactable, r.pressable) << path;
+        EXPECT_EQ(visible(path + "/Done"), r.doneMark) << path;
+    }
+    EXPECT_FALSE(game->press("Canvas/Levels/Level4")) << "locked";
+    ASSERT_TRUE(game->press("Canvas/Levels/Level2"));
+    EXPECT_EQ(rt().activeSceneName(), "Level2");
+
+    start("Mainmenu");
+    ASSERT_TRUE(game->press("Canvas/Continue"));
+    EXPECT_EQ(rt().activeSceneName(), "Level3");
+    start("Mainmenu");
+    ASSERT_TRUE(game->press("Canvas/Play"));
+    EXPECT_EQ(rt().activeSceneName(), "Level1") << "Play still starts at the beginning";
+}
+
+TEST_F(ProgressTest, ASaveFromBeyondTheLastLevelContinuesAtTheLastLevel)
+{
+    start("Mainmenu");
+    rt().store().setInt(StoredKeys::kFurthestLevel, 99);
+    start("Mainmenu");
+    ASSERT_TRUE(game->press("Canvas/Continue"));
+    EXPECT_EQ(rt().activeSceneName(), "Level10");
+}
+
+class EndlessBestTest : public ProgressTest {
+protected:
+    void countCrates(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            GameManager::instan->MoveCamera();
+        game->frames(1);
+    }
+    std::string label(const std::string& path) { return rt().find(path)->get<Text>()->text; }
+};
+
+TEST_F(EndlessBestTest, AFirstRunSetsTheBestWithoutCheering)
+{
+    start("Endless");
+    EXPECT_EQ(label("Canvas/HUD/BestPill/Best"), "Best 0");
+    countCrates(4);
+    EXPECT_EQ(stored(StoredKeys::kEndlessBest), 4);
+    EXPECT_EQ(label("Canvas/HUD/BestPill/Best"), "Best 4");
+    EXPECT_FALSE(visible("Canvas/HUD/NewBest")) << "nothing to beat yet";
+    GameManager::instan->GameOver();
+    game->frames(1);
+    EXPECT_EQ(label("Canvas/GameOver/Best"), "Best: 4");
+    EXPECT_FALSE(visible("Canvas/GameOver/NewBest"));
+}
+
+TEST_F(EndlessBestTest, BeatingTheBestSavesItAtOnceAndSaysSo)
+{
+    start("Endless");
+    rt().store().setInt(StoredKeys::kEndlessBest, 5);
+    start("Endless");
+    EXPECT_EQ(label("Canvas/HUD/BestPill/Best"), "Best 5");
+    countCrates(5);
+    EXPECT_FALSE(visible("Canvas/HUD/NewBest")) << "equal is not beaten";
+    countCrates(1);
+    EXPECT_EQ(stored(StoredKeys::kEndlessBest), 6);
+    EXPECT_TRUE(visible("Canvas/HUD/NewBest"));
+    game->frames(130);
+    EXPECT_FALSE(visible("Canvas/HUD/NewBest")) << "a moment, not for the rest of the run";
+    countCrates(1);
+    EXPECT_EQ(stored(StoredKeys::kEndlessBest), 7);
+    EXPECT_FALSE(visible("Canvas/HUD/NewBest")) << "once per run";
+    GameManager::instan->GameOver();
+    game->frames(1);
+    EXPECT_EQ(label("Canvas/GameOver/Best"), "Best: 7");
+    EXPECT_TRUE(visible("Canvas/GameOver/NewBest"));
+}
+
+TEST_F(EndlessBestTest, AShorterRunKeepsTheBest)
+{
+    start("Endless");
+    rt().store().setInt(StoredKeys::kEndlessBest, 9);
+    start("Endless");
+    countCrates(3);
+    GameManager::instan->GameOver();
+    game->frames(1);
+    EXPECT_EQ(stored(StoredKeys::kEndlessBest), 9);
+    EXPECT_EQ(label("Canvas/GameOver/Best"), "Best: 9");
+    EXPECT_FALSE(visible("Canvas/GameOver/NewBest"));
+}
+
+}  // namespace
+}  // namespace cs::test

@@ -1,0 +1,239 @@
+"""The comforts every screen gets on top of its own build: pausing, the back
+key, the settings panel, the player's records and the on-screen feedback.
+
+The scene scripts build their screens as before and hand the finished scene
+to one of these functions, which adds beside what is there and changes
+nothing of it:
+
+- add_to_level(scene, level_number):  every level, the bonus round and the
+  endless level (`endless=True`);
+- add_to_menu(scene):  the main menu, after its layout;
+- add_to_shop(scene):  the crate shop.
+"""
+from scenekit import button, comp, obj, ref, text
+
+GOLD = (255, 221, 87)
+CREAM = (255, 244, 214)
+DIM = (8, 18, 40, 150)
+LEVELS_IN_LIST = 10
+
+
+def _child(o, name):
+    return next(c for c in o.get("children", []) if c["name"] == name)
+
+
+def _top(scene, name):
+    return next(o for o in scene["objects"] if o["name"] == name)
+
+
+def _add_component(o, component):
+    o.setdefault("components", []).append(component)
+
+
+def _image(name, picture, x, y, w, h, color=None):
+    c = comp("Image", picture=picture, size=[w, h])
+    if color is not None:
+        c["color"] = list(color)
+    return obj(name, position=[x, y], components=[c])
+
+
+def _hidden(o):
+    o["active"] = False
+    return o
+
+
+def _templates(scene):
+    return scene.setdefault("templates", [])
+
+
+# ---------------------------------------------------------------- pieces shared by the screens
+
+def _panel(name, title, w, h, children, title_size=48):
+    """A hidden panel over a dimmed screen: Canvas/<name>."""
+    return _hidden(obj(name, position=[270, 480], children=[
+        # The dimmed screen is a button that does nothing: a tap beside the
+        # panel's buttons must not reach the buttons of the screen beneath.
+        obj("Dim", components=[comp("Button", size=[540, 960], picture="", color=list(DIM))]),
+        # The panel picture lets a little through; a solid fill under it keeps
+        # a panel opened over another one readable.
+        _image("Fill", "", 0, 0, w - 16, h - 16, color=(22, 30, 58)),
+        _image("Backing", "panel.png", 0, 0, w, h),
+        text("Title", title, 0, -h // 2 + 56, w=w - 40, h=70, size=title_size, color=CREAM),
+    ] + children))
+
+
+def _settings_panel():
+    """Canvas/Settings, driven by the top-level object "Settings"."""
+    calls = lambda op: [("Settings", "SettingsPanel." + op)]  # noqa: E731
+    return _panel("Settings", "Settings", 400, 380, [
+        button("Music", "Music: On", 0, -40, calls("ToggleMusic"), w=280, h=72, picture="button_blue.png"),
+        button("Sound", "Sound: On", 0, 48, calls("ToggleSound"), w=280, h=72, picture="button_blue.png"),
+        button("Done", "Done", 0, 136, calls("Close"), w=200, h=64, picture="button_green.png"),
+    ])
+
+
+def _settings_object():
+    return obj("Settings", components=[comp(
+        "SettingsPanel", Panel=ref("Canvas/Settings"), MusicLabel=ref("Canvas/Settings/Music/Label"),
+        SoundLabel=ref("Canvas/Settings/Sound/Label"), ButtonSFX=ref("Sounds/Click"))])
+
+
+def _notice(y, h=64):
+    """Canvas/Notice: one line in a dark pill, shown for two seconds."""
+    return _hidden(obj("Notice", position=[270, y], components=[
+        comp("Image", picture="panel.png", size=[460, h], color=[255, 255, 255, 235])], children=[
+        text("Label", "", 0, 0, w=440, h=h - 12, size=26, color=CREAM)]))
+
+
+def _notice_objects():
+    return [obj("Notices", components=[
+        comp("Notice", Panel=ref("Canvas/Notice"), Label=ref("Canvas/Notice/Label")),
+        comp("AdFailNotice", notice=ref("Notices")),
+    ])]
+
+
+def _reward_flight(scene, video_button, balance, from_point):
+    _templates(scene).append(text("RewardPopup", "+50", 0, 0, w=140, h=60, size=44, color=GOLD))
+    fields = {"Popup": ref("RewardPopup"), "Canvas": ref("Canvas"), "To": ref(balance), "FromPoint": list(from_point)}
+    if video_button:
+        fields["From"] = ref(video_button)
+    scene["objects"].append(obj("RewardFlight", components=[comp("RewardFlyIn", **fields)]))
+
+
+def _key_button(key, path):
+    return comp("KeyButton", key=key, button=ref(path))
+
+
+# ---------------------------------------------------------------- levels
+
+def _pause_panel():
+    calls = lambda op: [("Pause", "PauseMenu." + op)]  # noqa: E731
+    return _panel("Pause", "Paused", 400, 520, [
+        button("Resume", "Resume", 0, -90, calls("Resume"), w=260, h=76, picture="button_green.png"),
+        button("Restart", "Restart", 0, -2, calls("Restart"), w=260, h=76, picture="button_blue.png"),
+        button("SettingsButton", "Settings", 0, 86, [("Settings", "SettingsPanel.Open")], w=260, h=76,
+               picture="button.png"),
+        button("Menu", "Main menu", 0, 174, calls("MainMenu"), w=260, h=76, picture="button.png"),
+    ])
+
+
+def _pause_button():
+    # Two bars on a small button, at the HUD's right edge under the count.
+    return button("Pause", "II", 494, 108, [("Pause", "PauseMenu.Pause")], w=68, h=60, picture="button_blue.png",
+                  size=30)
+
+
+def _endless_best(canvas):
+    hud = _child(canvas, "HUD")
+    hud["children"] += [
+        obj("BestPill", position=[270, 98], components=[
+            comp("Image", picture="panel.png", size=[150, 50], color=[255, 255, 255, 190])], children=[
+            text("Best", "Best 0", 0, 0, w=140, h=44, size=28, color=CREAM)]),
+        _hidden(text("NewBest", "New best!", 270, 160, w=320, h=64, size=44, color=GOLD)),
+    ]
+    panel = _child(canvas, "GameOver")
+    panel["children"] += [
+        # Between the title and the coin line: "Best: 44   New best!"
+        text("Best", "Best: 0", -64, -168, w=200, h=40, size=28, color=CREAM),
+        _hidden(text("NewBest", "New best!", 96, -168, w=170, h=40, size=28, color=GOLD)),
+    ]
+    return obj("Best", components=[comp(
+        "EndlessBest", HudBest=ref("Canvas/HUD/BestPill/Best"), PanelBest=ref("Canvas/GameOver/Best"),
+        NewBestHud=ref("Canvas/HUD/NewBest"), NewBestPanel=ref("Canvas/GameOver/NewBest"))])
+
+
+def _tap_hint():
+    return obj("TapHint", position=[270, 330], components=[
+        comp("Image", picture="panel.png", size=[260, 60], color=[255, 255, 255, 200])], children=[
+        text("Label", "Tap to drop", 0, 0, w=240, h=50, size=32, color=CREAM)])
+
+
+def add_to_level(scene, level_number=0, endless=False):
+    """level_number: N of "LevelN" (0 for the bonus round and the endless level)."""
+    objects = scene["objects"]
+    canvas = _top(scene, "Canvas")
+    # Enter presses an end panel's first button (the other panel may show beneath it).
+    _add_component(_child(canvas, "GameOver"), _key_button("enter", "Canvas/GameOver/Replay"))
+    _add_component(_child(canvas, "LevelComplete"), _key_button("enter", "Canvas/LevelComplete/Next"))
+    _child(canvas, "HUD")["children"].append(_pause_button())
+    extra = []
+    if level_number == 1:
+        canvas["children"].append(_hidden(_tap_hint()))
+        extra.append(obj("FirstDrop", components=[comp("TapHint", Hint=ref("Canvas/TapHint"))]))
+    canvas["children"] += [_pause_panel(), _settings_panel(), _notice(150)]
+    extra += [
+        obj("Pause", components=[comp("PauseMenu", PausePanel=ref("Canvas/Pause"), PauseButton=ref("Canvas/HUD/Pause"),
+                                      SettingsPanel=ref("Canvas/Settings"), ButtonSFX=ref("Sounds/Click"))]),
+        _settings_object(),
+    ] + _notice_objects()
+    # Also in the bonus round: completing it reaches the level it leads to.
+    extra.append(obj("Progress", components=[comp("LevelProgress")]))
+    if endless:
+        extra.append(_endless_best(canvas))
+    objects += extra
+    # A "+3" over every counted crate.
+    _templates(scene).append(obj("ScorePopup", components=[
+        comp("Text", text="+3", fontSize=36, color=list(GOLD), size=[120, 50], bold=True),
+        comp("FadeAway", velocity=[0, -70], life=0.9)]))
+    _add_component(_top(scene, "Marker"), comp("ScorePopup", Popup=ref("ScorePopup"), Canvas=ref("Canvas/HUD")))
+    # A landing dips the camera a little (the crates bring their own dust).
+    _add_component(_top(scene, "Main Camera"), comp("CameraNudge"))
+    _reward_flight(scene, "Canvas/GameOver/RewardedVideo", "Canvas/HUD/CoinIcon", (270, 698))
+    return scene
+
+
+# ---------------------------------------------------------------- main menu
+
+def _quit_panel():
+    calls = lambda op: [("Quit", "QuitPrompt." + op)]  # noqa: E731
+    return _panel("Quit", "Quit?", 380, 280, [
+        text("Question", "Leave Crate Stack?", 0, -20, w=340, h=44, size=28, color=CREAM),
+        button("Yes", "Yes", -84, 70, calls("Yes"), w=150, h=70, picture="button.png"),
+        button("No", "No", 84, 70, calls("No"), w=150, h=70, picture="button_green.png"),
+    ])
+
+
+def _level_button(n):
+    col, row = (n - 1) % 5, (n - 1) // 5
+    b = button("Level%d" % n, str(n), -168 + 84 * col, -70 + 120 * row, [], w=76, h=76, picture="button_blue.png",
+               size=34)
+    b["components"][0]["onClick"] = [{"target": ref("Levels"), "call": "LevelList.Open", "arg": "Level%d" % n}]
+    b["children"].append(_hidden(text("Done", "done", 0, 52, w=80, h=26, size=18, color=GOLD)))
+    return b
+
+
+def _levels_panel():
+    return _panel("Levels", "Levels", 460, 480, [_level_button(n) for n in range(1, LEVELS_IN_LIST + 1)] + [
+        button("Close", "Close", 0, 180, [("Levels", "LevelList.Hide")], w=200, h=64, picture="button_green.png"),
+    ])
+
+
+def add_to_menu(scene):
+    canvas = _top(scene, "Canvas")
+    canvas["children"] += [_levels_panel(), _settings_panel(), _quit_panel(), _notice(330)]
+    scene["objects"] += [
+        obj("Levels", components=[comp(
+            "LevelList", Panel=ref("Canvas/Levels"), ContinueButton=ref("Canvas/Continue"),
+            ContinueLabel=ref("Canvas/Continue/Label"), ButtonSFX=ref("Sounds/Click"))]),
+        _settings_object(),
+        obj("Quit", components=[comp(
+            "QuitPrompt", Prompt=ref("Canvas/Quit"), SettingsPanel=ref("Canvas/Settings"),
+            LevelsPanel=ref("Canvas/Levels"), ButtonSFX=ref("Sounds/Click"))]),
+    ] + _notice_objects()
+    _reward_flight(scene, "Canvas/RewardedVideo", "Canvas/Balance/CoinIcon", (270, 836))
+    return scene
+
+
+# ---------------------------------------------------------------- shop
+
+def add_to_shop(scene):
+    canvas = _top(scene, "Canvas")
+    # Between the cards and the page buttons.
+    canvas["children"].append(_notice(786, h=54))
+    shop = _top(scene, "Shop")
+    _add_component(shop, comp("ShopFeedback", shop=ref("Shop"), notice=ref("Notices")))
+    # Escape leaves the shop for the menu, as its Menu button does.
+    _add_component(shop, _key_button("back", "Canvas/Back"))
+    scene["objects"] += _notice_objects()
+    _reward_flight(scene, "Canvas/RewardedVideo", "Canvas/Balance/CoinIcon", (400, 134))
+    return scene
