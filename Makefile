@@ -14,7 +14,6 @@ PLAY_PACKAGES := cmake g++ make pkg-config \
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils strace
 PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES)
 BENCH_DIR ?= build-bench
-WEB_DIR ?= build-web
 
 # `make sanitize` and `make fuzz` build with Debian's clang 14: ASan, UBSan and
 # libFuzzer come in libclang-rt-14-dev, llvm-symbolizer (named stack traces)
@@ -32,12 +31,19 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:str
 	UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
+# `make web` builds the game for a browser into build-web/ with Debian's
+# emscripten and Debian's library sources (web/build.sh says how);
+# `make web-test` plays it in Debian's Chromium, `make web-serve` serves it.
+WEB_DIR ?= build-web
+WEB_PORT ?= 8080
+WEB_BIND ?= 127.0.0.1
+
 # `make install` puts the game under PREFIX (default /usr/local), inside
 # DESTDIR when given (for packaging: make install DESTDIR=tmp PREFIX=/usr).
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: play test build compile deps play-deps sanitizer-deps sanitize fuzz bench clean install
+.PHONY: play test build compile deps play-deps sanitizer-deps sanitize fuzz bench clean install web web-test web-serve
 
 # The game needs only its own packages; tests are built too when theirs are there.
 play: play-deps
@@ -83,6 +89,18 @@ fuzz: sanitizer-deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SANITIZER_CXX) -DCS_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_scene_loader fuzz_settings_store cratestack
 	bash fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+web: play-deps
+	bash web/build.sh $(WEB_DIR) $(BUILD_DIR) $(JOBS)
+
+# Debian's python3-websocket is seen only by Debian's own python3.
+web-test:
+	@bash web/deps.sh
+	/usr/bin/python3 web/test/web_test.py $(WEB_DIR)
+
+web-serve:
+	@echo "Crate Stack on http://localhost:$(WEB_PORT)/ (Ctrl-C stops)"
+	/usr/bin/python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND) --directory $(WEB_DIR)
 
 # Installs the missing packages when run as root; otherwise prints the exact
 # command and stops.

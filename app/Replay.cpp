@@ -1,7 +1,11 @@
 #include "app/Replay.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -36,8 +40,15 @@ constexpr long kMostFrames = 1000000000L;  // as --frames allows
 std::string floatText(float v)
 {
     char buf[32];
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no floating-point to_chars; nine
+    // significant digits also read back as the very same float.
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+#else
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : "0";
+#endif
 }
 
 template <class Number>
@@ -46,6 +57,20 @@ bool readNumber(const std::string& word, Number& out)
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && end == word.data() + word.size();
 }
+
+#ifdef __EMSCRIPTEN__
+// Nor floating-point from_chars: strtof, in the C locale the page always has.
+template <>
+bool readNumber(const std::string& word, float& out)
+{
+    if (word.empty() || std::isspace(static_cast<unsigned char>(word[0])))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(word.c_str(), &end);
+    return errno == 0 && end == word.c_str() + word.size();
+}
+#endif
 
 bool readFinite(const std::string& word, float& out) { return readNumber(word, out) && std::isfinite(out); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Runtime.h"
 #include "platform/sdl/SdlAudio.h"
 
 namespace cs {
@@ -13,9 +14,13 @@ bool SdlBackend::open(int width, int height, bool fullscreen, std::string& error
 {
     if (!video_.open(width, height, fullscreen, assetsDir_, log_, error))
         return false;
+#ifndef __EMSCRIPTEN__
+    // (In a browser the page calls each frame when the display wants one,
+    // requestAnimationFrame; sleeping here would only block the page.)
     pacer_ = std::make_unique<FramePacer>(video_.refreshHz(), video_.vsync());
     log_.debug("frames paced at " + std::to_string(std::lround(1.0 / std::chrono::duration<double>(pacer_->period()).count())) +
                " a second, " + (pacer_->sleeps() ? "by sleeping (no vsync)" : "by vsync"));
+#endif
     return true;
 }
 
@@ -43,6 +48,7 @@ float SdlBackend::frameSeconds()
 
 void SdlBackend::present(Runtime& runtime)
 {
+    runtime.audio().endOfFrame();
     const bool presented = video_.present(runtime);
     if (pacer_) {
         const bool slept = pacer_->sleeps();

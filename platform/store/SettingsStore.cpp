@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -264,11 +265,27 @@ SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why, Original& ori
         closeDb();
         return contents;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser page the file lives in memory and lasts only as the copy
+    // the page makes to IndexedDB between frames, so no transaction is ever
+    // half-way in a lasting copy: the rollback journal can stay in memory too
+    // (journal_mode=MEMORY), and syncing to the memory "disk" buys nothing.
+    // Not WAL: its index needs shared memory, which the page's file system
+    // cannot map, its checkpoints would want a thread the page does not have,
+    // and the log and the file would be two files that a copy could catch out
+    // of step. Each commit is one rewrite of the file; nothing to checkpoint.
+    const char* setup =
+        "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;"
+        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+    constexpr bool kCheckpointThread = false;
+#else
     // WAL keeps a write a short append that survives a crash; NORMAL sync is
     // durable across an app crash. Checkpoints run on their own thread.
     const char* setup =
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
         "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+    constexpr bool kCheckpointThread = true;
+#endif
     const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
     if (readOnly || sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK || !prepareStatements()) {
         why = readOnly ? "the file is read-only" : sqlite3_errmsg(db_);
@@ -276,7 +293,7 @@ SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why, Original& ori
         return OpenResult::Unwritable;
     }
     writable_ = true;
-    if (!path_.empty()) {
+    if (kCheckpointThread && !path_.empty()) {
         checkpointer_ = std::make_unique<WalCheckpointer>(path_, vfs_);
         // The game's writes then never sync the disk, not even the log header
         // that SQLite syncs when it starts the log over after a checkpoint.
@@ -301,8 +318,12 @@ void SettingsStore::openForReading()
             uri += c;
     }
     const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
-    // immutable: no lock or shared-memory file, which a read-only folder cannot hold.
+    // immutable: no lock or shared-memory file, which a read-only folder cannot
+    // hold, and no log either, so a log that is not the file's own is not read.
+    const bool foreignLog = !whyWalIsForeign(path_).empty();
     for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        if (foreignLog && std::string_view(mode) == "?mode=ro")
+            continue;
         std::string why;
         if (sqlite3_open_v2((uri + mode).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs) == SQLITE_OK &&
             checkContents(why) == OpenResult::Opened && prepareStatements())

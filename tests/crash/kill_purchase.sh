@@ -16,6 +16,8 @@ set -uo pipefail
 game=${1:?usage: kill_purchase.sh GAME_BINARY SAVE_CHECK_BINARY}
 check=${2:?usage: kill_purchase.sh GAME_BINARY SAVE_CHECK_BINARY}
 command -v strace >/dev/null || { echo "kill_purchase: needs strace (apt-get install strace)" >&2; exit 1; }
+# A container that forbids ptrace cannot run these trials: ctest shows them as skipped (77).
+strace -f -qq -o /dev/null true 2>/dev/null || { echo "kill_purchase: strace cannot trace here (ptrace forbidden)" >&2; exit 77; }
 
 start=500
 price=100

@@ -393,6 +393,30 @@ INSTANTIATE_TEST_SUITE_P(SettingsStore, ForeignLogBeside,
                                            ForeignLog{"OverOurOwnLog", true, "not the one this database's index names"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST(SettingsStore, AForeignLogInAFolderThatCannotBeWrittenIsNotReadEither)
+{
+    const fs::path db = saveOf777("foreign-read-only");
+    crashAfterSaving(db, 800);  // our own log and index, then another save's log over ours
+    const fs::path other = freshDir("other-read-only") / "settings.db";
+    crashAfterSaving(other, 20);
+    fs::copy_file(other.string() + "-wal", db.string() + "-wal", fs::copy_options::overwrite_existing);
+    const fs::path dir = db.parent_path();
+    test::asOrdinaryUser(dir, [&] {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        Log log;
+        log.setEcho(false);
+        SettingsStore store(db.string(), &log);
+        EXPECT_EQ(store.getInt("TotalCoins"), 777);
+        ASSERT_EQ(warnings(log).size(), 1u);
+        EXPECT_NE(warnings(log)[0].find("not its own (its salt is not the one this database's index names) and cannot "
+                                        "be moved aside"),
+                  std::string::npos)
+            << warnings(log)[0];
+        EXPECT_FALSE(store.setInt("TotalCoins", 790));
+        EXPECT_EQ(store.getInt("TotalCoins"), 790);
+    });
+}
+
 TEST(SettingsStore, ALogOfADatabaseWithOtherPagesIsNotReplayed)
 {
     const fs::path db = saveOf777("foreign-pages");

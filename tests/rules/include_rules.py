@@ -25,6 +25,9 @@ ROOMS = {
 }
 
 # Arrows that still run the wrong way, each with why (platform/README.md).
+# One that no include line uses any more is reported, so the rule turns
+# strict as soon as the arrow is gone: then delete it here, in the rooms'
+# READMEs and in CMakeLists.txt (the extra link of the room).
 WRONG_WAY_ALLOWED = {
     ("physics", "core"): "physics writes poses back into the core's objects",
 }
@@ -94,7 +97,7 @@ def check_platform_layout(root, faults):
             faults.append(f"platform/{room}: a room of the rules that is not there")
 
 
-def check_platform_file(root, path, faults):
+def check_platform_file(root, path, faults, arrows_used):
     room = room_of(path)
     for number, header in includes_of(os.path.join(root, path)):
         where = f"{path}:{number}: #include {header}"
@@ -105,7 +108,9 @@ def check_platform_file(root, path, faults):
             target = header.split("/")[1] if header.count("/") >= 2 else None
             if target not in ROOMS:
                 faults.append(f"{where}: not a room of platform/")
-            elif target != room and target not in ROOMS.get(room, set()) and (room, target) not in WRONG_WAY_ALLOWED:
+            elif (room, target) in WRONG_WAY_ALLOWED:
+                arrows_used.add((room, target))
+            elif target != room and target not in ROOMS.get(room, set()):
                 faults.append(f"{where}: {room} may include only {', '.join(sorted(ROOMS[room])) or 'no room'}")
         lib = library_of(header)
         if lib and not library_allowed(lib, path):
@@ -131,8 +136,13 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
     faults = []
     check_platform_layout(root, faults)
+    arrows_used = set()
     for path in sources_under(root, "platform"):
-        check_platform_file(root, path, faults)
+        check_platform_file(root, path, faults, arrows_used)
+    for (room, target), why in WRONG_WAY_ALLOWED.items():
+        if (room, target) not in arrows_used:
+            faults.append(f"platform/{room}: no longer includes {target} ({why}); make the rule strict: "
+                          f"delete the arrow from WRONG_WAY_ALLOWED, the READMEs and CMakeLists.txt")
     for folder in GAME_FOLDERS:
         for path in sources_under(root, folder):
             check_outside_file(root, path, faults, may_include_app=False)

@@ -1,0 +1,95 @@
+// The game in a browser page. The browser calls one frame at a time, on its
+// animation frames (usually 60 a second): a page that ran a loop of its own
+// would never show anything. It is the same frame the desktop runs.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "app/Game.h"
+#include "app/Options.h"
+#include "platform/core/GameObject.h"
+
+namespace {
+
+// Where web/cmake/Program.cmake packs the game's files.
+constexpr const char* kDataDir = "/game/data";
+constexpr const char* kAssetsDir = "/game/assets";
+
+cs::Game* game = nullptr;  // lives as long as the page
+
+// The game has stopped, or never started (a bad ?args=, unreadable data):
+// the page says so, with the last message, and offers to start again.
+int stopped(int code)
+{
+    emscripten_run_script(("cratestackTab.ended(" + std::to_string(code) + ")").c_str());
+    return code;
+}
+
+void runFrame()
+{
+    if (game->frame())
+        return;
+    // The run is over (the player quit).
+    emscripten_cancel_main_loop();
+    stopped(game->finish());
+}
+
+}  // namespace
+
+// For the browser test: the game's one-line report (scene, coins, balance).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cratestack_report()
+{
+    static std::string text;
+    text = game != nullptr ? game->report() : "{}";
+    return text.c_str();
+}
+
+// For the browser test: "x,y" of the named object in canvas pixels, "" when
+// the scene has no such object.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cratestack_object_position(const char* name)
+{
+    static std::string text;
+    text.clear();
+    if (game == nullptr)
+        return text.c_str();
+    if (const cs::GameObject* o = game->runtime().find(name)) {
+        const cs::Vec3 p = o->position();
+        text = std::to_string(p.x) + "," + std::to_string(p.y);
+    }
+    return text.c_str();
+}
+
+// For the browser test, which taps like a player who watches the swing:
+// whether the bot would tap now (the held crate hangs over the stack).
+extern "C" EMSCRIPTEN_KEEPALIVE int cratestack_bot_would_tap()
+{
+    if (game == nullptr)
+        return 0;
+    static cs::Autoplay* eyes = new cs::Autoplay(game->runtime());
+    return eyes->wantsTap() ? 1 : 0;
+}
+
+int main(int argc, char** argv)
+{
+    // The page's files are where we packed them, not beside a program file.
+    setenv("CRATESTACK_DATA", kDataDir, 0);
+    setenv("CRATESTACK_ASSETS", kAssetsDir, 0);
+    cs::Options options;
+    if (int code = cs::parseOptions(argc, argv, options); code != 0)
+        return stopped(code < 0 ? 0 : code);
+    game = new cs::Game(options);
+    if (std::string err = game->setUp(); !err.empty()) {
+        std::cerr << "cratestack: " << err << '\n';
+        return stopped(2);
+    }
+    if (int code = game->start(); code != 0)
+        return stopped(code);
+    // 0 frames a second: on the browser's animation frames. The call returns
+    // at once and main() ends; the page and the game go on.
+    emscripten_set_main_loop(runFrame, 0, false);
+    return 0;
+}

@@ -1,0 +1,27 @@
+# The browser build's libraries: static WebAssembly builds of Debian's sources
+# in build-web/prefix (web/build-libs.sh makes them). Included from the
+# top-level CMakeLists before it looks for its libraries.
+
+if(NOT CS_WEB_PREFIX)
+  message(FATAL_ERROR "the web build needs -DCS_WEB_PREFIX=<folder of web/build-libs.sh's libraries>")
+endif()
+# Emscripten's toolchain searches only below its own root; our prefix is one more root.
+list(APPEND CMAKE_FIND_ROOT_PATH "${CS_WEB_PREFIX}")
+list(APPEND CMAKE_PREFIX_PATH "${CS_WEB_PREFIX}")
+
+# Ours, not the stand-in SDL2 files in emscripten's own root, which would
+# fetch a build of SDL from the internet ("ports").
+foreach(lib SDL2 SDL2_image SDL2_mixer SDL2_ttf box2d)
+  find_package(${lib} CONFIG REQUIRED PATHS "${CS_WEB_PREFIX}" NO_DEFAULT_PATH)
+endforeach()
+
+# Static builds name their targets X::X-static; the game links X::X.
+foreach(lib SDL2_image SDL2_mixer SDL2_ttf)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
+  endif()
+endforeach()
+
+# The JSON and option parsers report bad input by throwing.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

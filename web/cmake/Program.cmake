@@ -1,0 +1,44 @@
+# The browser build of the game: cratestack.js and cratestack.wasm, with the
+# game's data packed into cratestack.data, served by web/page/index.html.
+# Included from the top-level CMakeLists in place of the desktop programs.
+
+set(CS_WEB_DIR "${CMAKE_SOURCE_DIR}/web")
+# The data folder web/pack-data.sh made: data/, assets/ and fonts/.
+if(NOT CS_WEB_GAME_FILES)
+  message(FATAL_ERROR "the web build needs -DCS_WEB_GAME_FILES=<folder made by web/pack-data.sh>")
+endif()
+
+add_executable(cratestack_web web/WebMain.cpp)
+set_target_properties(cratestack_web PROPERTIES OUTPUT_NAME cratestack SUFFIX ".js")
+target_compile_options(cratestack_web PRIVATE ${CS_WARNINGS})
+target_link_libraries(cratestack_web PRIVATE cratestack_app)
+
+target_link_options(cratestack_web PRIVATE
+  # SDL's sound code calls emscripten's JavaScript helpers autoResumeAudioContext
+  # (starts sound on the first tap) and dynCall, which are only linked in when
+  # asked for by name. The names start with $, which CMake would mangle, so the
+  # flag lives in a response file.
+  "@${CS_WEB_DIR}/cmake/link-flags.rsp"
+  # The crates need more than the default 16 MB now and then.
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=33554432
+  # Only a browser page loads it: no Node.js or worker start-up code.
+  -sENVIRONMENT=web
+  # Saves live in IndexedDB (web/saves.js); the tab's comings and goings
+  # pause and resume the game (web/tab.js).
+  -lidbfs.js
+  "--pre-js=${CS_WEB_DIR}/saves.js"
+  # The browser decodes the Ogg sounds before the game starts (web/sounds.js).
+  "--pre-js=${CS_WEB_DIR}/sounds.js"
+  --use-preload-plugins
+  "--pre-js=${CS_WEB_DIR}/tab.js"
+  # The browser test asks the running game where it is and what it holds.
+  "-sEXPORTED_FUNCTIONS=[_main,_cratestack_report,_cratestack_object_position,_cratestack_bot_would_tap]"
+  "-sEXPORTED_RUNTIME_METHODS=[ccall]"
+  # Everything the game reads, at the paths web/WebMain.cpp points it at.
+  "--preload-file=${CS_WEB_GAME_FILES}/data@/game/data"
+  "--preload-file=${CS_WEB_GAME_FILES}/assets@/game/assets"
+  "--preload-file=${CS_WEB_GAME_FILES}/fonts@/usr/share/fonts/truetype/dejavu")
+# Relink when the packed data or the page's JavaScript changes.
+set_property(TARGET cratestack_web APPEND PROPERTY LINK_DEPENDS
+  "${CS_WEB_DIR}/saves.js" "${CS_WEB_DIR}/sounds.js" "${CS_WEB_DIR}/tab.js" "${CS_WEB_DIR}/cmake/link-flags.rsp" "${CS_WEB_GAME_FILES}/.stamp")

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Makes the files the browser build packs into cratestack.data, as small as
+# they can be without changing what the player sees or hears:
+#   data/    the scenes and templates, as they are;
+#   assets/  the generated pictures (optipng: the same pixels, fewer bytes) and
+#            sounds as Ogg Vorbis (the 29-second music loop is 2.5 MB as WAV,
+#            about 0.13 MB as Ogg); SDL_mixer reads clip.ogg for clip.wav;
+#   fonts/   DejaVu Sans and Sans Bold cut down to the letters the game can
+#            show (printable ASCII and whatever else its data and code hold).
+# Each file is remade only when its source is newer. OUT/.stamp changes only
+# when something in OUT did, so the game is relinked only then.
+#
+# usage: web/pack-data.sh ASSETS_DIR DATA_DIR OUT
+set -euo pipefail
+
+ASSETS=$(realpath "$1")
+DATA=$(realpath "$2")
+OUT=$(realpath -m "$3")
+REPO=$(cd "$(dirname "$0")/.." && pwd)
+FONT_DIR=/usr/share/fonts/truetype/dejavu
+mkdir -p "$OUT/data" "$OUT/assets" "$OUT/fonts"
+
+# newer SRC DST: whether DST is missing or older than SRC.
+newer() { [ ! -e "$2" ] || [ "$1" -nt "$2" ]; }
+
+# The data folder, mirrored (files gone from the source go here too).
+rm -rf "$OUT/data.new"
+cp -r "$DATA" "$OUT/data.new"
+if ! diff -rq "$OUT/data.new" "$OUT/data" >/dev/null 2>&1; then
+	rm -rf "$OUT/data"
+	mv "$OUT/data.new" "$OUT/data"
+else
+	rm -rf "$OUT/data.new"
+fi
+
+for png in "$ASSETS"/*.png; do
+	out="$OUT/assets/$(basename "$png")"
+	if newer "$png" "$out"; then
+		rm -f "$out"
+		optipng -quiet -o2 -out "$out" "$png"
+	fi
+done
+
+for wav in "$ASSETS"/*.wav; do
+	name=$(basename "$wav" .wav)
+	out="$OUT/assets/$name.ogg"
+	# Quality 0 (about 35 kbit/s) is plenty for the soft music loop; the short
+	# effects have sharp starts that sound better at quality 2, and weigh
+	# little either way.
+	quality=2
+	[ "$name" = music ] && quality=0
+	if newer "$wav" "$out"; then
+		oggenc --quiet -q "$quality" -o "$out" "$wav"
+	fi
+done
+
+# The letters to keep: printable ASCII, and every other character in the
+# game's data (its strings, "\u25b6" escapes read as the letter) and in its
+# code's string literals, so a name or symbol added later is kept too.
+letters="$OUT/letters.txt"
+/usr/bin/python3 - "$DATA" "$REPO" >"$letters.new" <<'PYTHON'
+import json, pathlib, re, sys
+data, repo = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+keep = {chr(c) for c in range(0x20, 0x7f)}
+def strings(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for k, v in value.items():
+            yield k
+            yield from strings(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from strings(v)
+for path in data.rglob("*.json"):
+    for text in strings(json.loads(path.read_text(encoding="utf-8"))):
+        keep.update(text)
+for folder in ("app", "level", "shop", "stacking", "camera", "ads", "platform"):
+    for path in (repo / folder).rglob("*.cpp"):
+        for literal in re.findall(r'"(?:[^"\\\n]|\\.)*"', path.read_text(encoding="utf-8")):
+            keep.update(re.sub(r"\\u([0-9a-fA-F]{4})", lambda m: chr(int(m.group(1), 16)), literal))
+print("".join(sorted(keep - set("\n\r\t"))))
+PYTHON
+for font in DejaVuSans DejaVuSans-Bold; do
+	out="$OUT/fonts/$font.ttf"
+	if newer "$FONT_DIR/$font.ttf" "$out" || ! cmp -s "$letters.new" "$letters"; then
+		# No hinting: the game draws its text large and smoothed.
+		/usr/bin/python3 -m fontTools.subset "$FONT_DIR/$font.ttf" --text-file="$letters.new" \
+			--no-hinting --desubroutinize --layout-features=kern --drop-tables+=FFTM --output-file="$out"
+	fi
+done
+mv "$letters.new" "$letters"
+
+# The stamp holds a digest of everything packed.
+digest=$(cd "$OUT" && find data assets fonts -type f -print0 | sort -z | xargs -0 sha1sum | sha1sum)
+if [ "$(cat "$OUT/.stamp" 2>/dev/null)" != "$digest" ]; then
+	echo "$digest" >"$OUT/.stamp"
+fi

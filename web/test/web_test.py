@@ -1,0 +1,385 @@
+#!/usr/bin/python3
+"""make web-test: the browser build, played by touch in Debian's Chromium.
+
+Serves the web build on a local port, starts Chromium headless as a phone
+(390x844 CSS pixels at 2x, touch) and drives it over the DevTools protocol:
+the menu shows, Play opens Level1, taps drop crates until coins are counted,
+the balance survives a reload, the game starts with the network off, and the
+bot plays Endless at 60 frames a second with the CPU slowed down 4x. Prints
+the download sizes and the start-up time beside their targets, and ends with
+"web-test: N checks passed" or the name of the check that failed.
+
+usage: web_test.py BUILD_WEB_DIR
+"""
+import base64
+import functools
+import gzip
+import http.server
+import json
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import DevTools  # noqa: E402
+import png  # noqa: E402
+
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True}
+CANVAS = (540, 960)  # the game's canvas, in its own pixels
+SIZE_TARGET_MB, SIZE_STRETCH_MB = 2.0, 1.5
+FIRST_FRAME_TARGET_MS = 1000
+FPS_NEEDED = 55  # "60 fps", less the odd late frame of a shared machine
+SITE_FILES = ["index.html", "cratestack.js", "cratestack.wasm", "cratestack.data", "sw.js",
+              "manifest.webmanifest", "icon.svg"]
+
+
+class CheckFailed(Exception):
+    pass
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
+                      ".js": "text/javascript", ".svg": "image/svg+xml"}
+
+    def log_message(self, *args):
+        pass
+
+
+def start_server(folder):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(QuietHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def start_chromium(profile):
+    chromium = shutil.which("chromium") or "/usr/bin/chromium"
+    flags = ["--headless=new", "--remote-debugging-port=0", f"--user-data-dir={profile}",
+             # WebGL in software: there is no graphics card here.
+             "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+             "--no-first-run", "--no-default-browser-check", "--autoplay-policy=user-gesture-required",
+             "--disable-background-timer-throttling", "--disable-renderer-backgrounding"]
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
+    process = subprocess.Popen([chromium, *flags, "about:blank"], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, text=True)
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        line = process.stderr.readline()
+        match = re.search(r"DevTools listening on ws://[^:]+:(\d+)/", line)
+        if match:
+            threading.Thread(target=process.stderr.read, daemon=True).start()  # keep the pipe drained
+            return process, int(match.group(1))
+        if not line and process.poll() is not None:
+            break
+    process.kill()
+    raise CheckFailed("Chromium did not start")
+
+
+def page_session(port):
+    with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as reply:
+        targets = json.load(reply)
+    page = next(t for t in targets if t["type"] == "page")
+    return DevTools(page["webSocketDebuggerUrl"])
+
+
+class WebTest:
+    def __init__(self, site, devtools):
+        self.site = site
+        self.dt = devtools
+        self.passed = 0
+        self.shots = os.path.join(site, "screenshots")
+        os.makedirs(self.shots, exist_ok=True)
+
+    # ------------------------------------------------------------ helpers
+
+    def check(self, name, ok, detail=""):
+        if not ok:
+            raise CheckFailed(f"{name}{': ' + detail if detail else ''}")
+        self.passed += 1
+        print(f"  ok  {name}{'  (' + detail + ')' if detail else ''}", flush=True)
+
+    def open(self, query="", seconds=30):
+        """Navigates to the game and waits for its first frame; returns that frame's time in ms."""
+        self.dt.call("Page.navigate", url=self.base + ("?" + query if query else ""))
+        return self.wait_first_frame(seconds)
+
+    def reload(self, seconds=30):
+        self.dt.call("Page.reload", ignoreCache=False)
+        return self.wait_first_frame(seconds)
+
+    def wait_first_frame(self, seconds):
+        time.sleep(0.2)  # let the old page go
+        return self.dt.wait_for("typeof cratestackTab !== 'undefined' && cratestackTab.firstFrameMs >= 0 "
+                                "&& cratestackTab.firstFrameMs", seconds, "the game's first frame")
+
+    def report(self):
+        text = self.dt.evaluate("Module.ccall('cratestack_report', 'string', [], [])")
+        return json.loads(text)
+
+    def wait_report(self, test, seconds, what):
+        deadline = time.monotonic() + seconds
+        report = {}
+        while time.monotonic() < deadline:
+            report = self.report()
+            if test(report):
+                return report
+            time.sleep(0.1)
+        raise CheckFailed(f"{what} (last report: {json.dumps(report)})")
+
+    def canvas_rect(self):
+        return self.dt.evaluate("(() => { const r = Module.canvas.getBoundingClientRect();"
+                                " return [r.left, r.top, r.width, r.height]; })()")
+
+    def tap_canvas(self, x, y):
+        """A one-finger tap at a point of the game's canvas."""
+        left, top, width, height = self.canvas_rect()
+        point = {"x": left + x * width / CANVAS[0], "y": top + y * height / CANVAS[1], "id": 1}
+        self.dt.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+        time.sleep(0.08)
+        self.dt.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def two_finger_tap(self, x, y):
+        """Two fingers down together at the same moment, and up together."""
+        left, top, width, height = self.canvas_rect()
+        px, py = left + x * width / CANVAS[0], top + y * height / CANVAS[1]
+        points = [{"x": px, "y": py, "id": 1}, {"x": px + 60, "y": py + 40, "id": 2}]
+        self.dt.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=points)
+        time.sleep(0.08)
+        self.dt.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def wait_aimed(self):
+        """Waits for a frame after which the bot would tap (the held crate over the stack).
+
+        The page asks the bot after every frame and notes the frame, so that a
+        one-frame chance is not lost between two questions from here."""
+        self.dt.evaluate("""if (!window.aimWatch) {
+            window.aimWatch = { frame: -1, seen: -1 };
+            const after = Module.postMainLoop;
+            Module.postMainLoop = function() {
+              after();
+              if (Module.ccall('cratestack_bot_would_tap', 'number', [], [])) aimWatch.frame = cratestackTab.frames;
+            };
+          }
+          aimWatch.seen = aimWatch.frame;""")
+        self.dt.wait_for("aimWatch.frame > aimWatch.seen", 15, "a crate over the stack", poll=0.002)
+
+    def tap_object(self, path):
+        where = self.dt.evaluate(f"Module.ccall('cratestack_object_position', 'string', ['string'], [{json.dumps(path)}])")
+        if not where:
+            raise CheckFailed(f"no '{path}' on the screen (scene {self.report().get('scene')})")
+        x, y = (float(v) for v in where.split(","))
+        self.tap_canvas(x, y)
+
+    def screenshot(self, name, scale=1.0):
+        """Saves a PNG of the canvas; returns its bytes."""
+        left, top, width, height = self.canvas_rect()
+        shot = self.dt.call("Page.captureScreenshot", format="png",
+                            clip={"x": left, "y": top, "width": width, "height": height, "scale": scale})
+        data = base64.b64decode(shot["data"])
+        if name:
+            with open(os.path.join(self.shots, name), "wb") as out:
+                out.write(data)
+        return data
+
+    def frames_per_second(self, seconds):
+        start = self.dt.evaluate("[cratestackTab.frames, performance.now()]")
+        time.sleep(seconds)
+        end = self.dt.evaluate("[cratestackTab.frames, performance.now()]")
+        return (end[0] - start[0]) * 1000.0 / (end[1] - start[1])
+
+    # ------------------------------------------------------------ checks
+
+    def run(self, port):
+        self.base = f"http://127.0.0.1:{port}/index.html"
+        dt = self.dt
+        dt.call("Page.enable")
+        dt.call("Runtime.enable")
+        dt.call("Network.enable")
+        dt.call("Emulation.setDeviceMetricsOverride", **PHONE)
+        dt.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        # The page has the focus, as the tab in front on a phone does (the game
+        # pauses itself when it loses it).
+        dt.call("Emulation.setFocusEmulationEnabled", enabled=True)
+
+        # Start-up: a first visit (nothing cached), the CPU 4x slower.
+        dt.call("Emulation.setCPUThrottlingRate", rate=4)
+        self.first_frame_ms = self.open()
+        dt.call("Emulation.setCPUThrottlingRate", rate=1)
+
+        time.sleep(1.0)
+        sample = self.screenshot("menu.png")
+        small = self.screenshot(None, scale=0.2)
+        colours = png.distinct_colours(small, step=2)
+        self.check("menu appears", self.report().get("scene") == "Mainmenu" and colours > 20,
+                   f"{colours} colours on screen, {len(sample)} bytes of screenshot")
+
+        self.tap_object("Canvas/Shop")
+        self.wait_report(lambda r: r.get("scene") == "Shop", 10, "Shop opens")
+        time.sleep(1.0)
+        self.screenshot("shop.png")
+        self.open()
+
+        self.tap_object("Canvas/Play")
+        self.wait_report(lambda r: r.get("scene") == "Level1", 10, "Play opens Level1")
+        self.check("Play opens Level1", True)
+
+        time.sleep(1.0)
+        # Taps like a player who watches the swing (when the bot would), until
+        # a crate has landed and paid.
+        before = self.report()
+        report = before
+        for _ in range(12):
+            self.wait_aimed()
+            self.tap_canvas(CANVAS[0] / 2, CANVAS[1] / 2)
+            deadline = time.monotonic() + 3
+            while time.monotonic() < deadline:
+                report = self.report()
+                if report.get("coins", 0) > 0:
+                    break
+                time.sleep(0.1)
+            if report.get("coins", 0) > 0 or report.get("result") != "running":
+                break
+        self.screenshot("level.png")
+        balance = report.get("total_coins", 0)
+        self.check("taps drop crates until coins are counted",
+                   report.get("coins", 0) > 0 and balance > before.get("total_coins", 0),
+                   f"{report.get('crates')} crates, {report.get('coins')} coins this level, balance {balance}")
+
+        # A second finger on the glass at the same time drops no second crate.
+        if report.get("result") == "running":
+            self.wait_report(lambda r: r.get("landed") == r.get("crates", 0) - 1, 10, "the dropped crate landing")
+            self.wait_aimed()
+            made = self.report().get("crates", 0)
+            self.two_finger_tap(CANVAS[0] / 2, CANVAS[1] / 2)
+            # The next crate appears once the dropped one is down.
+            self.wait_report(lambda r: r.get("crates", 0) > made or r.get("result") != "running", 10,
+                             "a crate dropped by two fingers")
+            time.sleep(0.5)
+            now = self.report().get("crates", 0)
+            scale = dt.evaluate("visualViewport.scale")
+            self.check("two fingers drop one crate and do not zoom", now == made + 1 and scale == 1,
+                       f"{now - made} crates dropped, page scale {scale}")
+
+        # Every write reached IndexedDB within a frame or two.
+        balance = self.report().get("total_coins", 0)
+        dt.wait_for("cratestackSaves.copies > 0 && !cratestackSaves.copying && "
+                    "cratestackSaves.look() === cratestackSaves.lastSeen", 5, "saves copied to IndexedDB")
+        self.reload()
+        kept = self.report().get("total_coins")
+        self.check("balance kept after a reload", kept == balance, f"{kept} coins")
+
+        # The tab hidden (as the page sees it): no frames and the save copied
+        # out; shown again, the game goes on.
+        copies = dt.evaluate("cratestackSaves.copies")
+        dt.evaluate("Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});"
+                    "document.dispatchEvent(new Event('visibilitychange'))")
+        time.sleep(0.3)
+        hidden_start = dt.evaluate("cratestackTab.frames")
+        time.sleep(0.7)
+        hidden_end = dt.evaluate("cratestackTab.frames")
+        dt.evaluate("delete document.visibilityState; document.dispatchEvent(new Event('visibilitychange'))")
+        time.sleep(0.5)
+        shown = dt.evaluate("cratestackTab.frames")
+        copied = dt.wait_for(f"cratestackSaves.copies > {copies} && cratestackSaves.copies", 5, "a copy on hiding")
+        self.check("hidden tab pauses the game and saves", hidden_end == hidden_start and shown > hidden_end and copied,
+                   f"{hidden_end - hidden_start} frames while hidden, {shown - hidden_end} after")
+
+        # No network at all: the server is gone and the page is offline.
+        dt.wait_for("navigator.serviceWorker.controller !== null", 20, "the service worker in charge")
+        self.server.shutdown()
+        self.server.server_close()
+        dt.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                uploadThroughput=-1)
+        self.reload()
+        offline = self.report()
+        self.check("offline reload starts the game", offline.get("scene") == "Mainmenu" and offline.get("total_coins") == balance,
+                   f"scene {offline.get('scene')}, balance {offline.get('total_coins')}")
+
+        # The bot in Endless, the CPU 4x slower (still offline: from the cache).
+        dt.call("Emulation.setCPUThrottlingRate", rate=4)
+        self.open("args=" + urllib.parse.quote("--autoplay --scene Endless"))
+        time.sleep(3.0)
+        start = self.report()
+        self.fps = self.frames_per_second(8.0)
+        end = self.report()
+        dt.call("Emulation.setCPUThrottlingRate", rate=1)
+        self.screenshot("endless.png")
+        print(f"  Endless with the bot, CPU throttled 4x: {self.fps:.1f} fps", flush=True)
+        self.check("bot plays Endless at 60 fps with the CPU throttled 4x",
+                   self.fps >= FPS_NEEDED and end.get("scene") == "Endless" and end.get("frames", 0) > start.get("frames", 0)
+                   and end.get("crates", 0) > start.get("crates", 0),
+                   f"{self.fps:.1f} fps, {end.get('landed')} crates landed")
+
+        sounds = dt.evaluate("[cratestackSounds.decoded, cratestackSounds.leftOgg]")
+        print(f"  sounds decoded by the browser: {sounds[0]}, left to SDL_mixer: {sounds[1]}", flush=True)
+        missing = [line for line in dt.console_lines() if "not loaded" in line or "not opened" in line]
+        self.check("every picture, sound and font loads", not missing, "; ".join(missing[:3]))
+
+
+def print_figures(site, first_frame_ms):
+    total_raw = total_gzip = 0
+    print("web build sizes (gzip -9, as a compressing server sends them):")
+    for name in SITE_FILES:
+        with open(os.path.join(site, name), "rb") as f:
+            data = f.read()
+        packed = len(gzip.compress(data, 9))
+        total_raw += len(data)
+        total_gzip += packed
+        print(f"  {name:22} {len(data) / 1e6:6.3f} MB  gzip {packed / 1e6:6.3f} MB")
+    mb = total_gzip / 1e6
+    verdict = ("within the stretch target" if mb <= SIZE_STRETCH_MB else
+               "within the target" if mb <= SIZE_TARGET_MB else "OVER the target")
+    print(f"  {'total':22} {total_raw / 1e6:6.3f} MB  gzip {mb:6.3f} MB  "
+          f"(target {SIZE_TARGET_MB} MB, stretch {SIZE_STRETCH_MB} MB: {verdict})")
+    if first_frame_ms is not None:
+        verdict = "within" if first_frame_ms <= FIRST_FRAME_TARGET_MS else "OVER"
+        print(f"first frame after navigation, first visit, CPU throttled 4x: {first_frame_ms:.0f} ms "
+              f"(target {FIRST_FRAME_TARGET_MS} ms: {verdict})")
+
+
+def main():
+    site = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web")
+    missing = [f for f in SITE_FILES if not os.path.exists(os.path.join(site, f))]
+    if missing:
+        print(f"web-test: FAILED: no web build in {site} (missing {', '.join(missing)}); run make web")
+        return 1
+    server = start_server(site)
+    profile = tempfile.mkdtemp(prefix="cratestack-web-test-")
+    chromium, port = start_chromium(profile)
+    test = WebTest(site, page_session(port))
+    test.server = server
+    test.first_frame_ms = None
+    try:
+        test.run(server.server_address[1])
+    except (CheckFailed, TimeoutError, RuntimeError) as failure:
+        lines = test.dt.console_lines()[-15:]
+        if lines:
+            print("last lines of the page's console:\n  " + "\n  ".join(lines))
+        print(f"web-test: FAILED: {failure} ({test.passed} checks passed before it)")
+        return 1
+    finally:
+        test.dt.close()
+        chromium.terminate()
+        try:
+            chromium.wait(10)
+        except subprocess.TimeoutExpired:
+            chromium.kill()
+        shutil.rmtree(profile, ignore_errors=True)
+    print_figures(site, test.first_frame_ms)
+    print(f"screenshots in {test.shots}: menu.png, level.png, shop.png, endless.png")
+    print(f"web-test: {test.passed} checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
