@@ -24,15 +24,16 @@ struct PhysicsSettings {
     // Buried bodies rest as ground: a dynamic body still for
     // freezeStillSeconds, resting only on ground or on frozen bodies, with at
     // least freezeDepth bodies stacked on it, becomes static until the stack
-    // above it is shorter than that again or game code moves it. 8 leaves the
-    // top of a tower loose enough to sway and topple as before (a landing
-    // moves the top three or four crates at most), while a tower of any
-    // height costs the solver about nine bodies. 0 turns freezing off.
+    // above it is shorter than that again or game code moves it. At 8 the
+    // loose top of a tower sways, topples and takes landings as before, and
+    // a tower of any height leaves the solver about nine bodies; deeper
+    // bought no steadiness (of 150 random towers 148 stood at 8, 146 at 10,
+    // 145 at 12). 0 turns freezing off.
     int freezeDepth = 8;
     // A quarter of a second at rest by Box2D's own sleep tolerances: long
     // enough that a crate still rocking after a landing is not caught
     // mid-swing, short enough that it is frozen before the next crate lands
-    // (a crate comes about every 1.5 s).
+    // (the bot drops one every 1.5 to 2 s).
     float freezeStillSeconds = 0.25f;
 
     // A group of touching awake bodies, all still for this long and none of
