@@ -113,7 +113,7 @@ void ScenePhysics::dropOrphans()
 
 void ScenePhysics::followMovedObjects()
 {
-    for (auto& [key, record] : records_) {
+    for (auto& [id, record] : byBody_) {
         const GameObject& object = *record->object;
         if (object.transformVersion() == record->syncedVersion)
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -63,7 +64,9 @@ private:
 
     PhysicsWorld world_;
     std::unordered_map<const GameObject*, std::unique_ptr<Record>> records_;
-    std::unordered_map<BodyId, Record*> byBody_;
+    // In the order the bodies were made: moves reach the world in that order,
+    // whatever the objects' addresses, so that a run plays out the same each time.
+    std::map<BodyId, Record*> byBody_;
     std::vector<PhysicsEvent> events_;
 };
 

@@ -236,6 +236,9 @@ struct PhysicsWorld::Impl {
             if (other.GetPosition().y > y)
                 above.push_back(physics::recordOf(other));
         });
+        // In the order the bodies were made, not the ledger's: Box2D's
+        // results depend on the order of such calls.
+        std::sort(above.begin(), above.end(), [](const BodyRecord* a, const BodyRecord* b) { return a->id < b->id; });
         for (BodyRecord* other : above) {
             thaw(*other);
             other->body->SetAwake(true);
