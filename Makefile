@@ -14,7 +14,6 @@ PLAY_PACKAGES := cmake g++ make pkg-config \
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils strace
 PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES)
 BENCH_DIR ?= build-bench
-WEB_DIR ?= build-web
 
 # `make sanitize` and `make fuzz` build with Debian's clang 14: ASan, UBSan and
 # libFuzzer come in libclang-rt-14-dev, llvm-symbolizer (named stack traces)

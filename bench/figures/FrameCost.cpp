@@ -102,7 +102,12 @@ int frameCostFigure(int crates, bool awake)
 
     PhysicsSettings settings;
     settings.allowSleeping = !awake;
-    rt.setPhysics(std::make_unique<PhysicsWorld>(settings));
+    if (awake) {
+        // Against a plain Box2D world with sleeping off: none of our ways of resting a tower either.
+        settings.freezeDepth = 0;
+        settings.earlySleepSeconds = 0.0f;
+    }
+    rt.setPhysicsSettings(settings);
     const CrateGrid grid = CrateGrid::ofCrates(crates);
     const CrateShape shape;
     auto scene = std::make_unique<GameObject>("Tower");

@@ -3,18 +3,21 @@
 // its own, so that memory and caches of one do not colour another.
 //
 //   bench_figures frame-cost CRATES awake|settled
-//   bench_figures level-run | store-writes | render | endless-memory | load-memory
+//   bench_figures random-towers TOWERS
+//   bench_figures level-run | endless-run | store-writes | render | endless-memory | load-memory
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "bench/figures/EndlessRun.h"
 #include "bench/figures/FrameCost.h"
 #include "bench/figures/LevelRun.h"
 #include "bench/figures/MemoryUse.h"
 #include "bench/figures/RenderCost.h"
 #include "bench/figures/StoreWrites.h"
+#include "bench/figures/TowerCount.h"
 
 namespace {
 
@@ -22,8 +25,9 @@ int usage(const char* program)
 {
     std::fprintf(stderr,
                  "usage: %s frame-cost CRATES awake|settled\n"
-                 "       %s level-run | store-writes | render | endless-memory | load-memory\n",
-                 program, program);
+                 "       %s random-towers TOWERS\n"
+                 "       %s level-run | endless-run | store-writes | render | endless-memory | load-memory\n",
+                 program, program, program);
     return 2;
 }
 
@@ -40,10 +44,17 @@ int main(int argc, char** argv)
             return usage(argv[0]);
         return cs::bench::frameCostFigure(std::atoi(argv[2]), std::strcmp(argv[3], "awake") == 0);
     }
+    if (figure == "random-towers") {
+        if (argc != 3 || std::atoi(argv[2]) < 1)
+            return usage(argv[0]);
+        return cs::bench::randomTowersFigure(std::atoi(argv[2]));
+    }
     if (argc != 2)
         return usage(argv[0]);
     if (figure == "level-run")
         return cs::bench::levelRunFigure();
+    if (figure == "endless-run")
+        return cs::bench::endlessRunFigure();
     if (figure == "store-writes")
         return cs::bench::storeWritesFigure();
     if (figure == "render")

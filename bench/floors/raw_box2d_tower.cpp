@@ -2,7 +2,10 @@
 // runtime builds, stepped by a plain Box2D world with the game's solver
 // settings and nothing else. Prints one line of key=value figures.
 //
-//   bench_raw_box2d CRATES awake|settled
+//   bench_raw_box2d CRATES awake|settled [box2d-defaults]
+//
+// With box2d-defaults it steps once a frame with Box2D's usual 8 velocity
+// and 3 position iterations instead: the floor of the Endless frame figure.
 
 #include <box2d/box2d.h>
 
@@ -14,7 +17,7 @@
 
 #include "bench/Clocks.h"
 #include "bench/CrateGrid.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSettings.h"
 
 namespace {
 
@@ -75,15 +78,21 @@ int awakeCount(const std::vector<b2Body*>& bodies)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || std::atoi(argv[1]) < 1 ||
+    const bool box2dDefaults = argc == 4 && std::strcmp(argv[3], "box2d-defaults") == 0;
+    if ((argc != 3 && !box2dDefaults) || std::atoi(argv[1]) < 1 ||
         (std::strcmp(argv[2], "awake") != 0 && std::strcmp(argv[2], "settled") != 0)) {
-        std::fprintf(stderr, "usage: %s CRATES awake|settled\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CRATES awake|settled [box2d-defaults]\n", argv[0]);
         return 2;
     }
     const CrateGrid grid = CrateGrid::ofCrates(std::atoi(argv[1]));
     const bool awake = std::strcmp(argv[2], "awake") == 0;
     cs::PhysicsSettings settings;
     settings.allowSleeping = !awake;
+    if (box2dDefaults) {
+        settings.velocityIterations = 8;
+        settings.positionIterations = 3;
+        settings.subSteps = 1;
+    }
 
     b2World world({settings.gravity.x, settings.gravity.y});
     world.SetAllowSleeping(settings.allowSleeping);

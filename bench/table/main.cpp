@@ -31,6 +31,9 @@ using Values = std::map<std::string, std::string>;
 
 constexpr double kFrameRatioGoal = 1.3;
 constexpr double kSimSpeedGoal = 1000.0;
+constexpr int kMaxAwakeGoal = 16;
+constexpr double kEndlessFrameRatioGoal = 5.0;
+constexpr int kRandomTowersGoal = 145;  // what stood before buried crates rested as ground
 constexpr double kWindowStartGoalMs = 150.0;
 constexpr double kHeadlessStartGoalMs = 50.0;
 constexpr double kStartRatioGoal = 2.0;
@@ -278,6 +281,49 @@ void idleMenuRow(Table& table)
                goal, yesNo(percent <= kIdleGoalPercent)});
 }
 
+// Endless played by the bot in bench_figures, and its floor: 100 crates,
+// all awake, stepped once a frame with Box2D's usual 8/3 iterations.
+void endlessPhysicsRows(Table& table)
+{
+    const std::string awakeName = "Endless bot 60,000 frames, bodies awake (most)";
+    const std::string frameName = "Endless bot 60,000 frames, p99 frame";
+    const std::string awakeGoal = "<= " + std::to_string(kMaxAwakeGoal);
+    const std::string frameGoal = "ratio <= " + fixed(kEndlessFrameRatioGoal, 0);
+    const auto run = measure({"bench_figures", "endless-run"});
+    const auto floor = measure({"bench_raw_box2d", "100", "awake", "box2d-defaults"});
+    if (!run) {
+        table.add(failedRow(awakeName, awakeGoal));
+        table.add(failedRow(frameName, frameGoal));
+        return;
+    }
+    const int awake = static_cast<int>(number(*run, "max_awake"));
+    table.add({awakeName,
+               std::to_string(awake) + " (" + text(*run, "counted") + " crates counted, " + text(*run, "replays") +
+                   " replays)",
+               "-", "-", awakeGoal, yesNo(awake <= kMaxAwakeGoal)});
+    const double p99 = number(*run, "p99_frame_us");
+    const double floorUs = floor ? number(*floor, "us_per_frame") : 0.0;
+    table.add({frameName, fixed(p99, 1) + " us (" + fixed(number(*run, "sim_per_cpu"), 0) + " sim s/CPU s)",
+               floor ? fixed(floorUs, 1) + " us 100 crates, Box2D 8/3" : "failed", ratioText(p99, floorUs), frameGoal,
+               yesNo(floorUs > 0.0 && p99 / floorUs <= kEndlessFrameRatioGoal)});
+}
+
+// Random towers of 25 crates over the first 150 seeds a stack could take.
+void randomTowersRow(Table& table)
+{
+    const std::string name = "random towers of 25 standing, 150 seeds";
+    const std::string goal = ">= " + std::to_string(kRandomTowersGoal);
+    const auto towers = measure({"bench_figures", "random-towers", "150"});
+    if (!towers) {
+        table.add(failedRow(name, goal));
+        return;
+    }
+    const int standing = static_cast<int>(number(*towers, "standing"));
+    table.add({name, std::to_string(standing) + " of " + text(*towers, "towers") + " (fell: " +
+                         text(*towers, "fallen_seeds") + ")",
+               "-", "-", goal, yesNo(standing >= kRandomTowersGoal)});
+}
+
 // The bot on the endless level, 60,000 frames (a bit over 16 minutes of play)
 // for each of three seeds: the crates it got counted.
 void endlessRow(Table& table)
@@ -333,6 +379,8 @@ int main(int argc, char** argv)
     idleMenuRow(table);
     memoryRows(table);
     endlessRow(table);
+    endlessPhysicsRows(table);
+    randomTowersRow(table);
     std::printf("\n%s", table.text().c_str());
     return 0;
 }

@@ -21,6 +21,9 @@ public:
     // started while paused play (the pause screen's clicks). An output that
     // cannot hold its voices ignores the call.
     virtual void setPaused(bool /*paused*/) {}
+    // After each frame: an output that lets music run on from one source to
+    // the next settles what the frame started and stopped.
+    virtual void endOfFrame() {}
 };
 
 // Silence that remembers what it was asked to play.

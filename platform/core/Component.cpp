@@ -19,6 +19,8 @@ void Component::setEnabled(bool on)
     if (enabled_ == on)
         return;
     enabled_ = on;
+    if (owner_ && owner_->isLive())
+        owner_->runtime()->componentsChanged();
     if (owner_ && owner_->isVisible())
         onEnabledChanged();
 }

@@ -16,7 +16,29 @@ std::string positiveSize(Vec2 size, const char* what)
 }
 }  // namespace
 
-// ---- Body (its physics side lives with the physics world)
+// ---- Body
+
+void Body::setGravityScale(float scale)
+{
+    gravityScale_ = scale;
+    if (world_.value != nullptr)
+        world_.value->setGravityScale(id_, scale);
+}
+
+Body::Type Body::bodyType() const
+{
+    if (type == "static")
+        return Type::Static;
+    if (type == "kinematic")
+        return Type::Kinematic;
+    return Type::Dynamic;
+}
+
+Vec2 Body::velocity() const { return world_.value != nullptr ? world_.value->velocity(id_) : Vec2{}; }
+
+bool Body::awakeInPhysics() const { return world_.value != nullptr && world_.value->isAwake(id_); }
+
+bool Body::frozenInPhysics() const { return world_.value != nullptr && world_.value->isFrozen(id_); }
 
 void Body::describe(Describe<Body>& d)
 {

@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/base/NotCopied.h"
 #include "platform/core/Reflection.h"
+#include "platform/physics/Physics.h"
 #include "platform/base/Vec3.h"
 
 namespace cs {
@@ -16,7 +17,7 @@ namespace cs {
 // 2D rigid body. Its colliders are the BoxCollider components of the same object.
 class Body : public Described<Body, Component> {
 public:
-    enum class Type { Dynamic, Static, Kinematic };
+    using Type = BodyType;
 
     std::string type = "dynamic";  // "dynamic", "static" or "kinematic"
     bool fixedRotation = false;
@@ -24,17 +25,20 @@ public:
     float gravityScale() const { return gravityScale_; }
     void setGravityScale(float scale);
     Type bodyType() const;
+    // Zero while the object takes no part in physics.
     Vec2 velocity() const;
     bool awakeInPhysics() const;
+    // Resting as ground at the bottom of a tall stack (see PhysicsWorld).
+    bool frozenInPhysics() const;
 
     std::string validate() const override;
     static void describe(Describe<Body>& d);
 
-    // Physics engine side; opaque here.
-    NotCopied<void*> native;
-
 private:
+    friend class ScenePhysics;  // links the component to its body while the object takes part
     float gravityScale_ = 1.0f;
+    NotCopied<PhysicsWorld*> world_;
+    NotCopied<BodyId> id_;
 };
 
 // Axis-aligned box shape in the object's frame; a trigger reports overlaps
@@ -50,7 +54,6 @@ public:
 
     std::string validate() const override;
     static void describe(Describe<BoxCollider>& d);
-    NotCopied<void*> native;
 };
 
 // Plays one clip. With playOnAwake set it starts whenever its object becomes

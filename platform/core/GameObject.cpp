@@ -89,6 +89,8 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c)
     assert(c && c->owner_ == nullptr && "a component belongs to one object");
     c->owner_ = this;
     components_.push_back(std::move(c));
+    if (isLive())
+        runtime_->componentsChanged();
     return *components_.back();
 }
 

@@ -32,21 +32,20 @@ void collect(GameObject& root, std::vector<GameObject*>& out)
         collect(*c, out);
 }
 
-// The enabled behaviours of the visible objects under root, in tree order.
-// A hidden object hides its whole subtree, so the walk does not go in there;
-// this runs twice a frame over every object, so it must not ask each one
-// for its visibility up the tree or build a list per object.
-template <class Wanted>
-void collectVisibleBehaviours(const GameObject& root, Wanted wanted, std::vector<Handle<Behaviour>>& out)
+// The enabled behaviours of the visible objects under root, in tree order,
+// parted into those still to start and those started. A hidden object hides
+// its whole subtree, so the walk does not go in there.
+void collectVisibleBehaviours(const GameObject& root, std::vector<Handle<Behaviour>>& toStart,
+                              std::vector<Handle<Behaviour>>& started)
 {
     for (const auto& child : root.children()) {
         const GameObject& o = *child;
         if (!o.activeSelf() || o.isDestroyed() || !o.isLive())
             continue;
         for (const auto& c : o.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && b->enabled() && wanted(*b))
-                out.emplace_back(b);
-        collectVisibleBehaviours(o, wanted, out);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && b->enabled())
+                (b->started() ? started : toStart).emplace_back(b);
+        collectVisibleBehaviours(o, toStart, started);
     }
 }
 
@@ -55,7 +54,7 @@ void collectVisibleBehaviours(const GameObject& root, Wanted wanted, std::vector
 Runtime::Runtime()
     : store_(std::make_unique<SettingsStore>()),
       audio_(std::make_unique<SilentAudio>()),
-      physics_(std::make_unique<PhysicsWorld>()),
+      physics_(std::make_unique<ScenePhysics>()),
       templates_(std::make_unique<GameObject>("Templates")),
       sceneRoot_(std::make_unique<GameObject>("Scene")),
       tickSource_(steadyMs)
@@ -80,10 +79,10 @@ void Runtime::setAudio(std::unique_ptr<AudioOutput> audio)
     audio_->setPaused(paused_);
 }
 
-void Runtime::setPhysics(std::unique_ptr<PhysicsWorld> physics)
+void Runtime::setPhysicsSettings(const PhysicsSettings& settings)
 {
     assert(sceneRoot_->children().empty() && "replace physics before a scene is loaded");
-    physics_ = std::move(physics);
+    physics_ = std::make_unique<ScenePhysics>(settings);
 }
 
 // ---------------------------------------------------------------- lookup
@@ -176,6 +175,7 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
                          std::unique_ptr<GameObject> sceneTemplates)
 {
     unloadScene();
+    hookListsStale_ = true;
     setPaused(false);
     sceneName_ = name;
     sceneTemplates_ = sceneTemplates ? std::move(sceneTemplates) : std::make_unique<GameObject>("SceneTemplates");
@@ -205,6 +205,7 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
 
 void Runtime::unloadScene()
 {
+    hookListsStale_ = true;
     std::vector<GameObject*> all;
     for (const auto& c : sceneRoot_->children())
         collect(*c, all);
@@ -279,6 +280,7 @@ void Runtime::visibilityChanged(GameObject& object, bool wasVisible)
     const bool nowVisible = object.isVisible();
     if (wasVisible == nowVisible)
         return;
+    hookListsStale_ = true;
     if (nowVisible) {
         std::vector<GameObject*> all;
         collect(object, all);
@@ -300,6 +302,7 @@ GameObject* Runtime::instantiate(const GameObject& original, GameObject* parent)
     added.setLocalPosition(original.localPosition());
     if (!host.isLive() && &host != sceneRoot_.get())
         return &added;  // copied into a template tree: stays an original
+    hookListsStale_ = true;
     makeLive(added);
     std::vector<GameObject*> all;
     collect(added, all);
@@ -316,6 +319,7 @@ void Runtime::destroy(GameObject& object)
     if (object.isDestroyed() || !object.isLive())
         return;
     object.markDestroyed();
+    hookListsStale_ = true;
     hideTree(object);
     doomed_.push_back(Handle<GameObject>(&object));
 }
@@ -396,14 +400,30 @@ void Runtime::runDueCalls()
 
 // ---------------------------------------------------------------- the frame
 
+// The lists are walked again only after something changed what they hold:
+// an object shown, hidden, made or destroyed, a component added, enabled or
+// disabled, a behaviour started. Between such changes a frame costs no walk
+// over the scene.
+void Runtime::refreshHookLists()
+{
+    if (!hookListsStale_)
+        return;
+    hookListsStale_ = false;
+    toStart_.clear();
+    toUpdate_.clear();
+    collectVisibleBehaviours(*sceneRoot_, toStart_, toUpdate_);
+}
+
+// The lists are not changed while they are walked: a hook that shows, makes
+// or destroys something only marks them stale for the next phase.
 void Runtime::runStarts()
 {
-    std::vector<Handle<Behaviour>> handles;
-    collectVisibleBehaviours(*sceneRoot_, [](const Behaviour& b) { return !b.started(); }, handles);
-    for (auto& h : handles) {
+    refreshHookLists();
+    for (const auto& h : toStart_) {
         Behaviour* b = h.get();
         if (b && !b->started_ && b->isActiveAndEnabled() && !b->owner()->isDestroyed()) {
             b->started_ = true;
+            hookListsStale_ = true;  // it moves to the updates
             b->start();
         }
     }
@@ -411,11 +431,10 @@ void Runtime::runStarts()
 
 void Runtime::runUpdates()
 {
-    std::vector<Handle<Behaviour>> ready;
-    collectVisibleBehaviours(*sceneRoot_, [](const Behaviour& b) { return b.started(); }, ready);
-    for (auto& h : ready) {
+    refreshHookLists();
+    for (const auto& h : toUpdate_) {
         Behaviour* b = h.get();
-        if (b && b->isActiveAndEnabled() && !b->owner()->isDestroyed())
+        if (b && b->started_ && b->isActiveAndEnabled() && !b->owner()->isDestroyed())
             b->update();
     }
 }

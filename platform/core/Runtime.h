@@ -11,8 +11,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Input.h"
+#include "platform/core/ScenePhysics.h"
 #include "platform/base/Log.h"
-#include "platform/physics/Physics.h"
 #include "platform/base/Random.h"
 #include "platform/store/SettingsStore.h"
 
@@ -60,8 +60,9 @@ public:
     void setStore(std::unique_ptr<SettingsStore> store);
     AudioOutput& audio() { return *audio_; }
     void setAudio(std::unique_ptr<AudioOutput> audio);
-    PhysicsWorld& physics() { return *physics_; }
-    void setPhysics(std::unique_ptr<PhysicsWorld> physics);
+    ScenePhysics& physics() { return *physics_; }
+    // A fresh world with other settings; only before a scene is loaded.
+    void setPhysicsSettings(const PhysicsSettings& settings);
     const Input& input() const { return input_; }
     Input& input() { return input_; }
     // The ad client the ad behaviours talk to; owned by the app, null when there is none.
@@ -140,6 +141,8 @@ public:
 
     // Visibility bookkeeping, called by GameObject::setActive.
     void visibilityChanged(GameObject& object, bool wasVisible);
+    // A component of a live object was added, enabled or disabled.
+    void componentsChanged() { hookListsStale_ = true; }
 
     // Walks the live scene depth-first in tree order.
     void forEachLive(const std::function<void(GameObject&)>& visit) const;
@@ -156,6 +159,7 @@ private:
     void awakeTree(GameObject& root);
     void showTree(GameObject& root);
     void hideTree(GameObject& root);
+    void refreshHookLists();
     void runStarts();
     void runUpdates();
     void runButtons();
@@ -171,7 +175,7 @@ private:
     Input input_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AudioOutput> audio_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<ScenePhysics> physics_;
     std::unique_ptr<GameObject> templates_;
     std::unique_ptr<GameObject> sceneRoot_;
     std::unique_ptr<GameObject> sceneTemplates_;
@@ -185,6 +189,10 @@ private:
     std::vector<std::function<void(Input&)>> inputFilters_;
     AdNetwork* adNetwork_ = nullptr;
     std::vector<Handle<GameObject>> doomed_;
+    // The behaviours whose start and update hooks run, in tree order.
+    std::vector<Handle<Behaviour>> toStart_;
+    std::vector<Handle<Behaviour>> toUpdate_;
+    bool hookListsStale_ = true;
     Handle<Button> pressedButton_;
     void refreshSoundVolumes();
 

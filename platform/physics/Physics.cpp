@@ -4,227 +4,384 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
+#include <utility>
 
-#include "platform/core/Components.h"
-#include "platform/core/GameObject.h"
+#include "platform/physics/BodyRecord.h"
+#include "platform/physics/ContactLedger.h"
+#include "platform/physics/StackGraph.h"
+#include "platform/physics/StillGroups.h"
 
 namespace cs {
+
+using physics::BodyRecord;
+using physics::ContactLedger;
+using physics::StackGraph;
 
 namespace {
 
 b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
 
-b2BodyType toB2(Body::Type type)
+b2BodyType toB2(BodyType type)
 {
     switch (type) {
-    case Body::Type::Static:
+    case BodyType::Static:
         return b2_staticBody;
-    case Body::Type::Kinematic:
+    case BodyType::Kinematic:
         return b2_kinematicBody;
-    case Body::Type::Dynamic:
+    case BodyType::Dynamic:
         break;
     }
     return b2_dynamicBody;
 }
 
-b2Body* nativeBody(const Body& body) { return static_cast<b2Body*>(body.native.value); }
+// Box2D's own test for a body at rest.
+bool stillByBox2d(const b2Body& body)
+{
+    const b2Vec2 v = body.GetLinearVelocity();
+    const float w = body.GetAngularVelocity();
+    return v.x * v.x + v.y * v.y <= b2_linearSleepTolerance * b2_linearSleepTolerance &&
+           w * w <= b2_angularSleepTolerance * b2_angularSleepTolerance;
+}
 
-// Wakes every dynamic body whose shapes overlap the given box. Box2D leaves a
-// contact alone while its dynamic side sleeps and the other side is static,
-// so a static trigger that game code moves onto a resting crate would never
-// report it otherwise.
-class WakeOverlapping : public b2QueryCallback {
+// Visits every body whose shapes overlap the given box.
+class Overlapping : public b2QueryCallback {
 public:
-    explicit WakeOverlapping(const b2AABB& area) : area_(area) {}
+    Overlapping(const b2AABB& area, std::vector<b2Body*>& out) : area_(area), out_(out) {}
 
     bool ReportFixture(b2Fixture* fixture) override
     {
-        b2Body* body = fixture->GetBody();
-        if (body->GetType() == b2_dynamicBody && b2TestOverlap(area_, fixture->GetAABB(0)))
-            body->SetAwake(true);
+        if (b2TestOverlap(area_, fixture->GetAABB(0)))
+            out_.push_back(fixture->GetBody());
         return true;
     }
 
 private:
     b2AABB area_;
+    std::vector<b2Body*>& out_;
 };
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+// Seconds are compared after being summed from float steps.
+constexpr double kTimeSlack = 1e-6;
 
 }  // namespace
 
-struct PhysicsWorld::Impl : b2ContactListener {
-    // One object taking part; Box2D's user data points here.
-    struct Record {
-        Handle<GameObject> object;
-        b2Body* body = nullptr;
-        unsigned syncedVersion = 0;
-    };
-
+struct PhysicsWorld::Impl {
     explicit Impl(const PhysicsSettings& s) : settings(s), world(toB2(s.gravity))
     {
-        world.SetContactListener(this);
+        world.SetContactListener(&ledger);
         world.SetAllowSleeping(s.allowSleeping);
-    }
-
-    ~Impl() override
-    {
-        // The world frees its bodies; objects that outlive it must not keep pointers into it.
-        for (auto& [key, record] : records)
-            if (GameObject* object = record->object.get())
-                forgetNative(*object);
     }
 
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
-    // The record of this very object; a record left behind by a freed object
-    // whose address was reused is dropped.
-    Record* find(const GameObject& object)
+    BodyRecord* find(BodyId id) const
     {
-        auto it = records.find(&object);
-        if (it == records.end())
-            return nullptr;
-        if (it->second->object.get() != &object) {
-            world.DestroyBody(it->second->body);
-            records.erase(it);
-            return nullptr;
-        }
-        return it->second.get();
+        auto it = index.find(id);
+        return it == index.end() ? nullptr : it->second;
     }
 
-    Record& create(GameObject& object)
+    BodyRecord& get(BodyId id) const
     {
-        auto record = std::make_unique<Record>();
-        record->object = &object;
-        record->syncedVersion = object.transformVersion();
-
-        Body* body = object.get<Body>();
-        const Vec3 position = object.position();
-        b2BodyDef def;
-        def.type = body != nullptr ? toB2(body->bodyType()) : b2_staticBody;
-        def.position.Set(position.x, position.y);
-        def.angle = object.angle();
-        def.gravityScale = body != nullptr ? body->gravityScale() : 1.0f;
-        def.fixedRotation = body != nullptr && body->fixedRotation;
-        def.userData.pointer = reinterpret_cast<std::uintptr_t>(record.get());
-        record->body = world.CreateBody(&def);
-
-        for (BoxCollider* collider : object.getAll<BoxCollider>())
-            collider->native = addFixture(*record, *collider);
-        if (body != nullptr)
-            body->native = record->body;
-
-        Record& result = *record;
-        records[&object] = std::move(record);
-        return result;
+        BodyRecord* record = find(id);
+        assert(record != nullptr && "no such body in this world");
+        return *record;
     }
 
-    static b2Fixture* addFixture(Record& record, const BoxCollider& collider)
+    BodyId create(const BodyDef& def, const std::vector<BoxShape>& shapes)
+    {
+        auto record = std::make_unique<BodyRecord>();
+        record->id = nextId++;
+        record->declared = def.type;
+        b2BodyDef bodyDef;
+        bodyDef.type = toB2(def.type);
+        bodyDef.position = toB2(def.pose.position);
+        bodyDef.angle = def.pose.angle;
+        bodyDef.gravityScale = def.gravityScale;
+        bodyDef.fixedRotation = def.fixedRotation;
+        bodyDef.userData.pointer = reinterpret_cast<std::uintptr_t>(record.get());
+        record->body = world.CreateBody(&bodyDef);
+        for (const BoxShape& shape : shapes)
+            addFixture(*record, shape);
+        const BodyId id = record->id;
+        index[id] = record.get();
+        records.push_back(std::move(record));
+        stackChanged = true;
+        return id;
+    }
+
+    static void addFixture(BodyRecord& record, const BoxShape& box)
     {
         b2PolygonShape shape;
-        shape.SetAsBox(collider.size.x * 0.5f, collider.size.y * 0.5f, toB2(collider.offset), 0.0f);
+        shape.SetAsBox(box.size.x * 0.5f, box.size.y * 0.5f, toB2(box.offset), 0.0f);
         b2FixtureDef def;
         def.shape = &shape;
-        def.friction = collider.friction;
-        def.restitution = collider.restitution;
-        def.density = collider.density;
-        def.isSensor = collider.isTrigger;
+        def.friction = box.friction;
+        def.restitution = box.restitution;
+        def.density = box.density;
+        def.isSensor = box.isSensor;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&record);
-        return record.body->CreateFixture(&def);
+        record.body->CreateFixture(&def);
     }
 
-    static void forgetNative(GameObject& object)
+    void destroy(BodyId id)
     {
-        if (Body* body = object.get<Body>())
-            body->native = nullptr;
-        for (BoxCollider* collider : object.getAll<BoxCollider>())
-            collider->native = nullptr;
-    }
-
-    void destroy(GameObject& object)
-    {
-        auto it = records.find(&object);
-        if (it == records.end())
+        BodyRecord* record = find(id);
+        if (record == nullptr)
             return;
-        world.DestroyBody(it->second->body);
-        records.erase(it);
-        forgetNative(object);
-        std::erase_if(events, [&](const PhysicsEvent& e) { return e.a.get() == &object || e.b.get() == &object; });
+        thawBodiesOn(*record);
+        world.DestroyBody(record->body);
+        ledger.forgetBody(*record->body);
+        ledger.dropEventsOf(id);
+        index.erase(id);
+        std::erase_if(moved, [&](const MovedBody& m) { return m.id == id; });
+        std::erase_if(records, [&](const auto& r) { return r.get() == record; });
+        stackChanged = true;
     }
 
-    // Objects whose handle died without a destroy call take their bodies with them.
-    void dropOrphans()
+    void setEnabled(BodyRecord& record, bool enabled)
     {
-        std::erase_if(records, [&](auto& entry) {
-            if (entry.second->object)
-                return false;
-            world.DestroyBody(entry.second->body);
-            return true;
-        });
-    }
-
-    void followMovedObjects()
-    {
-        for (auto& [key, record] : records) {
-            GameObject& object = *record->object;
-            if (object.transformVersion() == record->syncedVersion)
-                continue;
-            record->syncedVersion = object.transformVersion();
-            const Vec3 position = object.position();
-            // SetTransform keeps the velocity, so a box the game carries keeps its motion.
-            b2Body& body = *record->body;
-            body.SetTransform({position.x, position.y}, object.angle());
-            if (body.GetType() == b2_staticBody)
-                wakeOverlapping(body);
-            else
-                body.SetAwake(true);
+        if (record.enabled == enabled)
+            return;
+        if (!enabled) {
+            thaw(record);
+            record.body->SetEnabled(false);
+            ledger.forgetBody(*record.body);
+        } else {
+            record.body->SetEnabled(true);
         }
+        record.enabled = enabled;
+        record.stillSince = -1.0;
+        stackChanged = true;
     }
 
+    void move(BodyRecord& record, Pose pose)
+    {
+        thaw(record);
+        // SetTransform keeps the velocity, so a box the game carries keeps its motion.
+        b2Body& body = *record.body;
+        body.SetTransform(toB2(pose.position), pose.angle);
+        record.carried = true;
+        record.stillSince = -1.0;
+        // What it touches changes through Box2D's begin and end callbacks.
+        if (body.GetType() != b2_staticBody) {
+            body.SetAwake(true);
+            return;
+        }
+        ledger.recheckMovedStatic(body);
+        wakeOverlapping(body);
+    }
+
+    // Box2D leaves a contact alone while its dynamic side sleeps and the
+    // other side is static, and keeps none between two static bodies, so a
+    // static trigger that game code moves onto a resting or frozen crate
+    // would never report it otherwise.
     void wakeOverlapping(const b2Body& body)
     {
         if (!body.IsEnabled())
-            return;  // a hidden body has no place in the broad phase to ask about
+            return;  // a disabled body has no place in the broad phase to ask about
+        std::vector<b2Body*> touched;
         for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
-            WakeOverlapping wake(f->GetAABB(0));
-            world.QueryAABB(&wake, f->GetAABB(0));
+            Overlapping query(f->GetAABB(0), touched);
+            world.QueryAABB(&query, f->GetAABB(0));
         }
+        for (b2Body* other : touched) {
+            BodyRecord& record = *physics::recordOf(*other);
+            thaw(record);
+            if (other->GetType() == b2_dynamicBody)
+                other->SetAwake(true);
+        }
+    }
+
+    // ---- freezing and thawing
+
+    void retype(BodyRecord& record, b2BodyType type)
+    {
+        ledger.beginRetype();
+        record.body->SetType(type);
+        ledger.endRetype(*record.body);
+        stackChanged = true;
+    }
+
+    void freeze(BodyRecord& record)
+    {
+        retype(record, b2_staticBody);
+        record.frozen = true;
+        record.wasAwake = false;
+    }
+
+    // Dynamic again, with the frozen bodies resting on it, and the bodies
+    // that rest on it awake: they would hang in the air otherwise.
+    void thaw(BodyRecord& record)
+    {
+        if (!record.frozen)
+            return;
+        record.frozen = false;
+        retype(record, b2_dynamicBody);
+        record.stillSince = -1.0;
+        record.wasAwake = false;
+        thawBodiesOn(record);
+    }
+
+    void thawBodiesOn(const BodyRecord& record)
+    {
+        const float y = record.body->GetPosition().y;
+        std::vector<BodyRecord*> above;
+        ledger.forEachSolidNeighbour(*record.body, [&](b2Body& other) {
+            if (other.GetPosition().y > y)
+                above.push_back(physics::recordOf(other));
+        });
+        // In the order the bodies were made, not the ledger's: Box2D's
+        // results depend on the order of such calls.
+        std::sort(above.begin(), above.end(), [](const BodyRecord* a, const BodyRecord* b) { return a->id < b->id; });
+        for (BodyRecord* other : above) {
+            thaw(*other);
+            other->body->SetAwake(true);
+        }
+    }
+
+    // ---- one step
+
+    // Box2D's step would only find that nothing moves, and it reads the
+    // clock a few times per step for its profile.
+    bool anythingAwake() const
+    {
+        return std::any_of(records.begin(), records.end(), [](const auto& r) {
+            return r->enabled && r->body->GetType() != b2_staticBody && r->body->IsAwake();
+        });
     }
 
     void solve(float seconds)
     {
+        time += seconds;
+        if (!anythingAwake())
+            return;
         const int subSteps = std::max(1, settings.subSteps);
         const float slice = seconds / static_cast<float>(subSteps);
-        for (int i = 0; i < subSteps; ++i)
+        for (int i = 0; i < subSteps; ++i) {
+            ledger.beforeWorldStep();
             world.Step(slice, settings.velocityIterations, settings.positionIterations);
-    }
-
-    void writeBackPoses()
-    {
-        for (auto& [key, record] : records) {
-            const b2Body& body = *record->body;
-            if (body.GetType() == b2_staticBody || !body.IsEnabled() || !body.IsAwake())
-                continue;
-            GameObject& object = *record->object;
-            const b2Vec2 p = body.GetPosition();
-            object.setPoseFromPhysics({p.x, p.y, object.position().z}, body.GetAngle());
+            ledger.afterWorldStep();
         }
     }
 
-    void BeginContact(b2Contact* contact) override
+    // Poses for the owner, and how long each body has been at rest.
+    void survey()
     {
-        b2Fixture* a = contact->GetFixtureA();
-        b2Fixture* b = contact->GetFixtureB();
-        auto* recordA = reinterpret_cast<Record*>(a->GetUserData().pointer);
-        auto* recordB = reinterpret_cast<Record*>(b->GetUserData().pointer);
-        events.push_back({recordA->object, recordB->object, a->IsSensor() || b->IsSensor()});
+        moved.clear();
+        sleepCandidates = 0;
+        const double sleepAfter = settings.earlySleepSeconds;
+        for (const auto& r : records) {
+            BodyRecord& record = *r;
+            const b2Body& body = *record.body;
+            if (!record.enabled || body.GetType() == b2_staticBody)
+                continue;
+            const bool carried = std::exchange(record.carried, false);
+            if (!body.IsAwake()) {
+                if (record.stillSince < 0.0)
+                    record.stillSince = time;
+                record.wasAwake = false;
+                continue;
+            }
+            moved.push_back({record.id, {{body.GetPosition().x, body.GetPosition().y}, body.GetAngle()}});
+            const bool still = !carried && stillByBox2d(body);
+            // A body that just woke starts counting again, as Box2D's own sleep timer does.
+            if (!still || !record.wasAwake)
+                record.stillSince = -1.0;
+            if (still && record.stillSince < 0.0) {
+                record.stillSince = time;
+                if (record.buried)
+                    freezeDue = std::min(freezeDue, time + settings.freezeStillSeconds);
+            }
+            record.wasAwake = true;
+            if (record.stillSince >= 0.0 && time - record.stillSince + kTimeSlack >= sleepAfter)
+                ++sleepCandidates;
+        }
+    }
+
+    void sleepEarly()
+    {
+        if (!settings.allowSleeping || settings.earlySleepSeconds <= 0.0f || sleepCandidates == 0)
+            return;
+        physics::sleepStillGroups(records, time, settings.earlySleepSeconds);
+    }
+
+    bool stillFor(const BodyRecord& record, double seconds) const
+    {
+        return record.stillSince >= 0.0 && time - record.stillSince + kTimeSlack >= seconds;
+    }
+
+    void updateFreezing()
+    {
+        stackChanged = ledger.takeSolidChange() || stackChanged;
+        if (settings.freezeDepth <= 0 || (!stackChanged && time + kTimeSlack < freezeDue))
+            return;
+        stackChanged = false;
+        freezeDue = kNever;
+
+        std::vector<BodyRecord*> bodies;
+        for (const auto& r : records)
+            if (r->isDynamic() && r->enabled)
+                bodies.push_back(r.get());
+        const StackGraph graph(bodies, ledger);
+        for (int i : graph.upwards()) {
+            const StackGraph::Node& n = graph.node(i);
+            n.record->buried = n.depth >= settings.freezeDepth;
+        }
+        for (int i : graph.upwards()) {
+            const StackGraph::Node& n = graph.node(i);
+            if (n.record->frozen && !mayStayFrozen(graph, n))
+                thaw(*n.record);
+        }
+        for (int i : graph.upwards()) {
+            const StackGraph::Node& n = graph.node(i);
+            if (n.record->frozen || !n.record->buried || !restsOnGround(graph, n))
+                continue;
+            if (stillFor(*n.record, settings.freezeStillSeconds))
+                freeze(*n.record);
+            else if (n.record->stillSince >= 0.0)
+                freezeDue = std::min(freezeDue, n.record->stillSince + settings.freezeStillSeconds);
+        }
+    }
+
+    // Rests on something, and only on ground or frozen bodies.
+    static bool restsOnGround(const StackGraph& graph, const StackGraph::Node& n)
+    {
+        if (n.onMovable || (!n.onGround && n.supports.empty()))
+            return false;
+        return std::all_of(n.supports.begin(), n.supports.end(),
+                           [&](int s) { return graph.node(s).record->frozen; });
+    }
+
+    bool mayStayFrozen(const StackGraph& graph, const StackGraph::Node& n) const
+    {
+        return n.depth >= settings.freezeDepth && restsOnGround(graph, n);
+    }
+
+    void step(float seconds)
+    {
+        solve(seconds);
+        survey();
+        sleepEarly();
+        updateFreezing();
     }
 
     PhysicsSettings settings;
+    ContactLedger ledger;
     b2World world;
-    std::unordered_map<const GameObject*, std::unique_ptr<Record>> records;
-    std::vector<PhysicsEvent> events;
+    std::vector<std::unique_ptr<BodyRecord>> records;
+    std::unordered_map<BodyId, BodyRecord*> index;
+    std::vector<MovedBody> moved;
+    BodyId nextId = 1;
+    double time = 0.0;
+    double freezeDue = kNever;
+    int sleepCandidates = 0;
+    bool stackChanged = false;
 };
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
@@ -233,85 +390,93 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 const PhysicsSettings& PhysicsWorld::settings() const { return impl_->settings; }
 
-void PhysicsWorld::objectShown(GameObject& object)
+BodyId PhysicsWorld::createBody(const BodyDef& def, const std::vector<BoxShape>& shapes)
 {
     assert(!impl_->world.IsLocked() && "bodies change only between steps");
-    if (object.get<Body>() == nullptr && object.get<BoxCollider>() == nullptr)
-        return;
-    Impl::Record* record = impl_->find(object);
-    if (record == nullptr)
-        record = &impl_->create(object);
-    record->body->SetEnabled(true);
+    return impl_->create(def, shapes);
 }
 
-void PhysicsWorld::objectHidden(GameObject& object)
+void PhysicsWorld::destroyBody(BodyId id)
 {
     assert(!impl_->world.IsLocked() && "bodies change only between steps");
-    if (Impl::Record* record = impl_->find(object))
-        record->body->SetEnabled(false);
+    impl_->destroy(id);
 }
 
-void PhysicsWorld::objectDestroyed(GameObject& object)
+void PhysicsWorld::setEnabled(BodyId id, bool enabled)
 {
     assert(!impl_->world.IsLocked() && "bodies change only between steps");
-    impl_->destroy(object);
+    impl_->setEnabled(impl_->get(id), enabled);
+}
+
+void PhysicsWorld::moveBody(BodyId id, Pose pose)
+{
+    assert(!impl_->world.IsLocked() && "bodies change only between steps");
+    impl_->move(impl_->get(id), pose);
+}
+
+void PhysicsWorld::setGravityScale(BodyId id, float scale)
+{
+    b2Body& body = *impl_->get(id).body;
+    body.SetGravityScale(scale);
+    body.SetAwake(true);  // a frozen body, static meanwhile, stays as it is
+}
+
+bool PhysicsWorld::contains(BodyId id) const { return impl_->find(id) != nullptr; }
+
+Pose PhysicsWorld::pose(BodyId id) const
+{
+    const b2Body& body = *impl_->get(id).body;
+    return {{body.GetPosition().x, body.GetPosition().y}, body.GetAngle()};
+}
+
+Vec2 PhysicsWorld::velocity(BodyId id) const
+{
+    const BodyRecord* record = impl_->find(id);
+    if (record == nullptr || !record->enabled)
+        return {};
+    const b2Vec2 v = record->body->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+bool PhysicsWorld::isAwake(BodyId id) const
+{
+    const BodyRecord* record = impl_->find(id);
+    return record != nullptr && record->enabled && record->body->GetType() != b2_staticBody &&
+           record->body->IsAwake();
+}
+
+bool PhysicsWorld::isFrozen(BodyId id) const
+{
+    const BodyRecord* record = impl_->find(id);
+    return record != nullptr && record->frozen;
 }
 
 void PhysicsWorld::step(float seconds)
 {
+    assert(!impl_->world.IsLocked() && "a step does not start inside a step");
     if (seconds <= 0.0f)
         return;
-    impl_->dropOrphans();
-    impl_->followMovedObjects();
-    impl_->solve(seconds);
-    impl_->writeBackPoses();
+    impl_->step(seconds);
 }
 
-std::vector<PhysicsEvent> PhysicsWorld::takeEvents()
-{
-    std::vector<PhysicsEvent> out;
-    out.swap(impl_->events);
-    std::erase_if(out, [](const PhysicsEvent& e) {
-        return !e.a || !e.b || e.a->isDestroyed() || e.b->isDestroyed();
-    });
-    return out;
-}
+const std::vector<MovedBody>& PhysicsWorld::movedBodies() const { return impl_->moved; }
+
+std::vector<ContactEvent> PhysicsWorld::takeEvents() { return impl_->ledger.takeEvents(); }
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->records.size()); }
 
-// ---- the runtime side of Body
-
-void Body::setGravityScale(float scale)
+int PhysicsWorld::awakeBodyCount() const
 {
-    gravityScale_ = scale;
-    if (b2Body* body = nativeBody(*this)) {
-        body->SetGravityScale(scale);
-        body->SetAwake(true);
-    }
+    int awake = 0;
+    for (const auto& r : impl_->records)
+        awake += r->enabled && r->body->GetType() != b2_staticBody && r->body->IsAwake() ? 1 : 0;
+    return awake;
 }
 
-Body::Type Body::bodyType() const
+int PhysicsWorld::frozenBodyCount() const
 {
-    if (type == "static")
-        return Type::Static;
-    if (type == "kinematic")
-        return Type::Kinematic;
-    return Type::Dynamic;
-}
-
-Vec2 Body::velocity() const
-{
-    const b2Body* body = nativeBody(*this);
-    if (body == nullptr || !body->IsEnabled())
-        return {};
-    const b2Vec2 v = body->GetLinearVelocity();
-    return {v.x, v.y};
-}
-
-bool Body::awakeInPhysics() const
-{
-    const b2Body* body = nativeBody(*this);
-    return body != nullptr && body->IsEnabled() && body->IsAwake();
+    return static_cast<int>(std::count_if(impl_->records.begin(), impl_->records.end(),
+                                          [](const auto& r) { return r->frozen; }));
 }
 
 }  // namespace cs

@@ -1,40 +1,65 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "platform/core/Handle.h"
 #include "platform/base/Vec3.h"
+#include "platform/physics/PhysicsSettings.h"
 
 namespace cs {
 
-class GameObject;
+// A body of one world; 0 is none. Ids are not reused within a world.
+using BodyId = std::uint32_t;
 
-// Solver settings. The defaults keep towers of 1x1 crates standing: with
-// Box2D's usual 8 velocity and 3 position iterations and one step per frame,
-// a straight column of dropped crates falls over by itself at about 15. Each
-// fixed step is solved as subSteps equal slices, and every slice runs many
-// velocity iterations, so that the impact of a crate dropped on a tall stack
-// reaches the platform within the slice instead of shoving the crates under
-// it sideways (measured by bench/towers_bench.cpp).
-struct PhysicsSettings {
-    Vec2 gravity{0.0f, -9.81f};
-    int velocityIterations = 120;
-    int positionIterations = 40;
-    int subSteps = 4;
-    bool allowSleeping = true;
+enum class BodyType { Dynamic, Static, Kinematic };
+
+struct Pose {
+    Vec2 position;
+    float angle = 0.0f;  // radians about z
 };
 
-// A contact that began, or a trigger overlap that began, during a step.
-struct PhysicsEvent {
-    Handle<GameObject> a;
-    Handle<GameObject> b;
+struct BodyDef {
+    BodyType type = BodyType::Dynamic;
+    Pose pose;
+    float gravityScale = 1.0f;
+    bool fixedRotation = false;
+};
+
+// An axis-aligned box in the body's frame; a sensor reports overlaps instead
+// of colliding.
+struct BoxShape {
+    Vec2 size{1.0f, 1.0f};
+    Vec2 offset{0.0f, 0.0f};
+    float friction = 0.6f;
+    float restitution = 0.0f;
+    float density = 1.0f;
+    bool isSensor = false;
+};
+
+// A contact that began, or a sensor overlap that began, during a step.
+struct ContactEvent {
+    BodyId a = 0;
+    BodyId b = 0;
     bool trigger = false;
 };
 
-// The 2D world. Objects with a Body or BoxCollider component take part while
-// they are visible; a collider without a body is static. Events are collected
-// inside the solver and handed out after the step, never dispatched from it.
+// A body that moved in the last step, and where it is now.
+struct MovedBody {
+    BodyId id = 0;
+    Pose pose;
+};
+
+// The 2D world: bodies made of boxes, their poses, and the contacts that
+// begin between them. Events are collected inside the solver and handed out
+// after the step, never dispatched from it.
+//
+// Two things keep a tall tower cheap (see PhysicsSettings): buried bodies
+// that have come to rest turn static ("frozen") and turn dynamic again when
+// the stack above them shrinks or game code moves them; and a still group of
+// bodies sleeps sooner than Box2D would put it to sleep. Neither sends
+// contact events of its own: a contact that lasts through a freeze or a thaw
+// is not reported again.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(const PhysicsSettings& settings = {});
@@ -44,18 +69,35 @@ public:
 
     const PhysicsSettings& settings() const;
 
-    // Visibility changes of an object that carries a Body or BoxCollider.
-    void objectShown(GameObject& object);
-    void objectHidden(GameObject& object);
-    // Before the object is freed.
-    void objectDestroyed(GameObject& object);
+    // Bodies change only between steps.
+    BodyId createBody(const BodyDef& def, const std::vector<BoxShape>& shapes);
+    void destroyBody(BodyId id);
+    // A disabled body takes no part in the world and keeps its pose.
+    void setEnabled(BodyId id, bool enabled);
+    // Game code puts the body somewhere: it keeps its velocity and wakes (a
+    // frozen body thaws, and so do the frozen bodies on it); a static body
+    // wakes the bodies it now overlaps.
+    void moveBody(BodyId id, Pose pose);
+    void setGravityScale(BodyId id, float scale);
 
-    // One fixed step: follows objects that game code moved, solves, writes
-    // poses of moving bodies back, and queues begin events.
+    bool contains(BodyId id) const;
+    Pose pose(BodyId id) const;
+    // Zero for a disabled, frozen or unknown body.
+    Vec2 velocity(BodyId id) const;
+    // Enabled, not static or frozen, and not asleep.
+    bool isAwake(BodyId id) const;
+    bool isFrozen(BodyId id) const;
+
+    // One fixed step of the given length, solved in settings().subSteps slices.
     void step(float seconds);
-    std::vector<PhysicsEvent> takeEvents();
+    // The bodies that moved in the last step: awake, enabled, not static.
+    const std::vector<MovedBody>& movedBodies() const;
+    // The events queued since the last call; none names a destroyed body.
+    std::vector<ContactEvent> takeEvents();
 
     int bodyCount() const;
+    int awakeBodyCount() const;
+    int frozenBodyCount() const;
 
 private:
     struct Impl;

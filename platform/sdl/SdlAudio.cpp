@@ -23,7 +23,7 @@ constexpr int kPlayCountWrap = INT_MAX / SdlAudio::kChannels;
 }  // namespace
 
 SdlAudio::SdlAudio(std::string assetsDir, Log& log)
-    : assetsDir_(std::move(assetsDir)), log_(log), voiceOnChannel_(kChannels, -1)
+    : assetsDir_(std::move(assetsDir)), log_(log), voiceOnChannel_(kChannels, -1), loopsOnChannel_(kChannels, false)
 {
     openWithFallback();
 }
@@ -118,7 +118,45 @@ int SdlAudio::play(const std::string& clip, bool loop, float volume)
     playsStarted_ = (playsStarted_ + 1) % kPlayCountWrap;
     const int voice = playsStarted_ * kChannels + channel;
     voiceOnChannel_[static_cast<std::size_t>(channel)] = voice;
+    loopsOnChannel_[static_cast<std::size_t>(channel)] = loop;
+    if (loop) {
+        // Held until the end of the frame, in case it takes over a loop of
+        // the same clip that this frame stops.
+        Mix_Pause(channel);
+        loopsStarted_.push_back(channel);
+    }
     return voice;
+}
+
+void SdlAudio::endOfFrame()
+{
+    if (!open_)
+        return;
+    for (const int started : loopsStarted_) {
+        Mix_Chunk* clip = Mix_GetChunk(started);
+        const auto same = std::find_if(loopsStopped_.begin(), loopsStopped_.end(),
+                                       [&](int stopped) { return Mix_GetChunk(stopped) == clip; });
+        if (same == loopsStopped_.end()) {
+            if (!paused_)
+                Mix_Resume(started);
+            continue;
+        }
+        // The music goes on where it was, as loud as the new source wants it.
+        const int running = *same;
+        loopsStopped_.erase(same);
+        const int voice = voiceOnChannel_[static_cast<std::size_t>(started)];
+        Mix_Volume(running, Mix_Volume(started, -1));
+        Mix_HaltChannel(started);
+        voiceOnChannel_[static_cast<std::size_t>(started)] = -1;
+        voiceOnChannel_[static_cast<std::size_t>(running)] = voice;
+        loopsOnChannel_[static_cast<std::size_t>(running)] = true;
+        handedOver_[voice] = running;
+    }
+    for (const int stopped : loopsStopped_)
+        Mix_HaltChannel(stopped);
+    loopsStarted_.clear();
+    loopsStopped_.clear();
+    std::erase_if(handedOver_, [&](const auto& entry) { return !voiceIsCurrent(entry.first); });
 }
 
 int SdlAudio::mixerVolume(float volume)
@@ -136,6 +174,7 @@ void SdlAudio::setPaused(bool paused)
 {
     if (!open_)
         return;
+    paused_ = paused;
     // A paused channel still counts as busy, so nothing new takes it over;
     // a clip started while paused goes to a free channel and plays.
     if (paused)
@@ -144,7 +183,11 @@ void SdlAudio::setPaused(bool paused)
         Mix_Resume(-1);
 }
 
-int SdlAudio::channelOf(int voice) const { return voice % kChannels; }
+int SdlAudio::channelOf(int voice) const
+{
+    const auto moved = handedOver_.find(voice);
+    return moved != handedOver_.end() ? moved->second : voice % kChannels;
+}
 
 bool SdlAudio::voiceIsCurrent(int voice) const
 {
@@ -153,8 +196,18 @@ bool SdlAudio::voiceIsCurrent(int voice) const
 
 void SdlAudio::stop(int voice)
 {
-    if (voiceIsCurrent(voice))
-        Mix_HaltChannel(channelOf(voice));
+    if (!voiceIsCurrent(voice))
+        return;
+    const int channel = channelOf(voice);
+    voiceOnChannel_[static_cast<std::size_t>(channel)] = -1;
+    const auto held = std::find(loopsStarted_.begin(), loopsStarted_.end(), channel);
+    if (held != loopsStarted_.end())
+        loopsStarted_.erase(held);  // started and stopped in one frame: never heard
+    else if (loopsOnChannel_[static_cast<std::size_t>(channel)]) {
+        loopsStopped_.push_back(channel);  // sounds on until the frame ends, for a source that may take it over
+        return;
+    }
+    Mix_HaltChannel(channel);
 }
 
 bool SdlAudio::isPlaying(int voice) const

@@ -15,6 +15,12 @@ namespace cs {
 // the first time they are played and kept. Without a sound device it falls
 // back to SDL's dummy driver, and failing that stays silent; either way the
 // game runs on and the log says so once.
+//
+// Music runs on: a loop stopped in the same frame as another source starts
+// the same clip looping (a scene load from the menu to the shop, the level
+// music handing over to an end panel's) keeps playing where it was, at the
+// new source's volume, and the new source owns it. So within a frame a loop
+// that starts is held and one that stops goes on sounding, until endOfFrame().
 class SdlAudio : public AudioOutput {
 public:
     static constexpr int kChannels = 32;
@@ -29,6 +35,7 @@ public:
     bool isPlaying(int voice) const override;
     void setVolume(int voice, float volume) override;
     void setPaused(bool paused) override;
+    void endOfFrame() override;
 
     // False when neither a device nor the dummy driver could be opened.
     bool isOpen() const { return open_; }
@@ -48,7 +55,13 @@ private:
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;  // null for clips that failed to load
     std::vector<int> voiceOnChannel_;
+    std::vector<bool> loopsOnChannel_;
     int playsStarted_ = 0;
+    bool paused_ = false;
+    // This frame's loops: started (held) and stopped (still sounding), by channel.
+    std::vector<int> loopsStarted_;
+    std::vector<int> loopsStopped_;
+    std::map<int, int> handedOver_;  // voice -> the channel whose music it took over
 };
 
 }  // namespace cs

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Runtime.h"
 #include "platform/sdl/SdlAudio.h"
 
 namespace cs {
@@ -47,6 +48,7 @@ float SdlBackend::frameSeconds()
 
 void SdlBackend::present(Runtime& runtime)
 {
+    runtime.audio().endOfFrame();
     const bool presented = video_.present(runtime);
     if (pacer_) {
         const bool slept = pacer_->sleeps();

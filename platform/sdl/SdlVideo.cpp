@@ -162,6 +162,8 @@ InputSnapshot SdlVideo::poll()
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
         handle(event, snap, spaceChanged);
+    snap.focusLost = snap.focusLost || hiddenSincePoll_;
+    hiddenSincePoll_ = false;
     snap.held = anyHeld();
     snap.position = pointer_;
     snap.positionKnown = pointerSeen_ && !spaceChanged;
@@ -227,9 +229,15 @@ void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceCh
             event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
             mustDraw_ = true;
         // A button or key let go in another window never comes back up here.
+        // Hidden and shown again within one frame (SDL's offscreen driver
+        // does that as it opens a window) is no reason to pause.
+        if (event.window.event == SDL_WINDOWEVENT_HIDDEN)
+            hiddenSincePoll_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_SHOWN)
+            hiddenSincePoll_ = false;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
             event.window.event == SDL_WINDOWEVENT_HIDDEN) {
-            snap.focusLost = true;
+            snap.focusLost = snap.focusLost || event.window.event != SDL_WINDOWEVENT_HIDDEN;
             setHeld(mouseHeld_, false, snap);
             setHeld(fingerHeld_, false, snap);
             setHeld(spaceHeld_, false, snap);

@@ -79,6 +79,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     Runtime* lastShown_ = nullptr;
     std::uint64_t shownFingerprint_ = 0;
+    bool hiddenSincePoll_ = false;  // and not shown again
     bool mustDraw_ = true;  // the window lost what it showed (uncovered, resized) or shows nothing yet
 
     bool mouseHeld_ = false;

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -464,6 +466,22 @@ int SettingsStore::getStoredInt(const std::string& key) const
     return value;
 }
 
+// The whole of `text` as a decimal integer (an optional sign, then digits that
+// fit 64 bits); nothing for anything else, such as "lots", "7 " or "0x10".
+static std::optional<sqlite3_int64> decimalInteger(const char* text)
+{
+    const std::string_view digits(text);
+    sqlite3_int64 number = 0;
+    const char* first = digits.data() + (!digits.empty() && (digits[0] == '-' || digits[0] == '+') ? 1 : 0);
+    const char* last = digits.data() + digits.size();
+    if (first == last || *first == '-' || *first == '+')
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(digits[0] == '+' ? first : digits.data(), last, number);
+    if (error != std::errc() || end != last)
+        return std::nullopt;
+    return number;
+}
+
 // The game writes only 32-bit integers, but the file may hold anything (a hand
 // edit, another program). A whole number beyond 32 bits reads as the nearest
 // bound, so a huge balance stays huge rather than being cut to its low bits;
@@ -490,6 +508,18 @@ int SettingsStore::readValue(const std::string& key, sqlite3_stmt* s) const
     if (type == SQLITE_NULL)
         return 0;
     const unsigned char* text = sqlite3_column_text(s, 0);
+    // A value column declared as text (an older or hand-made table) stores
+    // every number the game writes as its decimal digits: those read as the
+    // number, or the game would lose each value it saves there.
+    if (type == SQLITE_TEXT && text) {
+        if (const std::optional<sqlite3_int64> number = decimalInteger(reinterpret_cast<const char*>(text))) {
+            const int value = static_cast<int>(std::clamp<sqlite3_int64>(*number, lowest, highest));
+            if (value != *number)
+                reportOddValue(key, "'" + std::string(reinterpret_cast<const char*>(text)) + "'", value,
+                               "outside the 32-bit range");
+            return value;
+        }
+    }
     const std::string shown = type == SQLITE_TEXT && text ? "'" + std::string(reinterpret_cast<const char*>(text)) + "'"
                                                           : "a blob of " + std::to_string(sqlite3_column_bytes(s, 0)) + " bytes";
     reportOddValue(key, shown, 0, "not a number");

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Level, PauseKeys,
                          ::testing::Values(KeyCase{"P", &InputSnapshot::pauseKey, true},
                                            KeyCase{"Escape", &InputSnapshot::back, true},
                                            KeyCase{"FocusLost", &InputSnapshot::focusLost, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PauseTest, EscapeClosesTheSettingsPanelBeforeItResumes)
 {

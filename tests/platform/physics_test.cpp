@@ -7,7 +7,7 @@
 
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Physics.h"
+#include "platform/core/ScenePhysics.h"
 #include "tests/scenarios/Towers.h"
 
 namespace cs {
@@ -77,7 +77,7 @@ protected:
     }
 
     // Declared first so that it outlives the objects, as the runtime's does.
-    PhysicsWorld world;
+    ScenePhysics world;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<PhysicsEvent> events;
     GameObject* ground = nullptr;
@@ -349,13 +349,11 @@ TEST(PhysicsWorldLifetime, ObjectsThatOutliveTheWorldNoLongerReachIntoIt)
     crate.add<Body>();
     crate.add<BoxCollider>();
     {
-        PhysicsWorld world;
+        ScenePhysics world;
         world.objectShown(crate);
         world.step(kStep);
         EXPECT_TRUE(crate.get<Body>()->awakeInPhysics());
     }
-    EXPECT_EQ(crate.get<Body>()->native.value, nullptr);
-    EXPECT_EQ(crate.get<BoxCollider>()->native.value, nullptr);
     EXPECT_FALSE(crate.get<Body>()->awakeInPhysics());
     crate.get<Body>()->setGravityScale(2.0f);  // must not touch the freed world
     EXPECT_EQ(crate.get<Body>()->gravityScale(), 2.0f);

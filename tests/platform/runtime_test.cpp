@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "platform/core/Components.h"
@@ -89,6 +90,49 @@ TEST_F(RuntimeTest, ADisabledBehaviourIsNotStartedOrUpdated)
     rt.adoptScene("Test", std::move(root));
     rt.frame(kFrame);
     EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"A.awake"}));
+}
+
+// The runtime keeps its lists of behaviours to start and update between
+// frames; every change made during play must reach them, in tree order.
+TEST_F(RuntimeTest, ChangesMadeDuringPlayReachTheHooksInTreeOrder)
+{
+    auto root = object("Scene");
+    root->addChild(object("A")).add<Recorder>();
+    root->addChild(object("B")).add<Recorder>();
+    root->addChild(object("C"));
+    root->addChild(object("D")).add<Recorder>().setEnabled(false);
+    rt.adoptScene("Test", std::move(root));
+    rt.frame(kFrame);
+    GameObject& a = *rt.find("A");
+    GameObject& d = *rt.find("D");
+    GameObject& b = *rt.find("B");
+    GameObject& c = *rt.find("C");
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> frame;  // the hooks of the frame after it
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}, {"A.update", "B.update"}},
+        {"A disabled", [&] { a.get<Recorder>()->setEnabled(false); }, {"B.update"}},
+        {"A enabled again", [&] { a.get<Recorder>()->setEnabled(true); }, {"A.update", "B.update"}},
+        {"a behaviour added to C", [&] { c.add<Recorder>(); }, {"C.start", "A.update", "B.update", "C.update"}},
+        {"B hidden", [&] { b.setActive(false); }, {"A.update", "C.update"}},
+        {"B shown", [&] { b.setActive(true); }, {"A.update", "B.update", "C.update"}},
+        {"D, disabled since the load, enabled", [&] { d.get<Recorder>()->setEnabled(true); },
+         {"D.start", "A.update", "B.update", "C.update", "D.update"}},
+        {"a behaviour added to A, before B in the tree", [&] { a.add<Recorder>(); },
+         {"A.start", "A.update", "A.update", "B.update", "C.update", "D.update"}},
+        {"B destroyed", [&] { rt.destroy(b); }, {"A.update", "A.update", "C.update", "D.update"}},
+        {"nothing, B gone", [] {}, {"A.update", "A.update", "C.update", "D.update"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Recorder::journal().clear();
+        rt.frame(kFrame);
+        EXPECT_EQ(Recorder::journal(), step.frame) << step.what;
+    }
 }
 
 TEST_F(RuntimeTest, CopiesRemapReferencesInsideTheTreeAndKeepThoseOutside)

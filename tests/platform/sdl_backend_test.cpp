@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 
 #include <gtest/gtest.h>
 
@@ -518,6 +519,63 @@ TEST_F(SoundTest, UnusableDriverFallsBackWithOneWarning)
     setenv("SDL_AUDIODRIVER", saved.empty() ? "dummy" : saved.c_str(), 1);
 }
 
+// Music runs on from one source to the next: a loop stopped in the frame in
+// which another source starts the same clip looping keeps playing where it
+// was, whichever comes first; anything else stops and starts as asked.
+TEST_F(SoundTest, ALoopHandedToAnotherSourceOfTheSameClipPlaysOn)
+{
+    cs::SdlAudio audio(assets.string(), log);
+    const int level = audio.play("long.wav", true, 0.5f);
+    audio.endOfFrame();
+    ASSERT_TRUE(audio.isPlaying(level));
+    ASSERT_EQ(Mix_Playing(-1), 1);
+    waitMs(300);
+
+    // An end panel's music starts, then the level music is switched off.
+    const int panel = audio.play("long.wav", true, 0.25f);
+    audio.stop(level);
+    EXPECT_FALSE(audio.isPlaying(level)) << "the old source is told at once that its voice is gone";
+    audio.endOfFrame();
+    EXPECT_TRUE(audio.isPlaying(panel));
+    EXPECT_EQ(Mix_Playing(-1), 1) << "one voice, not two";
+
+    // A scene load: the old source stops first, the new one starts.
+    audio.stop(panel);
+    const int next = audio.play("long.wav", true, 0.5f);
+    audio.endOfFrame();
+    EXPECT_TRUE(audio.isPlaying(next));
+    EXPECT_FALSE(audio.isPlaying(panel));
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    audio.setVolume(next, 0.0f);  // the owner still reaches it
+    audio.stop(next);
+    audio.endOfFrame();
+    EXPECT_FALSE(audio.isPlaying(next));
+    EXPECT_EQ(Mix_Playing(-1), 0) << "a loop nobody took over stops at the end of the frame";
+}
+
+TEST_F(SoundTest, OtherClipsAndOneShotsStopAndStartAsAsked)
+{
+    cs::SdlAudio audio(assets.string(), log);
+    const int music = audio.play("long.wav", true, 0.5f);
+    audio.endOfFrame();
+    audio.stop(music);
+    const int other = audio.play("blip.wav", true, 0.5f);
+    audio.endOfFrame();
+    EXPECT_TRUE(audio.isPlaying(other));
+    EXPECT_EQ(Mix_Playing(-1), 1) << "a different clip does not take the loop over";
+
+    const int once = audio.play("long.wav", false, 1.0f);
+    audio.stop(once);
+    EXPECT_FALSE(audio.isPlaying(once));
+    EXPECT_EQ(Mix_Playing(-1), 1) << "a one-shot stops at once";
+
+    const int brief = audio.play("long.wav", true, 1.0f);
+    audio.stop(brief);  // started and stopped in one frame
+    audio.endOfFrame();
+    EXPECT_FALSE(audio.isPlaying(brief));
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
 // Without a sound card ALSA prints eight lines of its own; the player sees
 // one line from the game, and the rest is kept for --verbose.
 TEST_F(SoundTest, NoSoundCardIsOneLineOnStderr)
@@ -681,6 +739,13 @@ TEST_F(WindowTest, LosingFocusOrBeingMinimisedIsReported)
     gained.type = SDL_WINDOWEVENT;
     gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     EXPECT_FALSE(frame({gained}).focusLost);
+    // SDL's offscreen driver hides and shows a window as it opens it.
+    SDL_Event hidden{};
+    hidden.type = SDL_WINDOWEVENT;
+    hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+    SDL_Event shown = hidden;
+    shown.window.event = SDL_WINDOWEVENT_SHOWN;
+    EXPECT_FALSE(frame({hidden, shown}).focusLost);
 }
 
 TEST_F(WindowTest, F11TogglesFullScreenAndBack)

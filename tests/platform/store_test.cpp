@@ -311,6 +311,29 @@ TEST_P(OddStoredValue, ReadsAsTheNearest32BitValueIsReportedOnceAndStaysInTheFil
 INSTANTIATE_TEST_SUITE_P(SettingsStore, OddStoredValue, ::testing::ValuesIn(kOddValues),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A value column declared as text turns every number written into its digits;
+// they must read back as the number, or each save there would be lost.
+TEST(SettingsStore, ATextValueColumnReadsBackWhatTheGameWrote)
+{
+    const fs::path db = freshDir("text-column") / "settings.db";
+    runSql(db, "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT);"
+               "INSERT INTO settings VALUES ('TotalCoins', 'lots'), ('BuyCrt1', '99999999999');");
+    Log log;
+    log.setEcho(false);
+    {
+        SettingsStore store(db.string(), &log);
+        EXPECT_EQ(store.getInt("TotalCoins"), 0) << "text that is not a number reads as 0";
+        EXPECT_EQ(store.getInt("BuyCrt1"), 2147483647) << "digits beyond 32 bits read as the bound";
+        EXPECT_TRUE(store.setInt("TotalCoins", 7));
+        EXPECT_TRUE(store.setInts({{"BuyCrt2", -3}, {"BuyCrt3", 2}}));
+        EXPECT_EQ(store.getInt("TotalCoins"), 7);
+    }
+    SettingsStore reopened(db.string());
+    EXPECT_EQ(reopened.getInt("TotalCoins"), 7);
+    EXPECT_EQ(reopened.getInt("BuyCrt2"), -3);
+    EXPECT_EQ(reopened.getInt("BuyCrt3"), 2);
+}
+
 // A game that saved `coins` and was killed before it closed: the file, its
 // write-ahead log and the log's index are left as SQLite had them.
 void crashAfterSaving(const fs::path& db, int coins)

@@ -29,7 +29,6 @@ ROOMS = {
 # strict as soon as the arrow is gone: then delete it here, in the rooms'
 # READMEs and in CMakeLists.txt (the extra link of the room).
 WRONG_WAY_ALLOWED = {
-    ("physics", "core"): "physics writes poses back into the core's objects",
 }
 
 # Third-party libraries: what their include lines look like, and where they

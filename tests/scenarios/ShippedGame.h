@@ -18,13 +18,17 @@ namespace cs::test {
 class ShippedGame {
 public:
     // adOutcome: how every ad ends, as --ad-outcome says ("" = as data/ads.json says).
-    explicit ShippedGame(const std::string& scene, const std::string& dataDir = "", const std::string& adOutcome = "")
+    // physics: other solver settings than the game's own, or null.
+    explicit ShippedGame(const std::string& scene, const std::string& dataDir = "", const std::string& adOutcome = "",
+                         const PhysicsSettings* physics = nullptr)
         : dataDir_(dataDir.empty() ? freshDataDir() : dataDir), game_(optionsFor(scene, dataDir_, adOutcome))
     {
         resetGameRunWideValues();
         std::string err = game_.setUp();
         EXPECT_EQ(err, "");
         game_.runtime().log().setEcho(false);
+        if (physics != nullptr)
+            game_.runtime().setPhysicsSettings(*physics);
         err = game_.runtime().loadSceneNow(scene);
         EXPECT_EQ(err, "");
     }

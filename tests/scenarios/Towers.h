@@ -5,7 +5,7 @@
 // as in play, each given time to settle, and the finished tower is left to
 // stand. The outcome compares where every crate ended with where it landed.
 //
-// It runs on a bare PhysicsWorld with plain objects, no runtime needed.
+// It runs on a bare ScenePhysics with plain objects, no runtime needed.
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Physics.h"
+#include "platform/core/ScenePhysics.h"
 
 namespace cs::scenarios {
 
@@ -294,7 +294,7 @@ private:
     }
 
     TowerOptions o_;
-    PhysicsWorld world_;
+    ScenePhysics world_;
     std::mt19937 engine_;
     std::unique_ptr<GameObject> platform_;
     std::vector<Crate> crates_;
@@ -305,7 +305,8 @@ private:
 
 inline TowerOutcome runTower(const TowerOptions& options) { return TowerRun(options).run(); }
 
-// The settings Box2D's own examples use: one step per frame, 8 and 3 iterations.
+// The settings Box2D's own examples use: one step per frame, 8 and 3
+// iterations, and none of our own ways of putting a still tower to rest.
 inline PhysicsSettings box2dDefaultSettings()
 {
     PhysicsSettings s;
@@ -313,6 +314,8 @@ inline PhysicsSettings box2dDefaultSettings()
     s.positionIterations = 3;
     s.subSteps = 1;
     s.allowSleeping = true;
+    s.freezeDepth = 0;
+    s.earlySleepSeconds = 0.0f;
     return s;
 }
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/physics/Physics.h"
+
+namespace cs {
+
+// A contact that began, or a trigger overlap that began, during a step,
+// naming the two objects.
+struct PhysicsEvent {
+    Handle<GameObject> a;
+    Handle<GameObject> b;
+    bool trigger = false;
+};
+
+// The scene's objects in the physics world. Objects with a Body or
+// BoxCollider component take part while they are visible; a collider without
+// a body is static. Before a step it hands the world the moves game code
+// made, after it copies the solved poses back to the objects, and it turns
+// the world's events into events between objects.
+class ScenePhysics {
+public:
+    explicit ScenePhysics(const PhysicsSettings& settings = {});
+    ~ScenePhysics();
+    ScenePhysics(const ScenePhysics&) = delete;
+    ScenePhysics& operator=(const ScenePhysics&) = delete;
+
+    PhysicsWorld& world() { return world_; }
+    const PhysicsSettings& settings() const { return world_.settings(); }
+
+    // Visibility changes of an object that carries a Body or BoxCollider.
+    void objectShown(GameObject& object);
+    void objectHidden(GameObject& object);
+    // Before the object is freed.
+    void objectDestroyed(GameObject& object);
+
+    // One fixed step: follows objects that game code moved, solves, writes
+    // poses of moving bodies back, and queues begin events.
+    void step(float seconds);
+    std::vector<PhysicsEvent> takeEvents();
+
+    int bodyCount() const;
+
+private:
+    struct Record {
+        Handle<GameObject> object;
+        BodyId body = 0;
+        unsigned syncedVersion = 0;
+    };
+
+    Record* find(const GameObject& object);
+    Record& create(GameObject& object);
+    void destroy(const GameObject& object);
+    void dropOrphans();
+    void followMovedObjects();
+    void writeBackPoses();
+    static void unlink(GameObject& object);
+
+    PhysicsWorld world_;
+    std::unordered_map<const GameObject*, std::unique_ptr<Record>> records_;
+    // In the order the bodies were made: moves reach the world in that order,
+    // whatever the objects' addresses, so that a run plays out the same each time.
+    std::map<BodyId, Record*> byBody_;
+    std::vector<PhysicsEvent> events_;
+};
+
+}  // namespace cs

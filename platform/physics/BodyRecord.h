@@ -1,0 +1,38 @@
+#pragma once
+
+// Inside the physics room only: what the world keeps for each body.
+
+#include <box2d/box2d.h>
+
+#include "platform/physics/Physics.h"
+
+namespace cs::physics {
+
+struct BodyRecord {
+    BodyId id = 0;
+    b2Body* body = nullptr;
+    BodyType declared = BodyType::Dynamic;  // what the owner asked for; a frozen body is static meanwhile
+    bool enabled = true;
+    bool frozen = false;
+    bool carried = false;    // moved by game code since the last step
+    bool wasAwake = false;   // awake after the last step
+    bool buried = false;     // at least freezeDepth bodies on it, as the last look found
+    double stillSince = -1.0;  // world time since which it has not moved; < 0 while it moves
+    int node = -1;             // its place in the last StackGraph; -1: not in it
+
+    bool isDynamic() const { return declared == BodyType::Dynamic; }
+    bool isGround() const { return declared == BodyType::Static && enabled; }
+};
+
+// Box2D 2.4 hands out user data only through non-const objects.
+inline BodyRecord* recordOf(const b2Fixture& fixture)
+{
+    return reinterpret_cast<BodyRecord*>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
+}
+
+inline BodyRecord* recordOf(const b2Body& body)
+{
+    return reinterpret_cast<BodyRecord*>(const_cast<b2Body&>(body).GetUserData().pointer);
+}
+
+}  // namespace cs::physics

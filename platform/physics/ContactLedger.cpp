@@ -1,0 +1,158 @@
+#include "platform/physics/ContactLedger.h"
+
+#include <algorithm>
+
+namespace cs::physics {
+
+namespace {
+
+bool isStatic(const b2Fixture& f) { return f.GetBody()->GetType() == b2_staticBody; }
+
+// Box2D updates a contact only while one of its bodies is awake and not static.
+bool activeInBox2d(const b2Fixture& f) { return !isStatic(f) && f.GetBody()->IsAwake(); }
+
+}  // namespace
+
+void ContactLedger::BeginContact(b2Contact* contact)
+{
+    const b2Fixture* a = contact->GetFixtureA();
+    const b2Fixture* b = contact->GetFixtureB();
+    const Key key = keyOf(a, b);
+    auto [it, added] = pairs_.try_emplace(key);
+    it->second.state = State::Touching;  // a pair we kept is taken back silently
+    if (!added)
+        return;
+    solidChange_ = solidChange_ || solid(key);
+    events_.push_back({recordOf(*a)->id, recordOf(*b)->id, a->IsSensor() || b->IsSensor()});
+}
+
+void ContactLedger::EndContact(b2Contact* contact)
+{
+    if (retyping_)
+        return;  // Box2D drops the contact to find it again; the shapes did not part
+    const Key key = keyOf(contact->GetFixtureA(), contact->GetFixtureB());
+    if (pairs_.erase(key) > 0)
+        solidChange_ = solidChange_ || solid(key);
+}
+
+void ContactLedger::watch(const Key& key, Pair& pair, State state)
+{
+    const bool wasWatched = pair.state != State::Touching && pair.state != State::Buried;
+    pair.state = state;
+    if (!wasWatched)
+        watched_.push_back(key);
+}
+
+void ContactLedger::endRetype(const b2Body& body)
+{
+    retyping_ = false;
+    for (auto& [key, pair] : pairs_)
+        if (involves(key, body)) {
+            watch(key, pair, State::Awaiting);
+            pair.deadline = worldSteps_ + kReturnSteps;
+        }
+}
+
+void ContactLedger::beforeWorldStep()
+{
+    for (const Key& key : watched_) {
+        auto it = pairs_.find(key);
+        if (it != pairs_.end() && it->second.state == State::Sleeping &&
+            (activeInBox2d(*key.a) || activeInBox2d(*key.b)))
+            it->second.state = State::Checking;
+    }
+}
+
+// An overdue pair: Box2D had its chance to bring the contact back.
+void ContactLedger::settleOverdue(const Key& key, Pair& pair)
+{
+    if (isStatic(*key.a) && isStatic(*key.b))
+        pair.state = State::Buried;
+    else if (activeInBox2d(*key.a) || activeInBox2d(*key.b))
+        pairs_.erase(key);  // Box2D looked and found them apart
+    else
+        pair.state = State::Sleeping;
+}
+
+void ContactLedger::afterWorldStep()
+{
+    ++worldSteps_;
+    if (watched_.empty())
+        return;
+    std::vector<Key> still;
+    for (const Key& key : watched_) {
+        auto it = pairs_.find(key);
+        if (it == pairs_.end())
+            continue;
+        Pair& pair = it->second;
+        if (pair.state == State::Checking) {
+            // Box2D updated the contact in this step and did not call it a begin: apart.
+            pairs_.erase(it);
+            solidChange_ = solidChange_ || solid(key);
+            continue;
+        }
+        if (pair.state == State::Awaiting && pair.deadline <= worldSteps_)
+            settleOverdue(key, pair);
+        auto again = pairs_.find(key);
+        if (again != pairs_.end() && again->second.state != State::Touching && again->second.state != State::Buried)
+            still.push_back(key);
+    }
+    watched_ = std::move(still);
+}
+
+void ContactLedger::forgetBody(const b2Body& body)
+{
+    std::erase_if(pairs_, [&](const auto& entry) { return involves(entry.first, body); });
+    std::erase_if(watched_, [&](const Key& k) { return involves(k, body); });
+    solidChange_ = true;
+}
+
+void ContactLedger::dropEventsOf(BodyId id)
+{
+    std::erase_if(events_, [&](const ContactEvent& e) { return e.a == id || e.b == id; });
+}
+
+void ContactLedger::recheckMovedStatic(const b2Body& body)
+{
+    std::erase_if(pairs_, [&](const auto& entry) {
+        const Key& k = entry.first;
+        if (!involves(k, body) || (entry.second.state != State::Buried && entry.second.state != State::Sleeping))
+            return false;
+        const bool apart = !b2TestOverlap(k.a->GetAABB(0), k.b->GetAABB(0));
+        solidChange_ = solidChange_ || (apart && solid(k));
+        return apart;
+    });
+}
+
+std::vector<ContactEvent> ContactLedger::takeEvents()
+{
+    std::vector<ContactEvent> out;
+    out.swap(events_);
+    return out;
+}
+
+bool ContactLedger::takeSolidChange()
+{
+    const bool changed = solidChange_;
+    solidChange_ = false;
+    return changed;
+}
+
+void ContactLedger::forEachSolidPair(const std::function<void(const b2Fixture&, const b2Fixture&)>& visit) const
+{
+    for (const auto& [key, pair] : pairs_)
+        if (solid(key))
+            visit(*key.a, *key.b);
+}
+
+void ContactLedger::forEachSolidNeighbour(const b2Body& body, const std::function<void(b2Body&)>& visit) const
+{
+    for (const auto& [key, pair] : pairs_) {
+        if (!solid(key) || !involves(key, body))
+            continue;
+        const b2Body* other = key.a->GetBody() == &body ? key.b->GetBody() : key.a->GetBody();
+        visit(const_cast<b2Body&>(*other));  // the pair holds const shapes; the bodies are the world's
+    }
+}
+
+}  // namespace cs::physics

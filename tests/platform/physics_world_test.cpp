@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/Physics.h"
+
+// The physics world alone: bodies, shapes and poses, no objects or runtime.
+
+namespace cs {
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+PhysicsSettings withoutResting()
+{
+    PhysicsSettings s;
+    s.freezeDepth = 0;
+    s.earlySleepSeconds = 0.0f;
+    return s;
+}
+
+// A world with a wide platform whose top face is at y = 0, crates of the
+// shipped kind, and every event it hands out kept.
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    explicit PhysicsWorldTest(const PhysicsSettings& settings = {}) : world(settings)
+    {
+        ground = world.createBody({BodyType::Static, {{0.0f, -0.5f}, 0.0f}}, {BoxShape{{8.0f, 1.0f}}});
+    }
+
+    BodyId addCrate(Vec2 at, float gravityScale = 1.0f)
+    {
+        BodyDef def;
+        def.pose.position = at;
+        def.gravityScale = gravityScale;
+        BoxShape box;
+        box.size = {0.985f, 0.985f};
+        box.friction = 0.9f;
+        return world.createBody(def, {box});
+    }
+
+    // Crates standing one on another on the platform, bottom first.
+    std::vector<BodyId> standTower(int crates)
+    {
+        std::vector<BodyId> tower;
+        for (int i = 0; i < crates; ++i)
+            tower.push_back(addCrate({0.0f, 0.4925f + 0.985f * static_cast<float>(i)}));
+        return tower;
+    }
+
+    void run(float seconds)
+    {
+        const int steps = static_cast<int>(std::lround(seconds / kStep));
+        for (int i = 0; i < steps; ++i) {
+            world.step(kStep);
+            for (const ContactEvent& e : world.takeEvents())
+                events.push_back(e);
+        }
+    }
+
+    // Steps until the condition holds; false if it did not within the time.
+    template <class Condition>
+    bool runUntil(float seconds, Condition done)
+    {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kStep)); ++i) {
+            if (done())
+                return true;
+            run(kStep);
+        }
+        return done();
+    }
+
+    int frozen(const std::vector<BodyId>& bodies) const
+    {
+        return static_cast<int>(std::count_if(bodies.begin(), bodies.end(), [&](BodyId b) { return world.isFrozen(b); }));
+    }
+
+    // How often a begin was reported for each pair of bodies.
+    std::map<std::pair<BodyId, BodyId>, int> beginsByPair() const
+    {
+        std::map<std::pair<BodyId, BodyId>, int> out;
+        for (const ContactEvent& e : events)
+            ++out[std::minmax(e.a, e.b)];
+        return out;
+    }
+
+    PhysicsWorld world;
+    BodyId ground = 0;
+    std::vector<ContactEvent> events;
+};
+
+// ---- the body interface
+
+TEST_F(PhysicsWorldTest, ABodyFallsOntoThePlatformAndTheStepSaysWhereItWent)
+{
+    const BodyId crate = addCrate({1.0f, 3.0f});
+    run(kStep);
+    ASSERT_EQ(world.movedBodies().size(), 1u);
+    EXPECT_EQ(world.movedBodies()[0].id, crate);
+    EXPECT_LT(world.movedBodies()[0].pose.position.y, 3.0f);
+
+    run(3.0f);
+    EXPECT_NEAR(world.pose(crate).position.y, 0.4925f, 0.03f);
+    EXPECT_FALSE(world.isAwake(crate));
+    EXPECT_TRUE(world.movedBodies().empty()) << "a sleeping body does not move";
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(std::minmax(events[0].a, events[0].b), std::minmax(crate, ground));
+    EXPECT_FALSE(events[0].trigger);
+}
+
+TEST_F(PhysicsWorldTest, ADestroyedBodyIsGoneWithItsEvents)
+{
+    const BodyId crate = addCrate({0.0f, 0.6f});
+    world.step(kStep);
+    world.destroyBody(crate);
+    EXPECT_FALSE(world.contains(crate));
+    EXPECT_TRUE(world.takeEvents().empty());
+    EXPECT_EQ(world.bodyCount(), 1);
+    const BodyId next = addCrate({0.0f, 0.6f});
+    EXPECT_NE(next, crate) << "ids are not reused";
+}
+
+// ---- buried crates rest as ground
+
+TEST_F(PhysicsWorldTest, TheBottomOfATallStillTowerFreezesAndItsTopStaysLoose)
+{
+    const std::vector<BodyId> tower = standTower(14);
+    run(1.5f);
+    // Eight or more crates on it: the bottom six.
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(world.isFrozen(tower[static_cast<std::size_t>(i)]), i < 6) << "crate " << i;
+    EXPECT_EQ(world.frozenBodyCount(), 6);
+    EXPECT_FALSE(world.isAwake(tower[0]));
+    EXPECT_EQ(world.velocity(tower[0]), (Vec2{0.0f, 0.0f}));
+}
+
+TEST_F(PhysicsWorldTest, AFrozenCrateThawsWhenGameCodeMovesItAndSoDoTheFrozenOnesOnIt)
+{
+    const std::vector<BodyId> tower = standTower(14);
+    run(1.5f);
+    ASSERT_EQ(frozen(tower), 6);
+
+    // The fourth crate is pulled out to the side: it and the two frozen ones
+    // on it thaw, the crates above fall onto the third.
+    world.moveBody(tower[3], {{3.0f, 0.4925f}, 0.0f});
+    EXPECT_FALSE(world.isFrozen(tower[3]));
+    EXPECT_FALSE(world.isFrozen(tower[4]));
+    EXPECT_FALSE(world.isFrozen(tower[5]));
+    EXPECT_TRUE(world.isFrozen(tower[2]));
+    EXPECT_TRUE(world.isAwake(tower[3]));
+    EXPECT_TRUE(world.isAwake(tower[6])) << "the crates above must not hang in the air";
+    run(0.5f);
+    EXPECT_NEAR(world.pose(tower[3]).position.x, 3.0f, 0.01f);
+    EXPECT_NEAR(world.pose(tower[4]).position.y, 0.4925f + 3.0f * 0.985f, 0.05f)
+        << "the crates above the gap came down onto the third";
+}
+
+TEST_F(PhysicsWorldTest, FrozenCratesThawWhenTheTopOfTheTowerFallsBackToThem)
+{
+    const std::vector<BodyId> tower = standTower(16);
+    run(1.5f);
+    ASSERT_EQ(frozen(tower), 8);
+
+    // The top six fall off (game code carries them to the ground beside the tower).
+    for (int i = 10; i < 16; ++i)
+        world.moveBody(tower[static_cast<std::size_t>(i)], {{-3.0f, 0.5f + 1.1f * static_cast<float>(i - 10)}, 0.0f});
+    run(kStep);
+    // Ten left standing: only the two lowest still have eight on them.
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(world.isFrozen(tower[static_cast<std::size_t>(i)]), i < 2) << "crate " << i;
+    run(2.0f);
+    EXPECT_EQ(frozen(tower), 2) << "nothing freezes again while the tower stays as short";
+}
+
+TEST_F(PhysicsWorldTest, FreezingAndThawingSendNoContactEvents)
+{
+    const std::vector<BodyId> tower = standTower(16);
+    run(1.5f);
+    ASSERT_EQ(frozen(tower), 8);
+    // Every pair that touches was reported once, frozen or not.
+    auto begins = beginsByPair();
+    EXPECT_EQ(begins.size(), 16u);
+    for (const auto& [pair, count] : begins)
+        EXPECT_EQ(count, 1) << pair.first << "-" << pair.second;
+
+    // Thaw everything by making the tower short, let the rest settle and
+    // freeze what it can again; then wake it all with a new gravity scale.
+    for (int i = 10; i < 16; ++i)
+        world.moveBody(tower[static_cast<std::size_t>(i)], {{-3.0f, 0.5f + 1.1f * static_cast<float>(i - 10)}, 0.0f});
+    run(2.0f);
+    for (BodyId crate : tower)
+        world.setGravityScale(crate, 3.0f);
+    run(2.0f);
+    for (int i = 10; i < 16; ++i)
+        world.moveBody(tower[static_cast<std::size_t>(i)], {{0.0f, 10.4f + 1.2f * static_cast<float>(i - 10)}, 0.0f});
+    run(4.0f);
+    ASSERT_GT(frozen(tower), 2) << "the tower grew again and froze again";
+
+    begins = beginsByPair();
+    for (int i = 0; i < 10; ++i) {
+        const BodyId lower = i == 0 ? ground : tower[static_cast<std::size_t>(i - 1)];
+        EXPECT_EQ((begins[std::minmax(lower, tower[static_cast<std::size_t>(i)])]), 1) << "crate " << i;
+    }
+}
+
+// Two towers that differ only in freezing see the same contacts begin.
+TEST(PhysicsWorldResting, AFrozenTowerReportsTheContactsAPlainOneDoes)
+{
+    std::map<std::pair<BodyId, BodyId>, int> seen[2];
+    for (int freezing = 0; freezing < 2; ++freezing) {
+        PhysicsSettings settings = withoutResting();
+        settings.freezeDepth = freezing == 1 ? 8 : 0;
+        PhysicsWorld world(settings);
+        world.createBody({BodyType::Static, {{0.0f, -0.5f}, 0.0f}}, {BoxShape{{8.0f, 1.0f}}});
+        // Crates dropped one by one onto the stack, as in play.
+        for (int i = 0; i < 14; ++i) {
+            BodyDef def;
+            def.pose.position = {0.0f, 2.0f + 0.985f * static_cast<float>(i)};
+            BoxShape box;
+            box.size = {0.985f, 0.985f};
+            box.friction = 0.9f;
+            world.createBody(def, {box});
+            for (int s = 0; s < 60; ++s) {
+                world.step(kStep);
+                for (const ContactEvent& e : world.takeEvents())
+                    ++seen[freezing][std::minmax(e.a, e.b)];
+            }
+        }
+        if (freezing == 1) {
+            EXPECT_GT(world.frozenBodyCount(), 0);
+        }
+    }
+    EXPECT_EQ(seen[1], seen[0]);
+}
+
+TEST_F(PhysicsWorldTest, OverhangingCratesOnATallTowerStillFall)
+{
+    const std::vector<BodyId> tower = standTower(14);
+    run(1.5f);
+    ASSERT_EQ(frozen(tower), 6);
+
+    // Three crates stepping out to the right on top, each 0.45 past the one
+    // below: together they hang far past the tower's edge and topple.
+    std::vector<BodyId> overhang;
+    const float top = world.pose(tower.back()).position.y;
+    for (int i = 1; i <= 3; ++i)
+        overhang.push_back(addCrate({0.45f * static_cast<float>(i), top + 0.985f * static_cast<float>(i)}));
+    run(3.0f);
+    for (BodyId crate : overhang)
+        EXPECT_LT(world.pose(crate).position.y, top) << "an overhanging crate stayed up";
+    EXPECT_TRUE(world.isFrozen(tower[0])) << "the buried part stays put";
+}
+
+// ---- a still group sleeps early
+
+TEST_F(PhysicsWorldTest, AStillTowerSleepsAfterATenthOfASecondButNotWhileGameCodeCarriesACrateInIt)
+{
+    const std::vector<BodyId> tower = standTower(4);
+    run(1.0f);
+    ASSERT_FALSE(world.isAwake(tower[3]));
+
+    // Woken, the tower is asleep again in about a tenth of a second.
+    world.setGravityScale(tower[3], 2.0f);
+    run(kStep);
+    ASSERT_TRUE(world.isAwake(tower[0]));
+    int steps = 0;
+    while (world.isAwake(tower[0]) && steps < 60) {
+        run(kStep);
+        ++steps;
+    }
+    EXPECT_GE(steps, 5);
+    EXPECT_LE(steps, 9);
+
+    // A crate that game code holds against the tower keeps it awake.
+    const BodyId held = addCrate({0.985f, 2.5f}, 0.0f);
+    for (int i = 0; i < 60; ++i) {
+        world.moveBody(held, {{0.985f, 2.5f}, 0.0f});
+        run(kStep);
+    }
+    EXPECT_TRUE(world.isAwake(held));
+    EXPECT_TRUE(world.isAwake(tower[2]));
+}
+
+TEST(PhysicsWorldResting, NothingSleepsEarlyWhereSleepingIsOffAndBox2dsOwnHalfSecondStandsWithoutIt)
+{
+    struct Case {
+        bool allowSleeping;
+        float earlySleep;
+        float awakeAfter;  // seconds at rest the crate is still awake after
+    };
+    for (const Case c : {Case{false, 0.1f, 3.0f}, Case{true, 0.0f, 0.4f}}) {
+        PhysicsSettings settings;
+        settings.allowSleeping = c.allowSleeping;
+        settings.earlySleepSeconds = c.earlySleep;
+        PhysicsWorld world(settings);
+        world.createBody({BodyType::Static, {{0.0f, -0.5f}, 0.0f}}, {BoxShape{{8.0f, 1.0f}}});
+        const BodyId crate = world.createBody({BodyType::Dynamic, {{0.0f, 0.4925f}, 0.0f}}, {BoxShape{{0.985f, 0.985f}}});
+        for (int i = 0; i < static_cast<int>(std::lround(c.awakeAfter / kStep)); ++i)
+            world.step(kStep);
+        EXPECT_TRUE(world.isAwake(crate)) << "sleeping " << c.allowSleeping << ", early " << c.earlySleep;
+    }
+}
+
+}  // namespace
+}  // namespace cs
