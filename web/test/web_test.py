@@ -220,6 +220,19 @@ class WebTest:
         self.check("menu appears", self.report().get("scene") == "Mainmenu" and colours > 20,
                    f"{colours} colours on screen, {len(sample)} bytes of screenshot")
 
+        # The canvas as wide as the phone, 9:16, centred, bars above and below;
+        # nothing to scroll.
+        shot = dt.call("Page.captureScreenshot", format="png")
+        with open(os.path.join(self.shots, "page.png"), "wb") as out:
+            out.write(base64.b64decode(shot["data"]))
+        left, top, width, height = self.canvas_rect()
+        page = dt.evaluate("[innerWidth, innerHeight, document.documentElement.scrollHeight,"
+                           " document.documentElement.scrollWidth]")
+        fits = (abs(width - page[0]) < 1 and abs(height - width * 16 / 9) < 1 and abs(left) < 1
+                and abs(top - (page[1] - height) / 2) < 1 and page[2] <= page[1] and page[3] <= page[0])
+        self.check("the canvas fills the phone's width, letterboxed, nothing scrolls", fits,
+                   f"canvas {width:.0f}x{height:.0f} at ({left:.0f},{top:.0f}) in {page[0]}x{page[1]}")
+
         self.tap_object("Canvas/Shop")
         self.wait_report(lambda r: r.get("scene") == "Shop", 10, "Shop opens")
         time.sleep(1.0)
@@ -401,7 +414,7 @@ def main():
             chromium.kill()
         shutil.rmtree(profile, ignore_errors=True)
     print_figures(site, first_frames_ms)
-    print(f"screenshots in {test.shots}: menu.png, level.png, shop.png, endless.png")
+    print(f"screenshots in {test.shots}: page.png (the whole phone screen), menu.png, shop.png, level.png, endless.png")
     print(f"web-test: {test.passed} checks passed")
     return 0
 
