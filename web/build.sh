@@ -26,7 +26,7 @@ cmake --build "$NATIVE" -j "$JOBS" --target game_assets
 bash web/pack-data.sh "$NATIVE/assets" data "$OUT/game"
 
 echo "==> building the game for the web"
-emcmake cmake -S . -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=MinSizeRel \
+emcmake cmake -S . -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=Release \
 	-DCS_WEB_PREFIX="$OUT/prefix" -DCS_WEB_GAME_FILES="$OUT/game" >/dev/null
 cmake --build "$OUT/cmake" -j "$JOBS" --target cratestack_web
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the files the browser build packs into cratestack.data, as small as
 # they can be without changing what the player sees or hears:
-#   data/    the scenes and templates, as they are;
+#   data/    the scenes and templates, without their indentation;
 #   assets/  the generated pictures (optipng: the same pixels, fewer bytes) and
 #            sounds as Ogg Vorbis (the 29-second music loop is 2.5 MB as WAV,
 #            about 0.13 MB as Ogg); SDL_mixer reads clip.ogg for clip.wav;
@@ -23,9 +23,16 @@ mkdir -p "$OUT/data" "$OUT/assets" "$OUT/fonts"
 # newer SRC DST: whether DST is missing or older than SRC.
 newer() { [ ! -e "$2" ] || [ "$1" -nt "$2" ]; }
 
-# The data folder, mirrored (files gone from the source go here too).
+# The data folder, mirrored (files gone from the source go here too), its
+# JSON without the indentation: half the bytes to unpack and parse at start.
 rm -rf "$OUT/data.new"
 cp -r "$DATA" "$OUT/data.new"
+/usr/bin/python3 - "$OUT/data.new" <<'PYTHON'
+import json, pathlib, sys
+for path in pathlib.Path(sys.argv[1]).rglob("*.json"):
+    value = json.loads(path.read_text(encoding="utf-8"))
+    path.write_text(json.dumps(value, ensure_ascii=False, separators=(",", ":")), encoding="utf-8")
+PYTHON
 if ! diff -rq "$OUT/data.new" "$OUT/data" >/dev/null 2>&1; then
 	rm -rf "$OUT/data"
 	mv "$OUT/data.new" "$OUT/data"

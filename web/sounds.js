@@ -37,9 +37,16 @@ var cratestackSounds = {
     view.setUint16(32, channels * 2, true); view.setUint16(34, 16, true);
     text(36, 'data'); view.setUint32(40, frames * channels * 2, true);
     var samples = new Int16Array(bytes, 44);
-    for (var i = 0; i < frames; i++) {
-      samples[2 * i] = Math.max(-1, Math.min(1, left[i])) * 32767;
-      samples[2 * i + 1] = Math.max(-1, Math.min(1, right[i])) * 32767;
+    // Int16Array keeps the low 16 bits: a sample the decoder took past full
+    // scale must be clipped first, or it would wrap round to the other side.
+    function pcm(v) { return v >= 1 ? 32767 : v <= -1 ? -32767 : v * 32767; }
+    if (left === right) {
+      for (var i = 0; i < frames; i++) samples[2 * i] = samples[2 * i + 1] = pcm(left[i]);
+    } else {
+      for (var j = 0; j < frames; j++) {
+        samples[2 * j] = pcm(left[j]);
+        samples[2 * j + 1] = pcm(right[j]);
+      }
     }
     return new Uint8Array(bytes);
   }

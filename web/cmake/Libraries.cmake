@@ -22,6 +22,11 @@ foreach(lib SDL2_image SDL2_mixer SDL2_ttf)
   endif()
 endforeach()
 
+# -O2, not Release's -O3: as quick to start and to run a frame here, and
+# 40 kB less to download (gzipped); -Os would save as much again but starts
+# about a tenth slower.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # The JSON and option parsers report bad input by throwing.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

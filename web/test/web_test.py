@@ -211,10 +211,7 @@ class WebTest:
         # pauses itself when it loses it).
         dt.call("Emulation.setFocusEmulationEnabled", enabled=True)
 
-        # Start-up: a first visit (nothing cached), the CPU 4x slower.
-        dt.call("Emulation.setCPUThrottlingRate", rate=4)
-        self.first_frame_ms = self.open()
-        dt.call("Emulation.setCPUThrottlingRate", rate=1)
+        self.open()
 
         time.sleep(1.0)
         sample = self.screenshot("menu.png")
@@ -326,7 +323,29 @@ class WebTest:
         self.check("every picture, sound and font loads", not missing, "; ".join(missing[:3]))
 
 
-def print_figures(site, first_frame_ms):
+def first_visit_ms(port):
+    """Navigation to first frame on a first visit (a new profile: nothing
+    cached, no service worker), as a phone, the CPU 4x slower."""
+    profile = tempfile.mkdtemp(prefix="cratestack-web-test-")
+    chromium, devtools_port = start_chromium(profile)
+    try:
+        dt = page_session(devtools_port)
+        dt.call("Page.enable")
+        dt.call("Emulation.setDeviceMetricsOverride", **PHONE)
+        dt.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        dt.call("Emulation.setCPUThrottlingRate", rate=4)
+        dt.call("Page.navigate", url=f"http://127.0.0.1:{port}/index.html")
+        ms = dt.wait_for("typeof cratestackTab !== 'undefined' && cratestackTab.firstFrameMs >= 0 "
+                         "&& cratestackTab.firstFrameMs", 30, "the game's first frame")
+        dt.close()
+        return ms
+    finally:
+        chromium.terminate()
+        chromium.wait(10)
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def print_figures(site, first_frames_ms):
     total_raw = total_gzip = 0
     print("web build sizes (gzip -9, as a compressing server sends them):")
     for name in SITE_FILES:
@@ -341,10 +360,11 @@ def print_figures(site, first_frame_ms):
                "within the target" if mb <= SIZE_TARGET_MB else "OVER the target")
     print(f"  {'total':22} {total_raw / 1e6:6.3f} MB  gzip {mb:6.3f} MB  "
           f"(target {SIZE_TARGET_MB} MB, stretch {SIZE_STRETCH_MB} MB: {verdict})")
-    if first_frame_ms is not None:
-        verdict = "within" if first_frame_ms <= FIRST_FRAME_TARGET_MS else "OVER"
-        print(f"first frame after navigation, first visit, CPU throttled 4x: {first_frame_ms:.0f} ms "
-              f"(target {FIRST_FRAME_TARGET_MS} ms: {verdict})")
+    median = sorted(first_frames_ms)[len(first_frames_ms) // 2]
+    verdict = "within" if median <= FIRST_FRAME_TARGET_MS else "OVER"
+    runs = ", ".join(f"{ms:.0f}" for ms in first_frames_ms)
+    print(f"first frame after navigation, first visit, CPU throttled 4x: {median:.0f} ms, the median of "
+          f"{runs} (target {FIRST_FRAME_TARGET_MS} ms: {verdict})")
 
 
 def main():
@@ -354,11 +374,16 @@ def main():
         print(f"web-test: FAILED: no web build in {site} (missing {', '.join(missing)}); run make web")
         return 1
     server = start_server(site)
+    # Start-up first, alone on a quiet server: three first visits.
+    try:
+        first_frames_ms = [first_visit_ms(server.server_address[1]) for _ in range(3)]
+    except (CheckFailed, TimeoutError, RuntimeError) as failure:
+        print(f"web-test: FAILED: the first visit: {failure}")
+        return 1
     profile = tempfile.mkdtemp(prefix="cratestack-web-test-")
     chromium, port = start_chromium(profile)
     test = WebTest(site, page_session(port))
     test.server = server
-    test.first_frame_ms = None
     try:
         test.run(server.server_address[1])
     except (CheckFailed, TimeoutError, RuntimeError) as failure:
@@ -375,7 +400,7 @@ def main():
         except subprocess.TimeoutExpired:
             chromium.kill()
         shutil.rmtree(profile, ignore_errors=True)
-    print_figures(site, test.first_frame_ms)
+    print_figures(site, first_frames_ms)
     print(f"screenshots in {test.shots}: menu.png, level.png, shop.png, endless.png")
     print(f"web-test: {test.passed} checks passed")
     return 0
