@@ -176,6 +176,35 @@ TEST_F(PhysicsWorldTest, FrozenCratesThawWhenTheTopOfTheTowerFallsBackToThem)
     EXPECT_EQ(frozen(tower), 2) << "nothing freezes again while the tower stays as short";
 }
 
+// Frozen crates are static, and Box2D sees nothing between two static
+// bodies: a frozen crate must not hang in the air or hide from a trigger.
+TEST_F(PhysicsWorldTest, AFrozenCrateThawsWhenWhatItRestsOnGoesOrATriggerIsMovedOntoIt)
+{
+    const std::vector<BodyId> tower = standTower(14);
+    run(1.5f);
+    ASSERT_EQ(frozen(tower), 6);
+
+    world.destroyBody(tower[2]);
+    EXPECT_FALSE(world.isFrozen(tower[3])) << "it rested on the destroyed crate";
+    run(2.0f);
+    EXPECT_NEAR(world.pose(tower[3]).position.y, 0.4925f + 2.0f * 0.985f, 0.05f) << "it came down onto the second";
+    std::vector<BodyId> left = tower;
+    left.erase(left.begin() + 2);
+    EXPECT_EQ(frozen(left), 5) << "thirteen crates at rest again: the bottom five have eight on them";
+
+    BoxShape area;
+    area.size = {3.0f, 0.5f};
+    area.isSensor = true;
+    const BodyId marker = world.createBody({BodyType::Static, {{0.0f, 30.0f}, 0.0f}}, {area});
+    events.clear();
+    world.moveBody(marker, {{0.0f, 0.4925f}, 0.0f});
+    run(kStep);
+    EXPECT_FALSE(world.isFrozen(tower[0]));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(std::minmax(events[0].a, events[0].b), std::minmax(marker, tower[0]));
+    EXPECT_TRUE(events[0].trigger);
+}
+
 TEST_F(PhysicsWorldTest, FreezingAndThawingSendNoContactEvents)
 {
     const std::vector<BodyId> tower = standTower(16);
