@@ -41,6 +41,28 @@ SITE_FILES = ["index.html", "cratestack.js", "cratestack.wasm", "cratestack.data
               "manifest.webmanifest", "icon.svg"]
 
 
+# The page's IndexedDB copy of its save folder, as emscripten's IDBFS keeps
+# it: one database named after the folder, one record per file.
+SAVES_DB = """new Promise((ok, fail) => { const r = indexedDB.open('/libsdl/cratestack');
+                r.onsuccess = () => ok(r.result); r.onerror = () => fail(r.error); })"""
+BREAK_THE_SAVE = f"""(async () => {{
+    const db = await {SAVES_DB};
+    const tx = db.transaction(['FILE_DATA'], 'readwrite');
+    tx.objectStore('FILE_DATA').put({{ timestamp: new Date(), mode: 0o100666,
+        contents: new TextEncoder().encode('these are not the saved coins you are looking for') }},
+        '/libsdl/cratestack/settings.db');
+    await new Promise((ok, fail) => {{ tx.oncomplete = ok; tx.onerror = () => fail(tx.error); }});
+    db.close();
+    return true; }})()"""
+LIST_SAVES = f"""(async () => {{
+    const db = await {SAVES_DB};
+    const keys = await new Promise((ok, fail) => {{
+        const r = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+        r.onsuccess = () => ok(r.result); r.onerror = () => fail(r.error); }});
+    db.close();
+    return keys.map((k) => k.split('/').pop()); }})()"""
+
+
 class CheckFailed(Exception):
     pass
 
@@ -324,6 +346,18 @@ class WebTest:
         end = self.report()
         dt.call("Emulation.setCPUThrottlingRate", rate=1)
         self.screenshot("endless.png")
+
+        # A save that is not a database (here written straight into IndexedDB,
+        # where the page keeps it) is moved aside, and the game starts afresh.
+        dt.evaluate(BREAK_THE_SAVE, await_promise=True)
+        self.open()
+        fresh = self.report()
+        dt.wait_for("!cratestackSaves.copying && cratestackSaves.look() === cratestackSaves.lastSeen", 5,
+                    "the save folder copied to IndexedDB")
+        saves = dt.evaluate(LIST_SAVES, await_promise=True)
+        aside = [name for name in saves if name.startswith("settings.db.")]
+        self.check("a broken save is moved aside and the game starts", fresh.get("scene") == "Mainmenu"
+                   and fresh.get("total_coins") == 0 and bool(aside), f"kept as {', '.join(aside) or 'nothing'}; IndexedDB holds {', '.join(saves)}; balance {fresh.get('total_coins')}")
         print(f"  Endless with the bot, CPU throttled 4x: {self.fps:.1f} fps", flush=True)
         self.check("bot plays Endless at 60 fps with the CPU throttled 4x",
                    self.fps >= FPS_NEEDED and end.get("scene") == "Endless" and end.get("frames", 0) > start.get("frames", 0)
