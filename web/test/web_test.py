@@ -108,10 +108,13 @@ def start_chromium(profile):
 
 
 def page_session(port):
+    """A session with the browser's one tab."""
     with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as reply:
         targets = json.load(reply)
     page = next(t for t in targets if t["type"] == "page")
-    return DevTools(page["webSocketDebuggerUrl"])
+    session = DevTools(page["webSocketDebuggerUrl"])
+    session.target_id = page["id"]
+    return session
 
 
 class WebTest:
@@ -221,8 +224,7 @@ class WebTest:
 
     # ------------------------------------------------------------ checks
 
-    def run(self, port):
-        self.base = f"http://127.0.0.1:{port}/index.html"
+    def set_up_tab(self):
         dt = self.dt
         dt.call("Page.enable")
         dt.call("Runtime.enable")
@@ -233,6 +235,20 @@ class WebTest:
         # pauses itself when it loses it).
         dt.call("Emulation.setFocusEmulationEnabled", enabled=True)
 
+    def replace_tab(self):
+        """Closes the game's tab at once and opens a new, empty one."""
+        old = self.dt
+        new_id = old.call("Target.createTarget", url="about:blank")["targetId"]
+        old.call("Target.closeTarget", targetId=old.target_id)
+        old.close()
+        self.dt = DevTools(f"ws://127.0.0.1:{self.devtools_port}/devtools/page/{new_id}")
+        self.dt.target_id = new_id
+        self.set_up_tab()
+
+    def run(self, port):
+        self.base = f"http://127.0.0.1:{port}/index.html"
+        self.set_up_tab()
+        dt = self.dt
         self.open()
 
         time.sleep(1.0)
@@ -302,10 +318,16 @@ class WebTest:
             self.check("two fingers drop one crate and do not zoom", now == made + 1 and scale == 1,
                        f"{now - made} crates dropped, page scale {scale}")
 
-        # Every write reached IndexedDB within a frame or two.
+        # Coins earned a second before the tab closes are kept: the tab is
+        # closed without waiting for anything, and the game opened in a new one.
         balance = self.report().get("total_coins", 0)
-        dt.wait_for("cratestackSaves.copies > 0 && !cratestackSaves.copying && "
-                    "cratestackSaves.look() === cratestackSaves.lastSeen", 5, "saves copied to IndexedDB")
+        time.sleep(1.0)
+        self.replace_tab()
+        dt = self.dt
+        self.open()
+        kept = self.report().get("total_coins")
+        self.check("coins earned a second before the tab closed are kept", kept == balance and balance > 0,
+                   f"{kept} of {balance} coins")
         self.reload()
         kept = self.report().get("total_coins")
         self.check("balance kept after a reload", kept == balance, f"{kept} coins")
@@ -431,6 +453,7 @@ def main():
     chromium, port = start_chromium(profile)
     test = WebTest(site, page_session(port))
     test.server = server
+    test.devtools_port = port
     try:
         test.run(server.server_address[1])
     except (CheckFailed, TimeoutError, RuntimeError) as failure:
