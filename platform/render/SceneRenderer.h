@@ -9,6 +9,7 @@
 #include "platform/base/Canvas.h"
 #include "platform/base/Log.h"
 #include "platform/base/Vec3.h"
+#include "platform/render/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -21,14 +22,14 @@ class Image;
 class Button;
 class Camera;
 class Text;
-class GameObject;
 
 // Draws the live scene of a runtime into an SDL renderer whose logical size is
 // the portrait reference canvas (Canvas.h): the camera's background, the world sprites
 // through the camera, then the screen-space UI, then any overlays.
 //
 // Pictures and rendered texts are cached per renderer. A picture that is
-// missing draws as a rectangle in its colour.
+// missing draws as a rectangle in its colour. What to draw is kept between
+// draws too (DrawList), so a steady frame's draw allocates nothing.
 class SceneRenderer {
 public:
     // Drawn after the UI with the helpers below (ad screens, debug readouts).
@@ -68,10 +69,10 @@ private:
     void clear(Color background, bool backdropCovers);
     bool backdropCovers(const Camera& camera);
     bool letterboxed() const;
-    void drawSprites(Runtime& runtime);
+    void drawSprites(const Camera& camera);
     void drawSprite(const Sprite& sprite, Vec2 viewCentre, float pixelsPerUnit);
-    void drawUi(Runtime& runtime);
-    void drawUiElement(const GameObject& object);
+    void drawUi();
+    void drawUiPiece(const DrawList::UiPiece& piece);
     void drawButton(const Button& button, Vec3 centre);
     // A texture (or a plain rectangle when null) over a canvas box, rotated
     // clockwise by degrees about its centre and tinted.
@@ -97,6 +98,7 @@ private:
     std::string assetsDir_;
     Log& log_;
     std::unique_ptr<Resources> res_;
+    DrawList drawList_;
     std::vector<Overlay> overlays_;
     bool fingerprinting_ = false;
     std::uint64_t fingerprint_ = 0;
