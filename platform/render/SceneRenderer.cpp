@@ -146,7 +146,7 @@ void prepareForBlending(SDL_Texture* texture)
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
 }
 
-int wrappedAlign(const std::string& align)
+int wrappedAlign(std::string_view align)
 {
     if (align == "left")
         return TTF_WRAPPED_ALIGN_LEFT;
@@ -168,7 +168,7 @@ struct SceneRenderer::Picture {
 // Everything SDL owns on behalf of one renderer.
 struct SceneRenderer::Resources {
     SDL_Texture* white = nullptr;  // 1x1, tinted and stretched for plain rectangles
-    std::map<std::string, Picture> pictures;
+    std::map<std::string, Picture, std::less<>> pictures;
     std::map<ScaledKey, ScaledPicture, ScaledOrder> scaled;
     bool software = false;  // the renderer stretches on the CPU, once per draw
     std::map<TextKey, RenderedText, TextOrder> texts;
@@ -308,7 +308,7 @@ void SceneRenderer::noteBytes(const void* bytes, std::size_t size)
         fingerprint_ = (fingerprint_ ^ b[i]) * kFnvPrime;
 }
 
-void SceneRenderer::noteText(const std::string& text)
+void SceneRenderer::noteText(std::string_view text)
 {
     const std::size_t size = text.size();
     noteBytes(&size, sizeof size);
@@ -465,12 +465,12 @@ void SceneRenderer::drawRect(float x, float y, float w, float h, Color color)
     drawTexture(nullptr, x, y, w, h, 0.0, color);
 }
 
-void SceneRenderer::drawPicture(const std::string& name, float x, float y, float w, float h, Color tint)
+void SceneRenderer::drawPicture(std::string_view name, float x, float y, float w, float h, Color tint)
 {
     drawPictureTurned(name, x, y, w, h, 0.0, tint);
 }
 
-void SceneRenderer::drawPictureTurned(const std::string& name, float x, float y, float w, float h, double degrees,
+void SceneRenderer::drawPictureTurned(std::string_view name, float x, float y, float w, float h, double degrees,
                                       Color tint)
 {
     if (fingerprinting_) {
@@ -494,7 +494,7 @@ void SceneRenderer::drawPictureTurned(const std::string& name, float x, float y,
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
-SDL_Texture* SceneRenderer::scaledPicture(const std::string& name, const Picture& loaded, float w, float h)
+SDL_Texture* SceneRenderer::scaledPicture(std::string_view name, const Picture& loaded, float w, float h)
 {
     if (!res_->software || loaded.pixels == nullptr)
         return loaded.texture;
@@ -509,7 +509,7 @@ SDL_Texture* SceneRenderer::scaledPicture(const std::string& name, const Picture
     const ScaledLook look{name, outW, outH};
     auto found = res_->scaled.find(look);
     if (found == res_->scaled.end())
-        found = res_->scaled.emplace(ScaledKey{name, outW, outH}, ScaledPicture{}).first;
+        found = res_->scaled.emplace(ScaledKey{std::string(name), outW, outH}, ScaledPicture{}).first;
     ScaledPicture& copy = found->second;
     copy.lastUsed = res_->frame;
     if (copy.texture != nullptr)
@@ -526,8 +526,8 @@ SDL_Texture* SceneRenderer::scaledPicture(const std::string& name, const Picture
     return copy.texture;
 }
 
-void SceneRenderer::drawText(const std::string& text, float x, float y, float w, float h, int fontSize,
-                             Color color, bool bold, const std::string& align)
+void SceneRenderer::drawText(std::string_view text, float x, float y, float w, float h, int fontSize,
+                             Color color, bool bold, std::string_view align)
 {
     if (text.empty() || fontSize <= 0 || color.a == 0)
         return;
@@ -544,9 +544,9 @@ void SceneRenderer::drawText(const std::string& text, float x, float y, float w,
     const float scale = std::max(0.01f, std::min(scaleX, scaleY));
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
 
-    const bool multiLine = text.find('\n') != std::string::npos;
+    const bool multiLine = text.find('\n') != std::string_view::npos;
     RenderedText& rendered =
-        res_->renderedText(renderer_, TextLook{text, pixelSize, bold, color, multiLine ? std::string_view(align) : ""}, log_);
+        res_->renderedText(renderer_, TextLook{text, pixelSize, bold, color, multiLine ? align : ""}, log_);
     if (rendered.texture == nullptr)
         return;
 
@@ -588,12 +588,13 @@ void SceneRenderer::drawTexture(SDL_Texture* texture, float x, float y, float w,
         SDL_RenderCopyExF(renderer_, source, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
 }
 
-const SceneRenderer::Picture& SceneRenderer::picture(const std::string& name)
+const SceneRenderer::Picture& SceneRenderer::picture(std::string_view name)
 {
     if (auto found = res_->pictures.find(name); found != res_->pictures.end())
         return found->second;
-    Picture& loaded = res_->pictures[name];
-    const std::string path = assetsDir_ + "/" + name;
+    const std::string owned(name);
+    Picture& loaded = res_->pictures[owned];
+    const std::string path = assetsDir_ + "/" + owned;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
         loaded.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         loaded.opaque = everyPixelOpaque(surface);
@@ -605,7 +606,7 @@ const SceneRenderer::Picture& SceneRenderer::picture(const std::string& name)
     if (loaded.texture != nullptr)
         prepareForBlending(loaded.texture);
     else
-        log_.warning("picture " + name + " not loaded (" + SDL_GetError() + "); drawing its rectangle");
+        log_.warning("picture " + owned + " not loaded (" + SDL_GetError() + "); drawing its rectangle");
     return loaded;
 }
 

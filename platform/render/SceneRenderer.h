@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Canvas.h"
@@ -54,12 +55,12 @@ public:
     // Helpers on canvas pixels: (x, y) is the top-left corner, y down.
     void drawRect(float x, float y, float w, float h, Color color);
     // Stretches the picture over the box, tinted; a missing picture draws the rectangle.
-    void drawPicture(const std::string& picture, float x, float y, float w, float h,
+    void drawPicture(std::string_view picture, float x, float y, float w, float h,
                      Color tint = Color{});
     // One line (or lines split at '\n') inside the box, vertically centred,
     // align "left", "center" or "right"; shrunk to fit when too wide.
-    void drawText(const std::string& text, float x, float y, float w, float h, int fontSize,
-                  Color color, bool bold = true, const std::string& align = "center");
+    void drawText(std::string_view text, float x, float y, float w, float h, int fontSize,
+                  Color color, bool bold = true, std::string_view align = "center");
 
 private:
     struct Picture;
@@ -78,12 +79,12 @@ private:
     // clockwise by degrees about its centre and tinted.
     void drawTexture(SDL_Texture* texture, float x, float y, float w, float h, double degrees,
                      Color tint);
-    void drawPictureTurned(const std::string& name, float x, float y, float w, float h, double degrees,
+    void drawPictureTurned(std::string_view name, float x, float y, float w, float h, double degrees,
                            Color tint);
     // The picture stretched to w x h canvas units, when the renderer would
     // otherwise stretch it on every draw; else the picture itself.
-    SDL_Texture* scaledPicture(const std::string& name, const Picture& loaded, float w, float h);
-    const Picture& picture(const std::string& name);
+    SDL_Texture* scaledPicture(std::string_view name, const Picture& loaded, float w, float h);
+    const Picture& picture(std::string_view name);
     void forgetUnusedTexts();
     void forgetUnusedScaledPictures();
 
@@ -92,7 +93,7 @@ private:
     template <class... Values>
     void note(char what, const Values&... values);
     void noteBytes(const void* bytes, std::size_t size);
-    void noteText(const std::string& text);
+    void noteText(std::string_view text);
 
     SDL_Renderer* renderer_;
     std::string assetsDir_;

@@ -189,6 +189,19 @@ TEST_F(RenderAllocations, ADrawOfAnUnchangedSceneAllocatesNothing)
         EXPECT_EQ(allocationsOfOneDraw(), 0) << "draw " << draw;
 }
 
+TEST_F(RenderAllocations, SoDoOverlaysThatDrawWordsAndPicturesGivenAsLiterals)
+{
+    scene->addOverlay([](cs::SceneRenderer& r) {
+        r.drawRect(0.0f, 0.0f, 540.0f, 90.0f, Color{30, 30, 60, 255});
+        r.drawPicture("crate.png", 10.0f, 10.0f, 70.0f, 70.0f);
+        r.drawText("A banner longer than any short string", 90.0f, 10.0f, 400.0f, 70.0f, 28, Color{}, true, "left");
+        r.drawText(std::to_string(42), 490.0f, 10.0f, 40.0f, 70.0f, 28, Color{});
+    });
+    scene->draw(rt);
+    SDL_RenderFlush(renderer);
+    EXPECT_EQ(allocationsOfOneDraw(), 0);
+}
+
 TEST_F(RenderAllocations, SoDoesItsFingerprint)
 {
     scene->fingerprint(rt);
