@@ -235,14 +235,18 @@ class WebTest:
         # pauses itself when it loses it).
         dt.call("Emulation.setFocusEmulationEnabled", enabled=True)
 
-    def replace_tab(self):
-        """Closes the game's tab at once and opens a new, empty one."""
-        old = self.dt
-        new_id = old.call("Target.createTarget", url="about:blank")["targetId"]
-        old.call("Target.closeTarget", targetId=old.target_id)
-        old.close()
-        self.dt = DevTools(f"ws://127.0.0.1:{self.devtools_port}/devtools/page/{new_id}")
-        self.dt.target_id = new_id
+    def new_tab(self, url="about:blank"):
+        """A session with a new tab (the game's own stays open)."""
+        tab_id = self.dt.call("Target.createTarget", url=url)["targetId"]
+        tab = DevTools(f"ws://127.0.0.1:{self.devtools_port}/devtools/page/{tab_id}")
+        tab.target_id = tab_id
+        return tab
+
+    def close_tab_for(self, tab):
+        """Closes the game's tab at once; the test goes on in `tab`."""
+        self.dt.call("Target.closeTarget", targetId=self.dt.target_id)
+        self.dt.close()
+        self.dt = tab
         self.set_up_tab()
 
     def run(self, port):
@@ -322,12 +326,26 @@ class WebTest:
         # closed without waiting for anything, and the game opened in a new one.
         balance = self.report().get("total_coins", 0)
         time.sleep(1.0)
-        self.replace_tab()
+        self.close_tab_for(self.new_tab())
         dt = self.dt
         self.open()
         kept = self.report().get("total_coins")
         self.check("coins earned a second before the tab closed are kept", kept == balance and balance > 0,
                    f"{kept} of {balance} coins")
+
+        # A second tab waits, saying why, while the first plays; it starts,
+        # with the same balance, once the first is closed.
+        second = self.new_tab(self.base)
+        time.sleep(3.0)
+        status = second.evaluate("document.getElementById('status').textContent")
+        frames = second.evaluate("typeof cratestackTab === 'undefined' ? 0 : cratestackTab.frames")
+        self.close_tab_for(second)
+        dt = self.dt
+        self.wait_first_frame(20)
+        kept = self.report().get("total_coins")
+        self.check("a second tab waits for the first, then starts",
+                   frames == 0 and "another tab" in status and kept == balance,
+                   f"waited with '{status}', then {kept} coins")
         self.reload()
         kept = self.report().get("total_coins")
         self.check("balance kept after a reload", kept == balance, f"{kept} coins")
@@ -371,8 +389,13 @@ class WebTest:
 
         # A save that is not a database (here written straight into IndexedDB,
         # where the page keeps it) is moved aside, and the game starts afresh.
-        dt.evaluate(BREAK_THE_SAVE, await_promise=True)
+        # On the menu, which saves nothing, once its copies are done: no later
+        # copy of the game's own can undo the damage.
         self.open()
+        dt.wait_for("!cratestackSaves.copying && cratestackSaves.look() === cratestackSaves.lastSeen", 5,
+                    "the save folder copied to IndexedDB")
+        dt.evaluate(BREAK_THE_SAVE, await_promise=True)
+        self.reload()
         fresh = self.report()
         dt.wait_for("!cratestackSaves.copying && cratestackSaves.look() === cratestackSaves.lastSeen", 5,
                     "the save folder copied to IndexedDB")
