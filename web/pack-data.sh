@@ -61,6 +61,17 @@ for wav in "$ASSETS"/*.wav; do
 	fi
 done
 
+# Anything else the generator makes goes as it is; what it no longer makes goes.
+for file in "$ASSETS"/*; do
+	case "$file" in *.png | *.wav | */.stamp) continue ;; esac
+	out="$OUT/assets/$(basename "$file")"
+	if newer "$file" "$out"; then cp "$file" "$out"; fi
+done
+for out in "$OUT"/assets/*; do
+	name=$(basename "$out")
+	[ -e "$ASSETS/$name" ] || [ -e "$ASSETS/${name%.ogg}.wav" ] || rm -f "$out"
+done
+
 # The letters to keep: printable ASCII, and every other character in the
 # game's data (its strings, "\u25b6" escapes read as the letter) and in its
 # code's string literals, so a name or symbol added later is kept too.

@@ -15,6 +15,9 @@ var cratestackSaves = {
   copying: false,
   again: false,
   copies: 0,      // finished copies, for the browser test
+  // Until the folder has been read from IndexedDB it is empty here, and a
+  // copy back would wipe the player's save.
+  loaded: false,
 
   // Names, sizes and change times of the folder's files: cheap to read from
   // the in-memory file system, and different after any write or rename.
@@ -27,6 +30,7 @@ var cratestackSaves = {
   },
 
   copyToIndexedDb: function() {
+    if (!cratestackSaves.loaded) return;
     if (cratestackSaves.copying) {
       cratestackSaves.again = true;
       return;
@@ -49,17 +53,40 @@ var cratestackSaves = {
   }
 };
 
+// One game at a time: two tabs would each keep a copy of the save in memory
+// and overwrite each other's coins in IndexedDB. As the desktop game refuses
+// a second copy on its folder, a second tab waits (saying why) until the
+// first one is closed, and only then reads the save. The browser drops the
+// lock with the tab. A browser without Web Locks goes on unguarded.
+cratestackSaves.oneTabAtATime = function(then) {
+  if (!navigator.locks) return then();
+  var granted = false;
+  var waiting = setTimeout(function() {
+    if (!granted && Module['onWaiting']) Module['onWaiting']('Crate Stack is open in another tab. Close it to play here.');
+  }, 1500);
+  navigator.locks.request('cratestack-saves', function() {
+    granted = true;
+    clearTimeout(waiting);
+    if (Module['onWaiting']) Module['onWaiting']('');
+    then();
+    return new Promise(function() {});  // held as long as the page lives
+  });
+};
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   FS.mkdirTree(cratestackSaves.folder);
   FS.mount(IDBFS, {}, cratestackSaves.folder);
   addRunDependency('cratestack-saves');
-  FS.syncfs(true, function(err) {
-    // Without IndexedDB (a private window that refuses it) the game still
-    // runs; its progress lasts until the tab closes.
-    if (err) console.warn('cratestack: saved progress not loaded from IndexedDB: ' + err);
-    cratestackSaves.lastSeen = cratestackSaves.look();
-    removeRunDependency('cratestack-saves');
+  cratestackSaves.oneTabAtATime(function() {
+    FS.syncfs(true, function(err) {
+      // Without IndexedDB (a private window that refuses it) the game still
+      // runs; its progress lasts until the tab closes.
+      if (err) console.warn('cratestack: saved progress not loaded from IndexedDB: ' + err);
+      else cratestackSaves.loaded = true;
+      cratestackSaves.lastSeen = cratestackSaves.look();
+      removeRunDependency('cratestack-saves');
+    });
   });
 });
 

@@ -8,6 +8,10 @@ if(NOT CS_WEB_GAME_FILES)
   message(FATAL_ERROR "the web build needs -DCS_WEB_GAME_FILES=<folder made by web/pack-data.sh>")
 endif()
 
+# The command line (CLI11's templates, a tenth of all the code) runs once, at
+# start: compiled for size, it is 0.02 MB less to download (gzipped).
+set_source_files_properties(app/Options.cpp PROPERTIES COMPILE_OPTIONS -Os)
+
 add_executable(cratestack_web web/WebMain.cpp)
 set_target_properties(cratestack_web PROPERTIES OUTPUT_NAME cratestack SUFFIX ".js")
 target_compile_options(cratestack_web PRIVATE ${CS_WARNINGS})

@@ -41,6 +41,28 @@ SITE_FILES = ["index.html", "cratestack.js", "cratestack.wasm", "cratestack.data
               "manifest.webmanifest", "icon.svg"]
 
 
+# The page's IndexedDB copy of its save folder, as emscripten's IDBFS keeps
+# it: one database named after the folder, one record per file.
+SAVES_DB = """new Promise((ok, fail) => { const r = indexedDB.open('/libsdl/cratestack');
+                r.onsuccess = () => ok(r.result); r.onerror = () => fail(r.error); })"""
+BREAK_THE_SAVE = f"""(async () => {{
+    const db = await {SAVES_DB};
+    const tx = db.transaction(['FILE_DATA'], 'readwrite');
+    tx.objectStore('FILE_DATA').put({{ timestamp: new Date(), mode: 0o100666,
+        contents: new TextEncoder().encode('these are not the saved coins you are looking for') }},
+        '/libsdl/cratestack/settings.db');
+    await new Promise((ok, fail) => {{ tx.oncomplete = ok; tx.onerror = () => fail(tx.error); }});
+    db.close();
+    return true; }})()"""
+LIST_SAVES = f"""(async () => {{
+    const db = await {SAVES_DB};
+    const keys = await new Promise((ok, fail) => {{
+        const r = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+        r.onsuccess = () => ok(r.result); r.onerror = () => fail(r.error); }});
+    db.close();
+    return keys.map((k) => k.split('/').pop()); }})()"""
+
+
 class CheckFailed(Exception):
     pass
 
@@ -86,10 +108,13 @@ def start_chromium(profile):
 
 
 def page_session(port):
+    """A session with the browser's one tab."""
     with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as reply:
         targets = json.load(reply)
     page = next(t for t in targets if t["type"] == "page")
-    return DevTools(page["webSocketDebuggerUrl"])
+    session = DevTools(page["webSocketDebuggerUrl"])
+    session.target_id = page["id"]
+    return session
 
 
 class WebTest:
@@ -199,8 +224,7 @@ class WebTest:
 
     # ------------------------------------------------------------ checks
 
-    def run(self, port):
-        self.base = f"http://127.0.0.1:{port}/index.html"
+    def set_up_tab(self):
         dt = self.dt
         dt.call("Page.enable")
         dt.call("Runtime.enable")
@@ -211,6 +235,24 @@ class WebTest:
         # pauses itself when it loses it).
         dt.call("Emulation.setFocusEmulationEnabled", enabled=True)
 
+    def new_tab(self, url="about:blank"):
+        """A session with a new tab (the game's own stays open)."""
+        tab_id = self.dt.call("Target.createTarget", url=url)["targetId"]
+        tab = DevTools(f"ws://127.0.0.1:{self.devtools_port}/devtools/page/{tab_id}")
+        tab.target_id = tab_id
+        return tab
+
+    def close_tab_for(self, tab):
+        """Closes the game's tab at once; the test goes on in `tab`."""
+        self.dt.call("Target.closeTarget", targetId=self.dt.target_id)
+        self.dt.close()
+        self.dt = tab
+        self.set_up_tab()
+
+    def run(self, port):
+        self.base = f"http://127.0.0.1:{port}/index.html"
+        self.set_up_tab()
+        dt = self.dt
         self.open()
 
         time.sleep(1.0)
@@ -280,10 +322,30 @@ class WebTest:
             self.check("two fingers drop one crate and do not zoom", now == made + 1 and scale == 1,
                        f"{now - made} crates dropped, page scale {scale}")
 
-        # Every write reached IndexedDB within a frame or two.
+        # Coins earned a second before the tab closes are kept: the tab is
+        # closed without waiting for anything, and the game opened in a new one.
         balance = self.report().get("total_coins", 0)
-        dt.wait_for("cratestackSaves.copies > 0 && !cratestackSaves.copying && "
-                    "cratestackSaves.look() === cratestackSaves.lastSeen", 5, "saves copied to IndexedDB")
+        time.sleep(1.0)
+        self.close_tab_for(self.new_tab())
+        dt = self.dt
+        self.open()
+        kept = self.report().get("total_coins")
+        self.check("coins earned a second before the tab closed are kept", kept == balance and balance > 0,
+                   f"{kept} of {balance} coins")
+
+        # A second tab waits, saying why, while the first plays; it starts,
+        # with the same balance, once the first is closed.
+        second = self.new_tab(self.base)
+        time.sleep(3.0)
+        status = second.evaluate("document.getElementById('status').textContent")
+        frames = second.evaluate("typeof cratestackTab === 'undefined' ? 0 : cratestackTab.frames")
+        self.close_tab_for(second)
+        dt = self.dt
+        self.wait_first_frame(20)
+        kept = self.report().get("total_coins")
+        self.check("a second tab waits for the first, then starts",
+                   frames == 0 and "another tab" in status and kept == balance,
+                   f"waited with '{status}', then {kept} coins")
         self.reload()
         kept = self.report().get("total_coins")
         self.check("balance kept after a reload", kept == balance, f"{kept} coins")
@@ -324,6 +386,23 @@ class WebTest:
         end = self.report()
         dt.call("Emulation.setCPUThrottlingRate", rate=1)
         self.screenshot("endless.png")
+
+        # A save that is not a database (here written straight into IndexedDB,
+        # where the page keeps it) is moved aside, and the game starts afresh.
+        # On the menu, which saves nothing, once its copies are done: no later
+        # copy of the game's own can undo the damage.
+        self.open()
+        dt.wait_for("!cratestackSaves.copying && cratestackSaves.look() === cratestackSaves.lastSeen", 5,
+                    "the save folder copied to IndexedDB")
+        dt.evaluate(BREAK_THE_SAVE, await_promise=True)
+        self.reload()
+        fresh = self.report()
+        dt.wait_for("!cratestackSaves.copying && cratestackSaves.look() === cratestackSaves.lastSeen", 5,
+                    "the save folder copied to IndexedDB")
+        saves = dt.evaluate(LIST_SAVES, await_promise=True)
+        aside = [name for name in saves if name.startswith("settings.db.")]
+        self.check("a broken save is moved aside and the game starts", fresh.get("scene") == "Mainmenu"
+                   and fresh.get("total_coins") == 0 and bool(aside), f"kept as {', '.join(aside) or 'nothing'}; IndexedDB holds {', '.join(saves)}; balance {fresh.get('total_coins')}")
         print(f"  Endless with the bot, CPU throttled 4x: {self.fps:.1f} fps", flush=True)
         self.check("bot plays Endless at 60 fps with the CPU throttled 4x",
                    self.fps >= FPS_NEEDED and end.get("scene") == "Endless" and end.get("frames", 0) > start.get("frames", 0)
@@ -397,6 +476,7 @@ def main():
     chromium, port = start_chromium(profile)
     test = WebTest(site, page_session(port))
     test.server = server
+    test.devtools_port = port
     try:
         test.run(server.server_address[1])
     except (CheckFailed, TimeoutError, RuntimeError) as failure:
