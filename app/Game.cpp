@@ -387,14 +387,17 @@ std::string Game::report()
     const char* result = GameManager::gameover ? "gameover" : GameManager::LevelCompleted ? "complete" : "running";
     const GameManager* manager = GameManager::instan.get();
     // Crates of the scene now: every one made, and those that have landed
-    // (their landing call has run and they were not lost on the way).
+    // (their landing call has run and they were not lost on the way). Only
+    // objects tagged "Box" are crates: the bonus round's golden crate carries
+    // a crate's script but is ground to the others.
     int crates = 0;
     int landed = 0;
     runtime_.forEachLive([&](GameObject& o) {
-        if (const auto* box = o.get<BoxScript>()) {
-            ++crates;
-            landed += box->ignoresContacts() && box->ignoresTriggers() && !box->isLost() ? 1 : 0;
-        }
+        const auto* box = o.get<BoxScript>();
+        if (box == nullptr || o.tag() != "Box")
+            return;
+        ++crates;
+        landed += box->ignoresContacts() && box->ignoresTriggers() && !box->isLost() && !box->isHeld() ? 1 : 0;
     });
     std::ostringstream out;
     out << "{\"scene\":\"" << runtime_.activeSceneName() << "\",\"frames\":" << runtime_.frameCount()

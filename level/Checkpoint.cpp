@@ -12,8 +12,12 @@ namespace cs {
 void Checkpoint::update()
 {
     setTextOf(count, "X " + std::to_string(boxesLeft));
-    if (boxesLeft != 0)
+    // Two crates counted in one step when one was needed pass 0 unseen; the
+    // goal is still reached, once.
+    const bool passedUnseen = goalPassed && !completedOnPass;
+    if (boxesLeft != 0 && !passedUnseen)
         return;
+    completedOnPass = completedOnPass || goalPassed;
     if (GameManager* manager = GameManager::instan.get()) {
         manager->LevelComplete();
     } else if (!warnedNoManager) {
@@ -26,8 +30,10 @@ void Checkpoint::update()
 
 void Checkpoint::onTrigger(GameObject& other)
 {
-    if (other.tag() == "Box" && countCrateAndClimb(*this, other, "checkpoint"))
+    if (other.tag() == "Box" && countCrateAndClimb(*this, other, "checkpoint")) {
         --boxesLeft;
+        goalPassed = goalPassed || boxesLeft == 0;
+    }
 }
 
 }  // namespace cs

@@ -8,7 +8,8 @@ namespace cs {
 // The marker of a level with a goal: a trigger area that has every crate
 // entering it counted by the level manager, climbs one unit per counted crate
 // and counts the goal down. While no crate is left it completes the level,
-// every frame. It reacts in every state of the run.
+// every frame; a goal counted past 0 in one step completes it once. It reacts
+// in every state of the run.
 class Checkpoint : public Described<Checkpoint, Behaviour> {
 public:
     int boxesLeft = 0;   // crates still needed; may go below 0
@@ -23,6 +24,8 @@ public:
     }
 
 private:
+    bool goalPassed = false;       // counting has brought boxesLeft to 0 at some point
+    bool completedOnPass = false;  // the level has been completed for that
     bool warnedNoManager = false;
 };
 

@@ -66,10 +66,17 @@ void BoxScript::SpawnBox1()
 
 void BoxScript::DropBox()
 {
+    const bool wasHeld = canMove;
     canMove = false;
     const float scale = static_cast<float>(random().range(2, 4));
     if (myBody != nullptr)
         myBody->setGravityScale(scale);
+    // It was touched while it hung; the contact that lands it may already be
+    // going on, so no new one will come. Land it from the drop instead.
+    if (wasHeld && landedWhileHeld) {
+        landedWhileHeld = false;
+        invoke("Landed", kLandingDelay);
+    }
 }
 
 void BoxScript::MoveBox()
@@ -120,8 +127,20 @@ void BoxScript::Landed()
 {
     if (gameOver)
         return;
+    // A hanging crate has not landed, whatever touched it: two crates made
+    // side by side at the spawn point would otherwise each ask for another,
+    // which again appear there, without end.
+    if (canMove) {
+        landedWhileHeld = true;
+        return;
+    }
     ignoreCollision = true;
     ignoreTrigger = true;
+    // Every contact before this call scheduled one (a bounce, the ground and
+    // the crate beside it); the crate still brings one next crate, not one each.
+    if (askedForNext)
+        return;
+    askedForNext = true;
     if (BoxSpawner* spawner = BoxSpawner::instance.get())
         spawner->SpawnNewBox();
     else

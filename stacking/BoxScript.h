@@ -7,7 +7,8 @@ namespace cs {
 
 // One crate. While held it swings between the level manager's limits; a tap
 // drops it; half a second after it lands on the platform or another crate it
-// declares itself landed and asks the level's spawner for the next crate.
+// declares itself landed and asks the level's spawner for the next crate,
+// once, and never while it still hangs.
 class BoxScript : public Described<BoxScript, Behaviour> {
 public:
     Handle<GameObject> boxFall;  // holds the landing sound, switched on at the first crate contact
@@ -41,6 +42,8 @@ private:
     bool gameOver = false;
     bool ignoreCollision = false;
     bool ignoreTrigger = false;
+    bool landedWhileHeld = false;  // a landing call came while it still hung
+    bool askedForNext = false;     // it has asked the spawner for its next crate
     bool warnedNoManager = false;
 };
 

@@ -217,7 +217,13 @@ void AdNetwork::deliver()
 void AdNetwork::takeInput(Input& input)
 {
     if (video_) {
-        if (input.pointerPositionKnown()) {
+        // Back over a video is the player's Skip; no key reaches the screen
+        // beneath, which would otherwise ask "Quit?", pause or press a button
+        // behind the video.
+        if (input.backPressed())
+            endVideo(ShowResult::Skipped);
+        input.swallowKeys();
+        if (video_ && input.pointerPositionKnown()) {
             const bool onSkip = AdLayout::kSkip.contains(input.pointerPosition());
             if (input.pointerWentDown())
                 skipPressed_ = onSkip;

@@ -34,7 +34,8 @@ enum class AdViewer { Scripted, Player };
 //
 // How a show ends:
 //   failed   — at once (an error, then the finish), whichever the viewer;
-//   skipped  — a scripted viewer skips at once; the player skips by tapping Skip;
+//   skipped  — a scripted viewer skips at once; the player skips by tapping Skip
+//              or pressing Back;
 //   finished — after the video's length, unless Skip was tapped.
 // A banner stays until the scene it was shown in is left.
 class AdNetwork : public Lived, public AdContentInterface, public AdListenerInterface {
@@ -83,7 +84,8 @@ public:
     // The frame service: readiness, the end of a video, delivery.
     void tick();
     // The input filter: while a video is up it takes every tap (Skip is its
-    // only control); a tap on the banner goes no further either.
+    // only control) and every key (Back skips); a tap on the banner goes no
+    // further either.
     void takeInput(Input& input);
 
 private:

@@ -22,4 +22,11 @@ void Input::swallow()
     current_.released = false;
 }
 
+void Input::swallowKeys()
+{
+    current_.back = false;
+    current_.pauseKey = false;
+    current_.confirm = false;
+}
+
 }  // namespace cs

@@ -39,6 +39,8 @@ public:
     bool focusLost() const { return current_.focusLost; }
     // Something (an ad overlay) took this frame's pointer: the game sees nothing.
     void swallow();
+    // Something took this frame's keys (Back, P, Enter): the game sees none of them.
+    void swallowKeys();
     // A button under the pointer takes this frame's press: the game does not see it.
     void claimForButton() { claimedByButton_ = true; }
 

@@ -18,6 +18,7 @@
 #include "platform/store/SettingsStore.h"
 #include "shop/Shop.h"
 #include "tests/ads/AdProbe.h"
+#include "tests/scenarios/Keys.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs::test {
@@ -149,6 +150,63 @@ TEST_P(BotAndRewardedVideo, TheRunLastsUntilTheVideoHasPaid)
 
 INSTANTIATE_TEST_SUITE_P(AdsHeadless, BotAndRewardedVideo, ::testing::Values(1500L, -1L),
                          [](const auto& p) { return p.param > 0 ? std::string("ExplicitFrames") : "BotStops"; });
+
+// Keys while a video covers the screen are the video's: Back skips it (as its
+// Skip control does), P and Enter do nothing, and none of them reaches the
+// screen beneath: no "Quit?" on the menu, no pause in a level, no button of
+// an end panel.
+struct KeyOverVideo {
+    const char* name;
+    const char* scene;
+    bool endPanel;            // the level has crashed and its panel shows +50
+    bool InputSnapshot::*key;
+    bool videoEnds;           // the key closes the video
+};
+
+void PrintTo(const KeyOverVideo& c, std::ostream* os) { *os << c.name; }
+
+class KeysOverAVideo : public AdsHeadlessTest, public ::testing::WithParamInterface<KeyOverVideo> {};
+
+TEST_P(KeysOverAVideo, AreTheVideosAndNeverReachTheScreenBeneath)
+{
+    const KeyOverVideo& c = GetParam();
+    start(c.scene);
+    frames(kUntilReady);
+    const bool inLevel = GameManager::instan != nullptr;
+    if (c.endPanel) {
+        GameManager::instan->GameOver();
+        frames(2);
+    }
+    if (!inLevel || c.endPanel)
+        ASSERT_TRUE(press(c.endPanel ? "Canvas/GameOver/RewardedVideo" : "Canvas/RewardedVideo"));
+    else
+        rt().adNetwork()->show("rewardedVideo");  // a video over a level in play
+    frames(30);
+    ASSERT_TRUE(rt().adNetwork()->videoShowing());
+    Handle<GameObject> sceneRoot(rt().find("Canvas"));
+
+    rt().frame(ShippedGame::kFrame, key(c.key));
+    frames(2);
+    EXPECT_EQ(rt().adNetwork()->videoShowing(), !c.videoEnds);
+    EXPECT_FALSE(sceneRoot.empty()) << "the scene beneath was left or reloaded";
+    EXPECT_EQ(rt().activeSceneName(), c.scene);
+    EXPECT_FALSE(rt().paused()) << "the level beneath paused";
+    const GameObject* quit = rt().find("Canvas/Quit");
+    EXPECT_FALSE(quit != nullptr && quit->isVisible()) << "the menu beneath asks to quit";
+    EXPECT_FALSE(rt().quitRequested());
+
+    frames(kVideoFrames);
+    EXPECT_EQ(storedBalance(), c.videoEnds ? 0 : 50) << "a skipped video pays nothing, a watched one 50";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AdsHeadless, KeysOverAVideo,
+    ::testing::Values(KeyOverVideo{"BackOnTheMenu", "Mainmenu", false, &InputSnapshot::back, true},
+                      KeyOverVideo{"BackInPlay", "Level1", false, &InputSnapshot::back, true},
+                      KeyOverVideo{"PauseInPlay", "Level1", false, &InputSnapshot::pauseKey, false},
+                      KeyOverVideo{"BackOnAnEndPanel", "Level1", true, &InputSnapshot::back, true},
+                      KeyOverVideo{"EnterOnAnEndPanel", "Level1", true, &InputSnapshot::confirm, false}),
+    [](const ::testing::TestParamInfo<KeyOverVideo>& p) { return std::string(p.param.name); });
 
 // The warning of a failed video reaches stderr as a line of its own.
 TEST(AdsHeadlessRun, AFailedVideosWarningIsAWholeLineOnStderr)

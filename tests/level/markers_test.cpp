@@ -136,6 +136,25 @@ TEST_F(MarkerTest, ACrateAfterTheGoalStillCountsAndTheRunStaysCompleteWithoutFur
     EXPECT_TRUE(rt.find("Canvas/LevelComplete")->activeSelf());
 }
 
+// Two crates through the band in one physics step when one was still needed:
+// the goal goes from 1 to -1 between two frames and is never seen at 0.
+TEST_F(MarkerTest, TwoCratesCountedInOneFrameOverTheGoalStillCompleteTheLevelOnce)
+{
+    loadLevel();
+    Checkpoint& cp = addCheckpoint(1);
+    frames(1);
+    cp.onTrigger(crate("A"));
+    cp.onTrigger(crate("B"));
+    EXPECT_EQ(cp.boxesLeft, -1);
+    frames(1);
+    EXPECT_TRUE(GameManager::LevelCompleted);
+    EXPECT_TRUE(rt.find("Canvas/LevelComplete")->activeSelf());
+    EXPECT_EQ(label("Canvas/LevelComplete/Coins").text, "+6");
+    cp.onTrigger(crate("C"));  // after the goal: counted, but completes nothing again
+    frames(2);
+    EXPECT_EQ(label("Canvas/LevelComplete/Coins").text, "+6");
+}
+
 TEST_F(MarkerTest, EveryEntryCountsAgainAlsoOfTheSameCrateAndOfCratesArrivingTogether)
 {
     loadLevel();

@@ -169,7 +169,9 @@ TEST_F(BoxTest, LandingOnThePlatformOrOnACrateSetsItsOwnFlagsAndSound)
     }
 }
 
-TEST_F(BoxTest, EveryExtraContactBeforeTheLandingCallAsksForOneMoreCrate)
+// A crate that bounces, or touches the ground and a crate beside it, gets a
+// landing call per contact; it still asks for one next crate, not one per call.
+TEST_F(BoxTest, ACrateAsksForOneNextCrateHoweverManyLandingCallsItsContactsGive)
 {
     BoxScript& b = startLevel();
     tap();
@@ -181,8 +183,33 @@ TEST_F(BoxTest, EveryExtraContactBeforeTheLandingCallAsksForOneMoreCrate)
     EXPECT_EQ(pendingLandings(b), 3);
     EXPECT_EQ(b.boxFall->get<SoundSource>()->playCount(), 1);
 
-    frames(61);  // landing calls at 0.5 s, new crates 0.5 s later
-    EXPECT_EQ(boxes().size(), 4u);
+    frames(61);  // landing calls at 0.5 s, the new crate 0.5 s later
+    EXPECT_EQ(boxes().size(), 2u);
+    frames(120);
+    EXPECT_EQ(boxes().size(), 2u);
+}
+
+// A held crate that something touches (the crate made beside it, a tower
+// grown up to the spawn point) has not landed: it asks for nothing while it
+// hangs, and its one next crate comes half a second after the tap drops it.
+TEST_F(BoxTest, AHeldCrateThatIsTouchedAsksForItsNextCrateOnlyOnceItIsDropped)
+{
+    BoxScript& b = startLevel();
+    b.onContact(tagged("Crate", "Box"));
+    b.onContact(tagged("Ground2", "Platform"));
+    frames(120);
+    EXPECT_TRUE(b.isHeld());
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_FALSE(b.ignoresContacts() && b.ignoresTriggers()) << "a hanging crate counts as landed";
+
+    tap();
+    frames(29);
+    EXPECT_EQ(boxes().size(), 1u);
+    frames(32);  // its landing call at 0.5 s after the drop, the new crate 0.5 s later
+    EXPECT_EQ(boxes().size(), 2u);
+    EXPECT_TRUE(b.ignoresContacts() && b.ignoresTriggers());
+    frames(120);
+    EXPECT_EQ(boxes().size(), 2u);
 }
 
 TEST_F(BoxTest, AGameOverAreaCancelsTheLandingCallSoNoNextCrateComes)
@@ -254,6 +281,7 @@ TEST_F(BoxTest, TwoActiveSpawnersEachMakeAFirstCrateButOnlyTheFirstIsAskedLater)
     EXPECT_EQ(registered, rt.find("Camera/Container/Crate0")->get<BoxSpawner>());
 
     BoxScript& b = *boxes().back()->get<BoxScript>();
+    tap();  // drops both
     b.onContact(tagged("Ground2", "Platform"));
     frames(31);
     EXPECT_EQ(rt.pendingCalls(*registered, "NewBox"), 1);

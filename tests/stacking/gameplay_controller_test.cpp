@@ -452,6 +452,31 @@ TEST_F(BonusLevelTest, TheFirstTapDropsOnlyTheSwingingCrate)
     EXPECT_FALSE(crates(rt).front()->get<BoxScript>()->isHeld());
 }
 
+// One tap at every frame of the first five seconds: the dropped crate lands on
+// the golden crate, beside it on the ground (touching both), or is lost, and
+// whatever it does, at most one crate follows it and hangs there. A crate that
+// touched the ground and the golden crate used to bring two, which met at the
+// spawn point and each brought more, without end.
+TEST_F(BonusLevelTest, OneTapAtAnyFrameMakesAtMostTheOneNextCrate)
+{
+    for (int at = 1; at <= 300; ++at) {
+        SCOPED_TRACE("tap at frame " + std::to_string(at));
+        ShippedGame game("Bonus");
+        Runtime& rt = game.rt();
+        game.frames(at - 1);
+        game.tap();
+        game.frames(500);
+        const std::vector<GameObject*> made = crates(rt);
+        const auto held = std::count_if(made.begin(), made.end(),
+                                        [](GameObject* c) { return c->get<BoxScript>()->isHeld(); });
+        ASSERT_LE(made.size(), 2u);
+        ASSERT_LE(held, 1);
+        if (!GameManager::gameover) {
+            ASSERT_EQ(held, 1) << "no crate waits for the next tap";
+        }
+    }
+}
+
 TEST_F(BonusLevelTest, TheBotBuildsTheGoalOnTheGoldenCrateAndTheRubyComesOnlyWithDrawThree)
 {
     for (int value : {0, 3}) {
