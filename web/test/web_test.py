@@ -251,6 +251,14 @@ class WebTest:
         self.set_up_tab()
 
     def run(self, port):
+        loading = os.path.join(self.shots, "loading.png")
+        if os.path.exists(loading):
+            os.remove(loading)
+        widths = progress_while_loading(port, loading)
+        between = [w for w in widths if 0 < w < 100]
+        self.check("a progress bar fills while the data downloads", len(between) >= 2 and between == sorted(between),
+                   f"{len(widths)} steps on a 2 Mbit/s line: {', '.join(map(str, widths[:8]))}{' ...' if len(widths) > 8 else ''} %")
+
         self.base = f"http://127.0.0.1:{port}/index.html"
         self.set_up_tab()
         dt = self.dt
@@ -416,26 +424,63 @@ class WebTest:
         self.check("every picture, sound and font loads", not missing, "; ".join(missing[:3]))
 
 
-def first_visit_ms(port):
-    """Navigation to first frame on a first visit (a new profile: nothing
-    cached, no service worker), as a phone, the CPU 4x slower."""
+FIRST_FRAME = ("typeof cratestackTab !== 'undefined' && cratestackTab.firstFrameMs >= 0 "
+               "&& cratestackTab.firstFrameMs")
+
+
+def first_visit(port, then):
+    """A first visit (a new profile: nothing cached, no service worker) as a
+    phone: calls then(devtools), which navigates, and returns what it returns."""
     profile = tempfile.mkdtemp(prefix="cratestack-web-test-")
     chromium, devtools_port = start_chromium(profile)
     try:
         dt = page_session(devtools_port)
         dt.call("Page.enable")
+        dt.call("Network.enable")
         dt.call("Emulation.setDeviceMetricsOverride", **PHONE)
         dt.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-        dt.call("Emulation.setCPUThrottlingRate", rate=4)
-        dt.call("Page.navigate", url=f"http://127.0.0.1:{port}/index.html")
-        ms = dt.wait_for("typeof cratestackTab !== 'undefined' && cratestackTab.firstFrameMs >= 0 "
-                         "&& cratestackTab.firstFrameMs", 30, "the game's first frame")
+        result = then(dt)
         dt.close()
-        return ms
+        return result
     finally:
         chromium.terminate()
         chromium.wait(10)
         shutil.rmtree(profile, ignore_errors=True)
+
+
+def first_frame_ms(port):
+    """Navigation to first frame on a first visit, the CPU 4x slower."""
+    def timed(dt):
+        dt.call("Emulation.setCPUThrottlingRate", rate=4)
+        dt.call("Page.navigate", url=f"http://127.0.0.1:{port}/index.html")
+        return dt.wait_for(FIRST_FRAME, 30, "the game's first frame")
+    return first_visit(port, timed)
+
+
+def progress_while_loading(port, shot_to=None):
+    """The progress bar's widths (in %) seen while the data comes down a slow
+    line (2 Mbit/s, 40 ms), up to the first frame; a screenshot about half-way
+    goes to shot_to."""
+    def watched(dt):
+        dt.call("Network.emulateNetworkConditions", offline=False, latency=40,
+                downloadThroughput=2e6 / 8, uploadThroughput=1e6 / 8)
+        dt.call("Page.navigate", url=f"http://127.0.0.1:{port}/index.html")
+        widths = []
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            state = dt.evaluate("[document.getElementById('fill') ? parseFloat(getComputedStyle("
+                                "document.getElementById('fill')).width) / parseFloat(getComputedStyle("
+                                "document.getElementById('bar')).width) * 100 : -1, " + FIRST_FRAME + "]")
+            if state[1]:
+                return widths
+            if state[0] is not None and state[0] >= 0 and (not widths or widths[-1] != round(state[0])):
+                widths.append(round(state[0]))
+                if shot_to and 40 <= widths[-1] <= 60 and not os.path.exists(shot_to):
+                    with open(shot_to, "wb") as out:
+                        out.write(base64.b64decode(dt.call("Page.captureScreenshot", format="png")["data"]))
+            time.sleep(0.1)
+        raise TimeoutError("the first frame on a slow line: not within 60 s")
+    return first_visit(port, watched)
 
 
 def print_figures(site, first_frames_ms):
@@ -469,7 +514,7 @@ def main():
     server = start_server(site)
     # Start-up first, alone on a quiet server: three first visits.
     try:
-        first_frames_ms = [first_visit_ms(server.server_address[1]) for _ in range(3)]
+        first_frames_ms = [first_frame_ms(server.server_address[1]) for _ in range(3)]
     except (CheckFailed, TimeoutError, RuntimeError) as failure:
         print(f"web-test: FAILED: the first visit: {failure}")
         return 1
@@ -495,7 +540,7 @@ def main():
             chromium.kill()
         shutil.rmtree(profile, ignore_errors=True)
     print_figures(site, first_frames_ms)
-    print(f"screenshots in {test.shots}: page.png (the whole phone screen), menu.png, shop.png, level.png, endless.png")
+    print(f"screenshots in {test.shots}: loading.png, page.png (the whole phone screen), menu.png, shop.png, level.png, endless.png")
     print(f"web-test: {test.passed} checks passed")
     return 0
 
