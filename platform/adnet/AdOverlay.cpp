@@ -1,6 +1,7 @@
 #include "platform/adnet/AdOverlay.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/adnet/AdLayout.h"
 #include "platform/adnet/AdNetwork.h"
@@ -19,8 +20,9 @@ constexpr Color kTestMark{230, 60, 60, 255};
 
 void fill(SceneRenderer& r, const AdRect& box, Color color) { r.drawRect(box.x, box.y, box.w, box.h, color); }
 
-void label(SceneRenderer& r, const std::string& text, const AdRect& box, int size, Color color,
-           const std::string& align = "center")
+// Views, not strings: a label drawn every frame makes no string to draw.
+void label(SceneRenderer& r, std::string_view text, const AdRect& box, int size, Color color,
+           std::string_view align = "center")
 {
     r.drawText(text, box.x, box.y, box.w, box.h, size, color, true, align);
 }
@@ -71,8 +73,8 @@ void AdOverlay::drawVideoControls(const AdNetwork& network, SceneRenderer& r)
     fill(r, s, kControl);
     fill(r, {s.x, s.y + s.h - 3.0f, s.w, 3.0f}, kDim);
     label(r, "Skip", s, 28, kWhite);
-    const std::string note = network.videoIsRewarded() ? "Rewarded video \u2014 watch to the end for your reward"
-                                                       : "Advertisement";
+    const char* note = network.videoIsRewarded() ? "Rewarded video \u2014 watch to the end for your reward"
+                                                 : "Advertisement";
     label(r, note, {20.0f, 132.0f, 500.0f, 40.0f}, 20, kDim);
 }
 

@@ -175,7 +175,7 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
                          std::unique_ptr<GameObject> sceneTemplates)
 {
     unloadScene();
-    hookListsStale_ = true;
+    sceneChanged();
     setPaused(false);
     sceneName_ = name;
     sceneTemplates_ = sceneTemplates ? std::move(sceneTemplates) : std::make_unique<GameObject>("SceneTemplates");
@@ -205,7 +205,7 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
 
 void Runtime::unloadScene()
 {
-    hookListsStale_ = true;
+    sceneChanged();
     std::vector<GameObject*> all;
     for (const auto& c : sceneRoot_->children())
         collect(*c, all);
@@ -280,7 +280,7 @@ void Runtime::visibilityChanged(GameObject& object, bool wasVisible)
     const bool nowVisible = object.isVisible();
     if (wasVisible == nowVisible)
         return;
-    hookListsStale_ = true;
+    sceneChanged();
     if (nowVisible) {
         std::vector<GameObject*> all;
         collect(object, all);
@@ -302,7 +302,7 @@ GameObject* Runtime::instantiate(const GameObject& original, GameObject* parent)
     added.setLocalPosition(original.localPosition());
     if (!host.isLive() && &host != sceneRoot_.get())
         return &added;  // copied into a template tree: stays an original
-    hookListsStale_ = true;
+    sceneChanged();
     makeLive(added);
     std::vector<GameObject*> all;
     collect(added, all);
@@ -319,7 +319,7 @@ void Runtime::destroy(GameObject& object)
     if (object.isDestroyed() || !object.isLive())
         return;
     object.markDestroyed();
-    hookListsStale_ = true;
+    sceneChanged();
     hideTree(object);
     doomed_.push_back(Handle<GameObject>(&object));
 }

@@ -142,7 +142,12 @@ public:
     // Visibility bookkeeping, called by GameObject::setActive.
     void visibilityChanged(GameObject& object, bool wasVisible);
     // A component of a live object was added, enabled or disabled.
-    void componentsChanged() { hookListsStale_ = true; }
+    void componentsChanged() { sceneChanged(); }
+    // Moves on whenever objects are made, shown, hidden or destroyed, components
+    // added, enabled or disabled, or a scene loaded; never on moves or field
+    // changes. Whoever keeps lists of the live scene (the renderer) remakes them
+    // when it differs from the count they were made at.
+    std::uint64_t sceneVersion() const { return sceneVersion_; }
 
     // Walks the live scene depth-first in tree order.
     void forEachLive(const std::function<void(GameObject&)>& visit) const;
@@ -193,6 +198,12 @@ private:
     std::vector<Handle<Behaviour>> toStart_;
     std::vector<Handle<Behaviour>> toUpdate_;
     bool hookListsStale_ = true;
+    std::uint64_t sceneVersion_ = 0;
+    void sceneChanged()
+    {
+        hookListsStale_ = true;
+        ++sceneVersion_;
+    }
     Handle<Button> pressedButton_;
     void refreshSoundVolumes();
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <numbers>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -35,6 +36,16 @@ constexpr std::size_t kScaledCacheLimit = 64;
 // software renderer's rotation costs far more than the tilt can show.
 constexpr float kInvisibleTiltPixels = 0.5f;
 
+// A rendered text as a draw asks for it: looked up without copying the words.
+struct TextLook {
+    std::string_view text;
+    int pixelSize;
+    bool bold;
+    Color color;
+    std::string_view align;  // only for texts of several lines
+};
+
+// The same, owned, as the text cache keeps it.
 struct TextKey {
     std::string text;
     int pixelSize;
@@ -42,10 +53,53 @@ struct TextKey {
     Color color;
     std::string align;
 
-    friend bool operator<(const TextKey& a, const TextKey& b)
+    explicit TextKey(const TextLook& look)
+        : text(look.text), pixelSize(look.pixelSize), bold(look.bold), color(look.color), align(look.align)
     {
-        return std::tie(a.text, a.pixelSize, a.bold, a.color.r, a.color.g, a.color.b, a.color.a, a.align) <
-               std::tie(b.text, b.pixelSize, b.bold, b.color.r, b.color.g, b.color.b, b.color.a, b.align);
+    }
+    TextLook look() const { return {text, pixelSize, bold, color, align}; }
+};
+
+auto ranked(const TextLook& k)
+{
+    return std::make_tuple(k.text, k.pixelSize, k.bold, k.color.r, k.color.g, k.color.b, k.color.a, k.align);
+}
+
+// Orders keys and looks alike, so a lookup needs no key of its own.
+struct TextOrder {
+    using is_transparent = void;
+    static TextLook lookOf(const TextLook& look) { return look; }
+    static TextLook lookOf(const TextKey& key) { return key.look(); }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const
+    {
+        return ranked(lookOf(a)) < ranked(lookOf(b));
+    }
+};
+
+// A picture stretched to an output size: (picture, width, height).
+struct ScaledLook {
+    std::string_view picture;
+    int width;
+    int height;
+};
+
+struct ScaledKey {
+    std::string picture;
+    int width;
+    int height;
+};
+
+struct ScaledOrder {
+    using is_transparent = void;
+    static ScaledLook lookOf(const ScaledLook& look) { return look; }
+    static ScaledLook lookOf(const ScaledKey& key) { return {key.picture, key.width, key.height}; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const
+    {
+        const ScaledLook x = lookOf(a);
+        const ScaledLook y = lookOf(b);
+        return std::tie(x.picture, x.width, x.height) < std::tie(y.picture, y.width, y.height);
     }
 };
 
@@ -92,7 +146,7 @@ void prepareForBlending(SDL_Texture* texture)
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
 }
 
-int wrappedAlign(const std::string& align)
+int wrappedAlign(std::string_view align)
 {
     if (align == "left")
         return TTF_WRAPPED_ALIGN_LEFT;
@@ -114,10 +168,10 @@ struct SceneRenderer::Picture {
 // Everything SDL owns on behalf of one renderer.
 struct SceneRenderer::Resources {
     SDL_Texture* white = nullptr;  // 1x1, tinted and stretched for plain rectangles
-    std::map<std::string, Picture> pictures;
-    std::map<std::tuple<std::string, int, int>, ScaledPicture> scaled;  // (picture, output width, height)
+    std::map<std::string, Picture, std::less<>> pictures;
+    std::map<ScaledKey, ScaledPicture, ScaledOrder> scaled;
     bool software = false;  // the renderer stretches on the CPU, once per draw
-    std::map<TextKey, RenderedText> texts;
+    std::map<TextKey, RenderedText, TextOrder> texts;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;  // (pixel size, bold)
     std::string regularFontPath;
     std::string boldFontPath;
@@ -141,11 +195,14 @@ struct SceneRenderer::Resources {
 
     // The cached texture of a text, rendered on first use. An align is given
     // only for texts of several lines, which line up inside their block.
-    RenderedText& renderedText(SDL_Renderer* renderer, const TextKey& key, Log& log)
+    RenderedText& renderedText(SDL_Renderer* renderer, const TextLook& look, Log& log)
     {
-        auto found = texts.find(key);
-        if (found == texts.end())
-            found = texts.emplace(key, render(renderer, key, log)).first;
+        auto found = texts.find(look);
+        if (found == texts.end()) {
+            TextKey key(look);
+            RenderedText made = render(renderer, key, log);
+            found = texts.emplace(std::move(key), made).first;
+        }
         found->second.lastUsed = frame;
         return found->second;
     }
@@ -251,7 +308,7 @@ void SceneRenderer::noteBytes(const void* bytes, std::size_t size)
         fingerprint_ = (fingerprint_ ^ b[i]) * kFnvPrime;
 }
 
-void SceneRenderer::noteText(const std::string& text)
+void SceneRenderer::noteText(std::string_view text)
 {
     const std::size_t size = text.size();
     noteBytes(&size, sizeof size);
@@ -269,13 +326,14 @@ void SceneRenderer::draw(Runtime& runtime)
 {
     if (!fingerprinting_)
         ++res_->frame;
-    Camera* camera = runtime.mainCamera();
+    drawList_.refresh(runtime);
+    Camera* camera = drawList_.camera();
     clear(camera != nullptr ? camera->background : kNoCameraBackground, camera != nullptr && backdropCovers(*camera));
     if (camera != nullptr && !camera->backdrop.empty())
         drawPicture(camera->backdrop, 0.0f, 0.0f, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight));
     if (camera != nullptr)
-        drawSprites(runtime);
-    drawUi(runtime);
+        drawSprites(*camera);
+    drawUi();
     for (const auto& overlay : overlays_)
         overlay(*this);
     if (fingerprinting_)
@@ -327,26 +385,17 @@ void SceneRenderer::clear(Color background, bool backdropCovers)
     SDL_RenderFillRectF(renderer_, &canvas);
 }
 
-void SceneRenderer::drawSprites(Runtime& runtime)
+void SceneRenderer::drawSprites(const Camera& camera)
 {
-    Camera* camera = runtime.mainCamera();
-    if (camera->size <= 0.0f)
+    if (camera.size <= 0.0f)
         return;
-    const Vec3 eye = camera->owner()->position();
-    const float pixelsPerUnit = kCanvasHeight / (2.0f * camera->size);
-
-    std::vector<const Sprite*> sprites;  // tree order
-    runtime.forEachLive([&](GameObject& o) {
-        if (!o.isVisible())
-            return;
-        for (const Sprite* s : o.getAll<Sprite>())
-            if (s->enabled())
-                sprites.push_back(s);
-    });
-    std::stable_sort(sprites.begin(), sprites.end(),
-                     [](const Sprite* a, const Sprite* b) { return a->order < b->order; });
-    for (const Sprite* s : sprites)
-        drawSprite(*s, Vec2{eye.x, eye.y}, pixelsPerUnit);
+    const Vec3 eye = camera.owner()->position();
+    const float pixelsPerUnit = kCanvasHeight / (2.0f * camera.size);
+    for (const auto& entry : drawList_.spritesByOrder()) {
+        const Sprite* s = entry.sprite.get();
+        if (s != nullptr && s->enabled() && s->owner()->isVisible())
+            drawSprite(*s, Vec2{eye.x, eye.y}, pixelsPerUnit);
+    }
 }
 
 void SceneRenderer::drawSprite(const Sprite& sprite, Vec2 viewCentre, float pixelsPerUnit)
@@ -369,29 +418,34 @@ void SceneRenderer::drawSprite(const Sprite& sprite, Vec2 viewCentre, float pixe
     drawPictureTurned(sprite.picture, cx - w / 2, cy - h / 2, w, h, degrees, sprite.color);
 }
 
-void SceneRenderer::drawUi(Runtime& runtime)
+void SceneRenderer::drawUi()
 {
-    runtime.forEachLive([&](GameObject& o) {
-        if (o.isVisible())
-            drawUiElement(o);
-    });
+    for (const auto& piece : drawList_.uiPieces())
+        drawUiPiece(piece);
 }
 
-void SceneRenderer::drawUiElement(const GameObject& object)
+void SceneRenderer::drawUiPiece(const DrawList::UiPiece& piece)
 {
-    const Vec3 centre = object.position();
-    for (const auto& component : object.components()) {
-        if (!component->enabled())
-            continue;
-        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-            drawPicture(image->picture, centre.x - image->size.x / 2, centre.y - image->size.y / 2,
-                        image->size.x, image->size.y, image->color);
-        } else if (const auto* button = dynamic_cast<const Button*>(component.get())) {
-            drawButton(*button, centre);
-        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-            drawText(text->text, centre.x - text->size.x / 2, centre.y - text->size.y / 2, text->size.x,
-                     text->size.y, text->fontSize, text->color, text->bold, text->align);
-        }
+    const Component* component = piece.component.get();
+    if (component == nullptr || !component->enabled() || !component->owner()->isVisible())
+        return;
+    const Vec3 centre = component->owner()->position();
+    switch (piece.kind) {
+    case DrawList::UiKind::Image: {
+        const auto& image = static_cast<const Image&>(*component);
+        drawPicture(image.picture, centre.x - image.size.x / 2, centre.y - image.size.y / 2, image.size.x,
+                    image.size.y, image.color);
+        break;
+    }
+    case DrawList::UiKind::Button:
+        drawButton(static_cast<const Button&>(*component), centre);
+        break;
+    case DrawList::UiKind::Text: {
+        const auto& text = static_cast<const Text&>(*component);
+        drawText(text.text, centre.x - text.size.x / 2, centre.y - text.size.y / 2, text.size.x, text.size.y,
+                 text.fontSize, text.color, text.bold, text.align);
+        break;
+    }
     }
 }
 
@@ -411,12 +465,12 @@ void SceneRenderer::drawRect(float x, float y, float w, float h, Color color)
     drawTexture(nullptr, x, y, w, h, 0.0, color);
 }
 
-void SceneRenderer::drawPicture(const std::string& name, float x, float y, float w, float h, Color tint)
+void SceneRenderer::drawPicture(std::string_view name, float x, float y, float w, float h, Color tint)
 {
     drawPictureTurned(name, x, y, w, h, 0.0, tint);
 }
 
-void SceneRenderer::drawPictureTurned(const std::string& name, float x, float y, float w, float h, double degrees,
+void SceneRenderer::drawPictureTurned(std::string_view name, float x, float y, float w, float h, double degrees,
                                       Color tint)
 {
     if (fingerprinting_) {
@@ -440,7 +494,7 @@ void SceneRenderer::drawPictureTurned(const std::string& name, float x, float y,
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
-SDL_Texture* SceneRenderer::scaledPicture(const std::string& name, const Picture& loaded, float w, float h)
+SDL_Texture* SceneRenderer::scaledPicture(std::string_view name, const Picture& loaded, float w, float h)
 {
     if (!res_->software || loaded.pixels == nullptr)
         return loaded.texture;
@@ -452,7 +506,11 @@ SDL_Texture* SceneRenderer::scaledPicture(const std::string& name, const Picture
     const int outH = static_cast<int>(h * scaleY);
     if (outW <= 0 || outH <= 0 || (outW == loaded.pixels->w && outH == loaded.pixels->h))
         return loaded.texture;
-    ScaledPicture& copy = res_->scaled[std::make_tuple(name, outW, outH)];
+    const ScaledLook look{name, outW, outH};
+    auto found = res_->scaled.find(look);
+    if (found == res_->scaled.end())
+        found = res_->scaled.emplace(ScaledKey{std::string(name), outW, outH}, ScaledPicture{}).first;
+    ScaledPicture& copy = found->second;
     copy.lastUsed = res_->frame;
     if (copy.texture != nullptr)
         return copy.texture;
@@ -468,8 +526,8 @@ SDL_Texture* SceneRenderer::scaledPicture(const std::string& name, const Picture
     return copy.texture;
 }
 
-void SceneRenderer::drawText(const std::string& text, float x, float y, float w, float h, int fontSize,
-                             Color color, bool bold, const std::string& align)
+void SceneRenderer::drawText(std::string_view text, float x, float y, float w, float h, int fontSize,
+                             Color color, bool bold, std::string_view align)
 {
     if (text.empty() || fontSize <= 0 || color.a == 0)
         return;
@@ -486,9 +544,9 @@ void SceneRenderer::drawText(const std::string& text, float x, float y, float w,
     const float scale = std::max(0.01f, std::min(scaleX, scaleY));
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
 
-    const bool multiLine = text.find('\n') != std::string::npos;
+    const bool multiLine = text.find('\n') != std::string_view::npos;
     RenderedText& rendered =
-        res_->renderedText(renderer_, TextKey{text, pixelSize, bold, color, multiLine ? align : ""}, log_);
+        res_->renderedText(renderer_, TextLook{text, pixelSize, bold, color, multiLine ? align : ""}, log_);
     if (rendered.texture == nullptr)
         return;
 
@@ -530,12 +588,13 @@ void SceneRenderer::drawTexture(SDL_Texture* texture, float x, float y, float w,
         SDL_RenderCopyExF(renderer_, source, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
 }
 
-const SceneRenderer::Picture& SceneRenderer::picture(const std::string& name)
+const SceneRenderer::Picture& SceneRenderer::picture(std::string_view name)
 {
     if (auto found = res_->pictures.find(name); found != res_->pictures.end())
         return found->second;
-    Picture& loaded = res_->pictures[name];
-    const std::string path = assetsDir_ + "/" + name;
+    const std::string owned(name);
+    Picture& loaded = res_->pictures[owned];
+    const std::string path = assetsDir_ + "/" + owned;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
         loaded.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         loaded.opaque = everyPixelOpaque(surface);
@@ -547,7 +606,7 @@ const SceneRenderer::Picture& SceneRenderer::picture(const std::string& name)
     if (loaded.texture != nullptr)
         prepareForBlending(loaded.texture);
     else
-        log_.warning("picture " + name + " not loaded (" + SDL_GetError() + "); drawing its rectangle");
+        log_.warning("picture " + owned + " not loaded (" + SDL_GetError() + "); drawing its rectangle");
     return loaded;
 }
 

@@ -4,11 +4,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Canvas.h"
 #include "platform/base/Log.h"
 #include "platform/base/Vec3.h"
+#include "platform/render/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -21,14 +23,14 @@ class Image;
 class Button;
 class Camera;
 class Text;
-class GameObject;
 
 // Draws the live scene of a runtime into an SDL renderer whose logical size is
 // the portrait reference canvas (Canvas.h): the camera's background, the world sprites
 // through the camera, then the screen-space UI, then any overlays.
 //
 // Pictures and rendered texts are cached per renderer. A picture that is
-// missing draws as a rectangle in its colour.
+// missing draws as a rectangle in its colour. What to draw is kept between
+// draws too (DrawList), so a steady frame's draw allocates nothing.
 class SceneRenderer {
 public:
     // Drawn after the UI with the helpers below (ad screens, debug readouts).
@@ -53,12 +55,12 @@ public:
     // Helpers on canvas pixels: (x, y) is the top-left corner, y down.
     void drawRect(float x, float y, float w, float h, Color color);
     // Stretches the picture over the box, tinted; a missing picture draws the rectangle.
-    void drawPicture(const std::string& picture, float x, float y, float w, float h,
+    void drawPicture(std::string_view picture, float x, float y, float w, float h,
                      Color tint = Color{});
     // One line (or lines split at '\n') inside the box, vertically centred,
     // align "left", "center" or "right"; shrunk to fit when too wide.
-    void drawText(const std::string& text, float x, float y, float w, float h, int fontSize,
-                  Color color, bool bold = true, const std::string& align = "center");
+    void drawText(std::string_view text, float x, float y, float w, float h, int fontSize,
+                  Color color, bool bold = true, std::string_view align = "center");
 
 private:
     struct Picture;
@@ -68,21 +70,21 @@ private:
     void clear(Color background, bool backdropCovers);
     bool backdropCovers(const Camera& camera);
     bool letterboxed() const;
-    void drawSprites(Runtime& runtime);
+    void drawSprites(const Camera& camera);
     void drawSprite(const Sprite& sprite, Vec2 viewCentre, float pixelsPerUnit);
-    void drawUi(Runtime& runtime);
-    void drawUiElement(const GameObject& object);
+    void drawUi();
+    void drawUiPiece(const DrawList::UiPiece& piece);
     void drawButton(const Button& button, Vec3 centre);
     // A texture (or a plain rectangle when null) over a canvas box, rotated
     // clockwise by degrees about its centre and tinted.
     void drawTexture(SDL_Texture* texture, float x, float y, float w, float h, double degrees,
                      Color tint);
-    void drawPictureTurned(const std::string& name, float x, float y, float w, float h, double degrees,
+    void drawPictureTurned(std::string_view name, float x, float y, float w, float h, double degrees,
                            Color tint);
     // The picture stretched to w x h canvas units, when the renderer would
     // otherwise stretch it on every draw; else the picture itself.
-    SDL_Texture* scaledPicture(const std::string& name, const Picture& loaded, float w, float h);
-    const Picture& picture(const std::string& name);
+    SDL_Texture* scaledPicture(std::string_view name, const Picture& loaded, float w, float h);
+    const Picture& picture(std::string_view name);
     void forgetUnusedTexts();
     void forgetUnusedScaledPictures();
 
@@ -91,12 +93,13 @@ private:
     template <class... Values>
     void note(char what, const Values&... values);
     void noteBytes(const void* bytes, std::size_t size);
-    void noteText(const std::string& text);
+    void noteText(std::string_view text);
 
     SDL_Renderer* renderer_;
     std::string assetsDir_;
     Log& log_;
     std::unique_ptr<Resources> res_;
+    DrawList drawList_;
     std::vector<Overlay> overlays_;
     bool fingerprinting_ = false;
     std::uint64_t fingerprint_ = 0;

@@ -19,7 +19,6 @@ import json
 import os
 import re
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -89,6 +88,8 @@ def start_chromium(profile):
              # WebGL in software: there is no graphics card here.
              "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
              "--no-first-run", "--no-default-browser-check", "--autoplay-policy=user-gesture-required",
+             # A container's /dev/shm can be too small for Chromium's shared memory.
+             "--disable-dev-shm-usage",
              "--disable-background-timer-throttling", "--disable-renderer-backgrounding"]
     if os.geteuid() == 0:
         flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
@@ -282,8 +283,8 @@ class WebTest:
         self.open()
 
         self.tap_object("Canvas/Play")
-        self.wait_report(lambda r: r.get("scene") == "Level1", 10, "Play opens Level1")
-        self.check("Play opens Level1", True)
+        level = self.wait_report(lambda r: r.get("scene") == "Level1", 10, "Play opens Level1")
+        self.check("Play opens Level1", level.get("scene") == "Level1", f"{level.get('crates')} crate held")
 
         time.sleep(1.0)
         # Taps like a player who watches the swing (when the bot would), until
