@@ -63,8 +63,15 @@ void ShopFeedback::showCard(int crateNumber)
         return;
     const bool isOwned = owned(crateNumber);
     GameObject* priceObject = card->child("Price");
-    if (Text* price = priceObject ? priceObject->get<Text>() : nullptr)
+    GameObject* ownedLabel = card->child("Owned");
+    if (ownedLabel != nullptr) {
+        // A centred label of its own takes the place of the coin and the price.
+        ownedLabel->setActive(isOwned);
+        if (priceObject != nullptr)
+            priceObject->setActive(!isOwned);
+    } else if (Text* price = priceObject ? priceObject->get<Text>() : nullptr) {
         price->setText(isOwned ? "Owned" : std::to_string(Shop::priceOf(crateNumber)));
+    }
     if (GameObject* coin = card->child("PriceCoin"))
         coin->setActive(!isOwned);
 }

@@ -13,6 +13,11 @@ namespace {
 const char* const kDonePicture = "button_green.png";
 const char* const kReachedPicture = "button_blue.png";
 const char* const kLockedPicture = "button.png";
+// A locked level's button is greyed and its number with it, so that it does
+// not look like the buttons that can be pressed.
+const Color kPlain{255, 255, 255, 255};
+const Color kLockedButtonTint{120, 120, 132, 255};
+const Color kLockedNumberColour{150, 160, 185, 255};
 }  // namespace
 
 void LevelList::describe(Describe<LevelList>& d)
@@ -58,9 +63,15 @@ void LevelList::showLevels()
             continue;
         const Look look = lookOf(n);
         button->interactable = look != Look::Locked;
+        button->color = look == Look::Locked ? kLockedButtonTint : kPlain;
         button->picture = look == Look::Done ? kDonePicture : look == Look::Reached ? kReachedPicture : kLockedPicture;
         if (GameObject* mark = child->child("Done"))
             mark->setActive(look == Look::Done);
+        if (GameObject* mark = child->child("Locked"))
+            mark->setActive(look == Look::Locked);
+        if (GameObject* label = child->child("Label"))
+            if (Text* number = label->get<Text>())
+                number->color = look == Look::Locked ? kLockedNumberColour : kPlain;
     }
 }
 

@@ -55,6 +55,25 @@ TEST(Report, SaysWhichCrateTheLevelUsed)
     EXPECT_NE(out.find("\"crate\":5}"), std::string::npos) << out;
 }
 
+// The bonus round's golden crate is ground, not a crate: before any tap the
+// round has made one crate, and it is hanging, not landed.
+TEST(Report, CountsOnlyCratesAndNoHangingOneAsLanded)
+{
+    resetGameRunWideValues();
+    Options o;
+    o.scene = "Bonus";
+    o.headless = true;
+    o.frames = 90;
+    o.report = true;
+    o.dataDir = test::ShippedGame::freshDataDir();
+    Game game(o);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(game.run(), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    resetGameRunWideValues();
+    EXPECT_NE(out.find("\"crates\":1,\"landed\":0,"), std::string::npos) << out;
+}
+
 // A save folder the game cannot write: the report gives the balance the file
 // holds, says the run was not saved, and the exit status says so too.
 TEST(Report, ARunWhoseWritesNeverReachedTheFileSaysSoAndExitsThree)

@@ -177,7 +177,16 @@ protected:
     Runtime& rt() { return game->rt(); }
     std::string card(int n) { return "Canvas/Page1/Crate0" + std::to_string(n); }
     bool dimmed(int n) { return rt().find(card(n) + "/Buy")->get<Button>()->color.r < 255; }
-    std::string price(int n) { return rt().find(card(n) + "/Price")->get<Text>()->text; }
+    // What the card's price line shows: its price, or the "Owned" that takes its place.
+    std::string price(int n)
+    {
+        const bool owned = visible(rt(), card(n) + "/Owned");
+        const bool priced = visible(rt(), card(n) + "/Price");
+        if (owned == priced)
+            return owned ? "(price and Owned both shown)" : "(nothing shown)";
+        return owned ? rt().find(card(n) + "/Owned")->get<Text>()->text
+                     : rt().find(card(n) + "/Price")->get<Text>()->text;
+    }
 
     std::string dataDir = ShippedGame::freshDataDir();
     std::unique_ptr<ShippedGame> game;
@@ -220,6 +229,9 @@ TEST_F(ShopFeedbackTest, OwnedCratesSayOwnedInPlaceOfTheirPrice)
     game->frames(1);
     EXPECT_EQ(price(1), "Owned");
     EXPECT_FALSE(visible(rt(), card(1) + "/PriceCoin"));
+    const GameObject& owned = *rt().find(card(1) + "/Owned");
+    EXPECT_EQ(owned.position().x, rt().find(card(1))->position().x) << "centred on the card";
+    EXPECT_EQ(owned.get<Text>()->align, "center");
     EXPECT_EQ(price(2), "100");
     // Restored at the next visit, when the shop has destroyed the buy button.
     start();

@@ -131,5 +131,105 @@ TEST(PanelLayoutTest, NoButtonCoversAnotherOnAnyPanelOfAnyShippedScene)
     EXPECT_GE(panels, 30) << "the menu, the shop's pages and each level's HUD and two end panels";
 }
 
+// ---------------------------------------------------------------- shipped screens, element by element
+
+struct Box {
+    std::string path;
+    float left, top, right, bottom;
+};
+
+bool overlap(const Box& a, const Box& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The box of each picture, button and label under `o`, as the file has them
+// (shown or not), switched-off objects left out.
+void collectBoxes(const GameObject& o, const std::string& path, std::vector<Box>& out)
+{
+    auto add = [&](Vec2 size) {
+        const Vec3 c = o.position();
+        out.push_back({path, c.x - size.x / 2, c.y - size.y / 2, c.x + size.x / 2, c.y + size.y / 2});
+    };
+    if (const auto* b = o.get<Button>())
+        add(b->size);
+    else if (const auto* i = o.get<Image>())
+        add(i->size);
+    if (const auto* t = o.get<Text>())
+        add(t->size);
+    for (const auto& child : o.children())
+        if (child->activeSelf())
+            collectBoxes(*child, path + "/" + child->name(), out);
+}
+
+class ShippedScreens : public ::testing::Test {
+protected:
+    ShippedScreens()
+    {
+        registerGameClasses();
+        rt.log().setEcho(false);
+        EXPECT_EQ(SceneLoader::loadTemplates((std::filesystem::path(data) / "templates.json").string(), rt.templates()),
+                  "");
+    }
+    LoadedScene load(const std::string& name)
+    {
+        LoadedScene scene;
+        EXPECT_EQ(SceneLoader::loadScene(*catalog.pathOf(name), rt.templates(), scene), "") << name;
+        return scene;
+    }
+
+    Runtime rt;
+    std::string data = findDataDir();
+    SceneCatalog catalog{data};
+};
+
+// "Not enough coins" shows while the player looks at the cards: it sits in
+// free space, clear of every card and button of both pages.
+TEST_F(ShippedScreens, TheShopsNoticeCoversNoCardAndNoButton)
+{
+    LoadedScene scene = load("Shop");
+    const GameObject* canvas = scene.objects->child("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    const GameObject* notice = canvas->child("Notice");
+    ASSERT_NE(notice, nullptr);
+    const Vec2 size = notice->get<Image>()->size;
+    const Vec3 c = notice->position();
+    const Box noticeBox{"Notice", c.x - size.x / 2, c.y - size.y / 2, c.x + size.x / 2, c.y + size.y / 2};
+    std::vector<Box> others;
+    for (const auto& child : canvas->children())
+        if (child.get() != notice)
+            collectBoxes(*child, "Canvas/" + child->name(), others);
+    int cards = 0;
+    for (const Box& other : others) {
+        cards += other.path.find("/Crate") != std::string::npos ? 1 : 0;
+        EXPECT_FALSE(overlap(noticeBox, other)) << "the notice covers " << other.path;
+    }
+    EXPECT_GT(cards, 12) << "both pages' cards were looked at";
+}
+
+// The HUD's labels keep inside the screen whatever they show: a label's text
+// shrinks to its box, so a box that ends short of the edges keeps four digits
+// (an endless tower past 1000) off them.
+TEST_F(ShippedScreens, EveryHudLabelsBoxEndsInsideTheScreen)
+{
+    constexpr float kMargin = 4.0f;
+    int labels = 0;
+    for (const std::string& name : catalog.names()) {
+        LoadedScene scene = load(name);
+        const GameObject* hud = scene.objects->child("Canvas") ? scene.objects->child("Canvas")->child("HUD") : nullptr;
+        if (hud == nullptr)
+            continue;
+        std::vector<Box> boxes;
+        collectBoxes(*hud, name + ":Canvas/HUD", boxes);
+        for (const Box& b : boxes) {
+            ++labels;
+            EXPECT_GE(b.left, kMargin) << b.path;
+            EXPECT_LE(b.right, kCanvasWidth - kMargin) << b.path;
+            EXPECT_GE(b.top, 0.0f) << b.path;
+        }
+    }
+    EXPECT_GT(labels, 50) << "the HUD of every level";
+}
+
 }  // namespace
 }  // namespace cs::test

@@ -113,7 +113,7 @@ TEST_F(ProgressTest, TheMenuContinuesAtTheFurthestLevelAndListsWhatIsDone)
         int level;
         LevelList::Look look;
         bool pressable;
-        bool doneMark;
+        bool doneMark;  // a locked level shows its lock mark instead, and a greyed number
     };
     for (const Row& r : {Row{1, LevelList::Look::Done, true, true}, Row{2, LevelList::Look::Done, true, true},
                          Row{3, LevelList::Look::Reached, true, false}, Row{4, LevelList::Look::Locked, false, false},
@@ -122,6 +122,10 @@ TEST_F(ProgressTest, TheMenuContinuesAtTheFurthestLevelAndListsWhatIsDone)
         EXPECT_EQ(list().lookOf(r.level), r.look) << path;
         EXPECT_EQ(rt().find(path)->get<Button>()->interactable, r.pressable) << path;
         EXPECT_EQ(visible(path + "/Done"), r.doneMark) << path;
+        const bool locked = r.look == LevelList::Look::Locked;
+        EXPECT_EQ(visible(path + "/Locked"), locked) << path;
+        EXPECT_EQ(rt().find(path + "/Label")->get<Text>()->color.r < 255, locked) << path;
+        EXPECT_EQ(rt().find(path)->get<Button>()->color.r < 255, locked) << path;
     }
     EXPECT_FALSE(game->press("Canvas/Levels/Level4")) << "locked";
     ASSERT_TRUE(game->press("Canvas/Levels/Level2"));

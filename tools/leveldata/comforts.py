@@ -78,11 +78,11 @@ def _settings_object():
         SoundLabel=ref("Canvas/Settings/Sound/Label"), ButtonSFX=ref("Sounds/Click"))])
 
 
-def _notice(y, h=64):
+def _notice(y, h=64, size=26):
     """Canvas/Notice: one line in a dark pill, shown for two seconds."""
     return _hidden(obj("Notice", position=[270, y], components=[
         comp("Image", picture="panel.png", size=[460, h], color=[255, 255, 255, 235])], children=[
-        text("Label", "", 0, 0, w=440, h=h - 12, size=26, color=CREAM)]))
+        text("Label", "", 0, 0, w=440, h=h - 8, size=size, color=CREAM)]))
 
 
 def _notice_objects():
@@ -126,16 +126,21 @@ def _pause_button():
 def _endless_best(canvas):
     hud = _child(canvas, "HUD")
     hud["children"] += [
+        # Wide enough for "Best 1040" with room at the rims.
         obj("BestPill", position=[270, 98], components=[
-            comp("Image", picture="panel.png", size=[150, 50], color=[255, 255, 255, 190])], children=[
-            text("Best", "Best 0", 0, 0, w=140, h=44, size=28, color=CREAM)]),
+            comp("Image", picture="panel.png", size=[190, 50], color=[255, 255, 255, 190])], children=[
+            text("Best", "Best 0", 0, 0, w=164, h=44, size=28, color=CREAM)]),
         _hidden(text("NewBest", "New best!", 270, 160, w=320, h=64, size=44, color=GOLD)),
     ]
     panel = _child(canvas, "GameOver")
+    # The title moves up to leave the best its own line, centred above the coin line.
+    _child(panel, "Title")["position"] = [0, -230]
     panel["children"] += [
-        # Between the title and the coin line: "Best: 44   New best!"
-        text("Best", "Best: 0", -64, -168, w=200, h=40, size=28, color=CREAM),
-        _hidden(text("NewBest", "New best!", 96, -168, w=170, h=40, size=28, color=GOLD)),
+        text("Best", "Best: 0", 0, -178, w=300, h=36, size=26, color=CREAM),
+        # A gold badge on the panel's top rim.
+        _hidden(obj("NewBest", position=[0, -282], components=[
+            comp("Image", picture="panel.png", size=[190, 44])], children=[
+            text("Label", "New best!", 0, 0, w=170, h=38, size=26, color=GOLD)])),
     ]
     return obj("Best", components=[comp(
         "EndlessBest", HudBest=ref("Canvas/HUD/BestPill/Best"), PanelBest=ref("Canvas/GameOver/Best"),
@@ -199,6 +204,7 @@ def _level_button(n):
                size=34)
     b["components"][0]["onClick"] = [{"target": ref("Levels"), "call": "LevelList.Open", "arg": "Level%d" % n}]
     b["children"].append(_hidden(text("Done", "done", 0, 52, w=80, h=26, size=18, color=GOLD)))
+    b["children"].append(_hidden(text("Locked", "locked", 0, 52, w=80, h=26, size=18, color=(150, 160, 185))))
     return b
 
 
@@ -228,8 +234,8 @@ def add_to_menu(scene):
 
 def add_to_shop(scene):
     canvas = _top(scene, "Canvas")
-    # Between the cards and the page buttons.
-    canvas["children"].append(_notice(786, h=54))
+    # In the strip between the cards' bottom row (to y 763) and the page row (from 822).
+    canvas["children"].append(_notice(792, h=44, size=24))
     shop = _top(scene, "Shop")
     _add_component(shop, comp("ShopFeedback", shop=ref("Shop"), notice=ref("Notices")))
     # Escape leaves the shop for the menu, as its Menu button does.

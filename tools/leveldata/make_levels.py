@@ -307,8 +307,9 @@ def hud(level):
                                                        sound("coin.wav")]),
         text("Coins", "0", 148, 42, w=150, h=56, size=38, align="left", color=GOLD),
         text("Title", level.title, 270, 42, w=190, h=50, size=30, color=CREAM),
-        obj("CountIcon", position=[436, 42], components=[comp("Image", picture="icon_box.png", size=[42, 42])]),
-        text("Count", "0", 502, 42, w=76, h=56, size=38, align="left"),
+        # The count's box ends 10 short of the right edge: four digits shrink to fit inside it.
+        obj("CountIcon", position=[426, 42], components=[comp("Image", picture="icon_box.png", size=[42, 42])]),
+        text("Count", "0", 491, 42, w=78, h=56, size=38, align="left"),
     ]
     if level.endless:
         # A column of crate icons, one per counted crate, growing up the right edge.
@@ -317,7 +318,7 @@ def hud(level):
             comp("PanelLayout", first=[-15, 282], rowStep=[0, -28], columnStep=[30, 0],
                  perColumn=ENDLESS_ICONS // 2),
         ]))
-        children.append(text("TowerCount", "0", 500, 230, w=80, h=36, size=26, color=CREAM))
+        children.append(text("TowerCount", "0", 500, 230, w=72, h=36, size=26, color=CREAM))
     else:
         children.append(obj("GoalPill", position=[270, 98], components=[
             comp("Image", picture="panel.png", size=[132, 50], color=[255, 255, 255, 190])], children=[

@@ -15,8 +15,10 @@ CREAM = (255, 244, 214)
 
 CARD_W, CARD_H = 236, 188
 CARD_X = (-128, 128)
-CARD_Y = (-205, -5, 195)
+CARD_Y = (-211, -11, 189)  # a strip under the bottom row is left for the shop's notice
 PAGE_CENTRE = (270, 480)
+PAGE_ROW_Y = 850   # Prev, "Page 1 of 2", Next
+NAV_ROW_Y = 920    # Menu, Shop, Play
 
 
 def hidden(o):
@@ -81,6 +83,8 @@ def crate_card(n):
                    image("Picture", crate_picture(n), 0, -40, 88, 88),
                    image("PriceCoin", "coin.png", -44, 20, 26, 26),
                    text("Price", str(PRICES[n - 1]), 30, 20, w=110, h=32, size=24, align="left", color=GOLD),
+                   # Takes the place of the coin and the price once the crate is owned.
+                   hidden(text("Owned", "Owned", 0, 20, w=180, h=32, size=24, color=GOLD)),
                    button("Buy", "Buy", 0, 62, [("Shop", "Shop.Crate%d" % n)], w=170, h=50, size=26),
                    equip_button,
                ])
@@ -89,7 +93,8 @@ def crate_card(n):
 def shop_page(page):
     first = 1 + (page - 1) * CRATES_PER_PAGE
     crates = [crate_card(n) for n in range(first, first + CRATES_PER_PAGE)]
-    number = text("PageNumber", "Page %d of 2" % page, 0, 362, w=170, h=36, size=22, color=CREAM)
+    number = text("PageNumber", "Page %d of 2" % page, 0, PAGE_ROW_Y - PAGE_CENTRE[1], w=170, h=36, size=22,
+                  color=CREAM)
     return obj("Page%d" % page, position=list(PAGE_CENTRE), components=[comp("ListPage", shown=(page == 1))],
                children=crates + [number])
 
@@ -97,7 +102,7 @@ def shop_page(page):
 def page_button(name, label, x, shop_call, leaving, coming):
     calls = [("Shop", "Shop." + shop_call), ("Canvas/" + leaving, "ListPage.Hide"),
              ("Canvas/" + coming, "ListPage.Show")]
-    return button(name, label, x, 842, calls, w=150, h=56, picture="button_blue.png", size=26)
+    return button(name, label, x, PAGE_ROW_Y, calls, w=150, h=56, picture="button_blue.png", size=26)
 
 
 def shop_fields():
@@ -134,9 +139,9 @@ def shop_scene():
             # Up leads back to page 1 and is offered on page 2; Down leads on to page 2.
             hidden(page_button("Up", "< Prev", 100, "UpButton", "Page2", "Page1")),
             page_button("Down", "Next >", 440, "DownButton", "Page1", "Page2"),
-            nav_button("Back", "Menu", 100, 914, "Back", "button.png"),
-            nav_button("Shop", "Shop", 270, 914, "shop", "button_blue.png"),
-            nav_button("Play", "Play", 440, 914, "Play", "button_green.png"),
+            nav_button("Back", "Menu", 100, NAV_ROW_Y, "Back", "button.png"),
+            nav_button("Shop", "Shop", 270, NAV_ROW_Y, "shop", "button_blue.png"),
+            nav_button("Play", "Play", 440, NAV_ROW_Y, "Play", "button_green.png"),
         ]),
     ]
     return comforts.add_to_shop({"scene": "Shop", "objects": objects + level_ad_objects()})
