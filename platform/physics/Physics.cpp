@@ -349,10 +349,11 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Rests on something, and only on ground or frozen bodies.
+    // Rests on something, and only on ground or frozen bodies, with the
+    // weight on it balanced over them (a leaning stack tips as it would).
     static bool restsOnGround(const StackGraph& graph, const StackGraph::Node& n)
     {
-        if (n.onMovable || (!n.onGround && n.supports.empty()))
+        if (n.onMovable || (!n.onGround && n.supports.empty()) || !n.balanced)
             return false;
         return std::all_of(n.supports.begin(), n.supports.end(),
                            [&](int s) { return graph.node(s).record->frozen; });

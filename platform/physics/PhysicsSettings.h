@@ -9,27 +9,34 @@ namespace cs {
 struct PhysicsSettings {
     Vec2 gravity{0.0f, -9.81f};
 
-    // The defaults keep towers of 1x1 crates standing: with Box2D's usual 8
-    // velocity and 3 position iterations and one step per frame, a straight
-    // column of dropped crates falls over by itself at about 15. Each fixed
-    // step is solved as subSteps equal slices, and every slice runs many
-    // velocity iterations, so that the impact of a crate dropped on a tall
-    // stack reaches the platform within the slice instead of shoving the
-    // crates under it sideways (measured by bench/towers_bench.cpp).
+    // With Box2D's usual 8 velocity and 3 position iterations and one step
+    // per frame, a straight column of dropped crates falls over by itself at
+    // about 15. Each fixed step is solved as subSteps equal slices, and every
+    // slice runs many velocity iterations, so that the impact of a crate
+    // dropped on a stack reaches the crates at rest under it within the slice
+    // instead of shoving them sideways. Whole towers once took 4 slices; with
+    // buried crates resting as ground (below) only the top two or three are
+    // ever solved, and 2 slices keep as many random towers standing (150 of
+    // 150, against 148 with 4 and freezing at 8) at half the cost. Fewer
+    // iterations or slices did not (bench/README.md, "Solver settings"; 3
+    // slices fail every tower, whatever the iterations).
     int velocityIterations = 120;
     int positionIterations = 40;
-    int subSteps = 4;
+    int subSteps = 2;
     bool allowSleeping = true;
 
     // Buried bodies rest as ground: a dynamic body still for
     // freezeStillSeconds, resting only on ground or on frozen bodies, with at
-    // least freezeDepth bodies stacked on it, becomes static until the stack
-    // above it is shorter than that again or game code moves it. At 8 the
-    // loose top of a tower sways, topples and takes landings as before, and
-    // a tower of any height leaves the solver about nine bodies; deeper
-    // bought no steadiness (of 150 random towers 148 stood at 8, 146 at 10,
-    // 145 at 12). 0 turns freezing off.
-    int freezeDepth = 8;
+    // least freezeDepth bodies stacked on it and the centre of mass of that
+    // stack over what holds it up, becomes static until that no longer holds
+    // or game code moves it. The balance check is what lets the depth be
+    // small: a leaning stack still tips over as it would with every crate
+    // loose (a 20-crate staircase stands up to 0.05 of a crate per step, as
+    // its centre of mass says, where freezing at 2 without the check held it
+    // up to 0.175). At 2 the loose top sways, topples and takes landings, and
+    // a tower of any height leaves the solver about three bodies. 0 turns
+    // freezing off.
+    int freezeDepth = 2;
     // A quarter of a second at rest by Box2D's own sleep tolerances: long
     // enough that a crate still rocking after a landing is not caught
     // mid-swing, short enough that it is frozen before the next crate lands

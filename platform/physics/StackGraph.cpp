@@ -15,6 +15,19 @@ b2Vec2 overlap(const b2AABB& a, const b2AABB& b)
 
 float centreY(const b2AABB& box) { return 0.5f * (box.lowerBound.y + box.upperBound.y); }
 
+constexpr float kFar = 1e30f;
+
+// Static bodies have no mass in Box2D; a frozen body's mass comes from its shapes.
+void addMass(const b2Body& body, double& mass, double& moment)
+{
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        b2MassData data;
+        f->GetMassData(&data);
+        mass += data.mass;
+        moment += data.mass * b2Mul(body.GetTransform(), data.center).x;
+    }
+}
+
 }  // namespace
 
 StackGraph::StackGraph(const std::vector<BodyRecord*>& bodies, const ContactLedger& ledger)
@@ -25,6 +38,14 @@ StackGraph::StackGraph(const std::vector<BodyRecord*>& bodies, const ContactLedg
         Node n;
         n.record = record;
         n.y = record->body->GetPosition().y;
+        n.left = kFar;
+        n.right = -kFar;
+        for (const b2Fixture* f = record->body->GetFixtureList(); f; f = f->GetNext()) {
+            n.left = std::min(n.left, f->GetAABB(0).lowerBound.x);
+            n.right = std::max(n.right, f->GetAABB(0).upperBound.x);
+        }
+        n.supportLeft = kFar;
+        n.supportRight = -kFar;
         nodes_.push_back(std::move(n));
     }
     ledger.forEachSolidPair([&](const b2Fixture& a, const b2Fixture& b) {
@@ -45,6 +66,7 @@ StackGraph::StackGraph(const std::vector<BodyRecord*>& bodies, const ContactLedg
         upwards_[i] = static_cast<int>(i);
     std::sort(upwards_.begin(), upwards_.end(), [&](int a, int b) { return node(a).y < node(b).y; });
     countDepths();
+    weighLoads();
 }
 
 void StackGraph::addRest(const b2Fixture& lower, const b2Fixture& upper)
@@ -54,6 +76,8 @@ void StackGraph::addRest(const b2Fixture& lower, const b2Fixture& upper)
     if (top->node < 0)
         return;  // only bodies of the list rest on things here
     Node& resting = nodes_[static_cast<std::size_t>(top->node)];
+    resting.supportLeft = std::min(resting.supportLeft, lower.GetAABB(0).lowerBound.x);
+    resting.supportRight = std::max(resting.supportRight, lower.GetAABB(0).upperBound.x);
     if (below->node >= 0) {
         resting.supports.push_back(below->node);
         nodes_[static_cast<std::size_t>(below->node)].above.push_back(top->node);
@@ -74,6 +98,34 @@ void StackGraph::countDepths()
         for (int up : n.above)
             if (node(up).y > n.y)
                 n.depth = std::max(n.depth, 1 + node(up).depth);
+    }
+}
+
+}  // namespace cs::physics
+
+namespace cs::physics {
+
+// Top first, as the depths: every body hands its load on to the bodies it
+// rests on, shared evenly among them (exact for a column, near enough where
+// a crate bridges two). Its centre must lie over where its own extent and
+// its supports' extents meet.
+void StackGraph::weighLoads()
+{
+    for (auto it = upwards_.rbegin(); it != upwards_.rend(); ++it) {
+        Node& n = nodes_[static_cast<std::size_t>(*it)];
+        addMass(*n.record->body, n.loadMass, n.loadMoment);
+        const float left = std::max(n.left, n.supportLeft);
+        const float right = std::min(n.right, n.supportRight);
+        const double centre = n.loadMass > 0.0 ? n.loadMoment / n.loadMass : 0.5 * (n.left + n.right);
+        n.balanced = left < right && centre >= left && centre <= right;
+        const std::size_t below = n.supports.size();
+        for (int s : n.supports) {
+            Node& support = nodes_[static_cast<std::size_t>(s)];
+            if (support.y >= n.y)
+                continue;
+            support.loadMass += n.loadMass / static_cast<double>(below);
+            support.loadMoment += n.loadMoment / static_cast<double>(below);
+        }
     }
 }
 

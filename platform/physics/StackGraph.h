@@ -23,6 +23,16 @@ public:
         bool onGround = false;          // rests on an enabled static body
         bool onMovable = false;         // rests on a kinematic body: not ground
         int depth = 0;                  // longest chain of bodies resting on it
+        float left = 0.0f;              // its sideways extent
+        float right = 0.0f;
+        float supportLeft = 0.0f;       // sideways extent of what it rests on (bodies or ground)
+        float supportRight = 0.0f;
+        double loadMass = 0.0;          // its mass and the mass resting on it, and their moment in x
+        double loadMoment = 0.0;
+        // The centre of mass of it and what rests on it lies over what holds
+        // it up: it would not tip if it were free to, so holding it still
+        // changes nothing.
+        bool balanced = false;
     };
 
     StackGraph(const std::vector<BodyRecord*>& bodies, const ContactLedger& ledger);
@@ -33,6 +43,7 @@ public:
 private:
     void addRest(const b2Fixture& lower, const b2Fixture& upper);
     void countDepths();
+    void weighLoads();
 
     std::vector<Node> nodes_;
     std::vector<int> upwards_;

@@ -23,11 +23,20 @@ PhysicsSettings withoutResting()
     return s;
 }
 
+// Freezing eight deep, so that a tower of a dozen crates has a frozen
+// bottom and a loose top of its own.
+PhysicsSettings eightDeep()
+{
+    PhysicsSettings s;
+    s.freezeDepth = 8;
+    return s;
+}
+
 // A world with a wide platform whose top face is at y = 0, crates of the
 // shipped kind, and every event it hands out kept.
 class PhysicsWorldTest : public ::testing::Test {
 protected:
-    explicit PhysicsWorldTest(const PhysicsSettings& settings = {}) : world(settings)
+    explicit PhysicsWorldTest(const PhysicsSettings& settings = eightDeep()) : world(settings)
     {
         ground = world.createBody({BodyType::Static, {{0.0f, -0.5f}, 0.0f}}, {BoxShape{{8.0f, 1.0f}}});
     }
@@ -283,6 +292,31 @@ TEST_F(PhysicsWorldTest, OverhangingCratesOnATallTowerStillFall)
         EXPECT_LT(world.pose(crate).position.y, top) << "an overhanging crate stayed up";
     EXPECT_TRUE(world.isFrozen(tower[0])) << "the buried part stays put";
 }
+
+// A staircase stepping the same way at every crate, built one crate at a
+// time with the shipped settings, so that the bottom freezes while it is
+// short: it stands while the centre of mass of the crates on the bottom one
+// lies over it (19 crates, ten steps out on average: 0.05 a step at most)
+// and tips once it does not, as it would with every crate loose.
+class LeaningStackTest : public PhysicsWorldTest, public ::testing::WithParamInterface<float> {
+protected:
+    LeaningStackTest() : PhysicsWorldTest(PhysicsSettings{}) {}
+};
+
+TEST_P(LeaningStackTest, StandsOnlyWhileItsCentreOfMassIsOverItsBase)
+{
+    const float step = GetParam();
+    std::vector<BodyId> stack;
+    for (int i = 0; i < 20; ++i) {
+        stack.push_back(addCrate({step * static_cast<float>(i), 0.5f + 0.986f * static_cast<float>(i)}));
+        run(0.5f);
+    }
+    run(3.0f);
+    const bool standing = world.pose(stack.back()).position.y > 0.985f * 19.0f;
+    EXPECT_EQ(standing, step <= 0.05f) << "a stack leaning " << step << " a crate, " << frozen(stack) << " frozen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, LeaningStackTest, ::testing::Values(0.025f, 0.0625f, 0.1f, 0.15f));
 
 // ---- a still group sleeps early
 
