@@ -17,9 +17,10 @@ struct PhysicsSettings {
     // instead of shoving them sideways. Whole towers once took 4 slices; with
     // buried crates resting as ground (below) only the top two or three are
     // ever solved, and 2 slices keep as many random towers standing (150 of
-    // 150, against 148 with 4 and freezing at 8) at half the cost. Fewer
-    // iterations or slices did not (bench/README.md, "Solver settings"; 3
-    // slices fail every tower, whatever the iterations).
+    // 150, against 148 with 4 and freezing at 8) at half the cost; they
+    // count on freezing (with it off, 111 of 150 stand). Fewer iterations
+    // or slices did not (bench/README.md, "Solver settings"; 3 slices fail
+    // nearly every tower, whatever the iterations).
     int velocityIterations = 120;
     int positionIterations = 40;
     int subSteps = 2;
