@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -183,29 +184,49 @@ protected:
     SceneCatalog catalog{data};
 };
 
-// "Not enough coins" shows while the player looks at the cards: it sits in
-// free space, clear of every card and button of both pages.
-TEST_F(ShippedScreens, TheShopsNoticeCoversNoCardAndNoButton)
+// A notice ("Not enough coins", "The video could not be shown") shows while
+// the player looks at the screen beneath it: it sits in free space, clear of
+// every card, button and label of the screen (in the shop, of both pages).
+// Panels that open over the whole screen are left out: the notice is not
+// shown over them.
+struct NoticeCase {
+    const char* scene;
+    std::vector<std::string> panelsOver;  // top-level objects drawn over the screen
+    const char* mustSee;                  // part of a path the check must have looked at
+    int atLeast;
+};
+
+class NoticeSpace : public ShippedScreens, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(NoticeSpace, TheNoticeCoversNothingOfTheScreenBeneath)
 {
-    LoadedScene scene = load("Shop");
+    const NoticeCase& c = GetParam();
+    LoadedScene scene = load(c.scene);
     const GameObject* canvas = scene.objects->child("Canvas");
     ASSERT_NE(canvas, nullptr);
     const GameObject* notice = canvas->child("Notice");
     ASSERT_NE(notice, nullptr);
     const Vec2 size = notice->get<Image>()->size;
-    const Vec3 c = notice->position();
-    const Box noticeBox{"Notice", c.x - size.x / 2, c.y - size.y / 2, c.x + size.x / 2, c.y + size.y / 2};
+    const Vec3 at = notice->position();
+    const Box noticeBox{"Notice", at.x - size.x / 2, at.y - size.y / 2, at.x + size.x / 2, at.y + size.y / 2};
     std::vector<Box> others;
-    for (const auto& child : canvas->children())
-        if (child.get() != notice)
+    for (const auto& child : canvas->children()) {
+        const bool over = std::find(c.panelsOver.begin(), c.panelsOver.end(), child->name()) != c.panelsOver.end();
+        if (child.get() != notice && !over)
             collectBoxes(*child, "Canvas/" + child->name(), others);
-    int cards = 0;
-    for (const Box& other : others) {
-        cards += other.path.find("/Crate") != std::string::npos ? 1 : 0;
-        EXPECT_FALSE(overlap(noticeBox, other)) << "the notice covers " << other.path;
     }
-    EXPECT_GT(cards, 12) << "both pages' cards were looked at";
+    int seen = 0;
+    for (const Box& other : others) {
+        seen += other.path.find(c.mustSee) != std::string::npos ? 1 : 0;
+        EXPECT_FALSE(overlap(noticeBox, other)) << c.scene << ": the notice covers " << other.path;
+    }
+    EXPECT_GE(seen, c.atLeast) << "what the notice must keep clear of was looked at";
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedScreens, NoticeSpace,
+                         ::testing::Values(NoticeCase{"Shop", {}, "/Crate", 13},
+                                           NoticeCase{"Mainmenu", {"Levels", "Settings", "Quit"}, "Canvas/Play", 1}),
+                         [](const auto& param) { return std::string(param.param.scene); });
 
 // The HUD's labels keep inside the screen whatever they show: a label's text
 // shrinks to its box, so a box that ends short of the edges keeps four digits

@@ -216,7 +216,7 @@ def _levels_panel():
 
 def add_to_menu(scene):
     canvas = _top(scene, "Canvas")
-    canvas["children"] += [_levels_panel(), _settings_panel(), _quit_panel(), _notice(330)]
+    canvas["children"] += [_levels_panel(), _settings_panel(), _quit_panel(), _notice(912)]
     scene["objects"] += [
         obj("Levels", components=[comp(
             "LevelList", Panel=ref("Canvas/Levels"), ContinueButton=ref("Canvas/Continue"),
