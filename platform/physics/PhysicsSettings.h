@@ -19,8 +19,13 @@ struct PhysicsSettings {
     // ever solved, and 2 slices keep as many random towers standing (150 of
     // 150, against 148 with 4 and freezing at 8) at half the cost; they
     // count on freezing (with it off, 111 of 150 stand). Fewer iterations
-    // or slices did not (bench/README.md, "Solver settings"; 3 slices fail
-    // nearly every tower, whatever the iterations).
+    // or slices did not (bench/README.md, "Solver settings"). Avoid 3
+    // slices: a landing on a tall stack then sets its top turning, and
+    // nearly every tower falls, whatever the iterations. That is Box2D's own
+    // solver at a 1/180 s step, not the slicing: a plain b2World stepped
+    // three times a frame, with none of this code, loses the same towers at
+    // the very same steps, and so does one step of 1/180 s a frame, while
+    // 2 and 4 to 8 slices stand them all.
     int velocityIterations = 120;
     int positionIterations = 40;
     int subSteps = 2;
