@@ -2,14 +2,15 @@
 
 #include "platform/base/Canvas.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/OverlayPalette.h"
 
 namespace cs {
 
 namespace {
+using overlay::kGold;
+using overlay::kNight;
+using overlay::kWhite;
 constexpr Color kWarningStrip{150, 30, 30, 235};
-constexpr Color kNight{22, 26, 44, 255};
-constexpr Color kWhite{255, 255, 255, 255};
-constexpr Color kGold{255, 205, 70, 255};
 }  // namespace
 
 std::string SaveNotice::textFor(Runtime& runtime)

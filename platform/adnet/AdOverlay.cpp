@@ -6,14 +6,15 @@
 #include "platform/adnet/AdLayout.h"
 #include "platform/adnet/AdNetwork.h"
 #include "platform/core/Handle.h"
+#include "platform/render/OverlayPalette.h"
 
 namespace cs {
 
 namespace {
-constexpr Color kNight{22, 26, 44, 255};
+using overlay::kGold;
+using overlay::kNight;
+using overlay::kWhite;
 constexpr Color kStrip{34, 40, 66, 255};
-constexpr Color kGold{255, 205, 70, 255};
-constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kDim{190, 198, 220, 255};
 constexpr Color kControl{62, 68, 96, 255};
 constexpr Color kTestMark{230, 60, 60, 255};

@@ -94,20 +94,10 @@ public:
             fs::rename(path_, target, ec);
             if (!ec && fs::exists(path_ + "-wal", ec))
                 fs::rename(path_ + "-wal", target + "-wal", ec);
-        } else {
-            fs::rename(copy_ + "-wal", target + "-wal", ec);
-            if (!ec)
-                fs::rename(copy_, target, ec);
-            if (!ec)
-                fs::remove(path_, ec);
+        } else if (moveCopyTo(target, ec)) {
+            fs::remove(path_, ec);
         }
-        if (ec) {
-            why = ec.message();
-            return "";
-        }
-        copy_.clear();
-        removeLogFiles(path_);
-        return target;
+        return settle(target, ec, why);
     }
 
     // Sets the log aside (with a copy of the file it came beside, when there
@@ -116,20 +106,11 @@ public:
     {
         const std::string target = freeAsideName(path_, label);
         std::error_code ec;
-        if (copy_.empty()) {
+        if (copy_.empty())
             fs::rename(path_ + "-wal", target + "-wal", ec);
-        } else {
-            fs::rename(copy_ + "-wal", target + "-wal", ec);
-            if (!ec)
-                fs::rename(copy_, target, ec);
-        }
-        if (ec) {
-            why = ec.message();
-            return "";
-        }
-        copy_.clear();
-        removeLogFiles(path_);
-        return target;
+        else
+            moveCopyTo(target, ec);
+        return settle(target, ec, why);
     }
 
 private:
@@ -142,6 +123,28 @@ private:
         for (const auto& entry : fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec))
             if (entry.path().filename().string().rfind(prefix, 0) == 0)
                 fs::remove(entry.path(), ec);
+    }
+
+    // Renames the copy of file and log to `target`; false when it could not.
+    bool moveCopyTo(const std::string& target, std::error_code& ec)
+    {
+        fs::rename(copy_ + "-wal", target + "-wal", ec);
+        if (!ec)
+            fs::rename(copy_, target, ec);
+        return !ec;
+    }
+
+    // What every move ends with: the copy is spent and the file's own log
+    // files go; "" with `why` when the move failed.
+    std::string settle(const std::string& target, const std::error_code& ec, std::string& why)
+    {
+        if (ec) {
+            why = ec.message();
+            return "";
+        }
+        copy_.clear();
+        removeLogFiles(path_);
+        return target;
     }
 
     void discard()
