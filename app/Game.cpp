@@ -4,12 +4,15 @@
 #include <cassert>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <iostream>
 #include <sstream>
 
 #include "app/Autoplay.h"
 #include "app/GameClasses.h"
 #include "app/Replay.h"
+#include "app/ReplayCode.h"
 #include "app/ReplayRecorder.h"
 #include "app/SaveNotice.h"
 #include "level/GameManager.h"
@@ -28,6 +31,7 @@
 #include "platform/sdl/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/store/FolderLock.h"
+#include "progress/DailyTower.h"
 #include "stacking/BoxScript.h"
 
 namespace cs {
@@ -55,24 +59,87 @@ Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() = default;
 
+void Game::takeRunFrom(const Replay& run)
+{
+    options_.scene = run.scene;
+    options_.seed = run.seed;
+    options_.seedGiven = true;
+    options_.frames = run.frames;
+    options_.adOutcome = run.adOutcome;
+    options_.date = run.date;
+}
+
 std::string Game::loadReplay()
 {
     replay_ = std::make_unique<Replay>();
     if (std::string err = Replay::read(options_.replay, *replay_); !err.empty())
         return err;
-    options_.scene = replay_->scene;
-    options_.seed = replay_->seed;
-    options_.seedGiven = true;
-    options_.frames = replay_->frames;
-    options_.adOutcome = replay_->adOutcome;
+    takeRunFrom(*replay_);
     options_.headless = true;
     return "";
+}
+
+std::string Game::loadWatch()
+{
+    std::string code = options_.watch;
+    if (!code.empty() && code[0] == '@') {
+        const std::string path = code.substr(1);
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            return path + ": cannot be read";
+        std::ostringstream text;
+        text << file.rdbuf();
+        code = text.str();
+    }
+    replay_ = std::make_unique<Replay>();
+    if (std::string err = ReplayCode::read(code, *replay_, recordedReport_); !err.empty())
+        return err;
+    takeRunFrom(*replay_);
+    return "";
+}
+
+void Game::startRun(const std::string& scene)
+{
+    ++scenesStarted_;
+    // A later scene starts from a seed of its own, so that its run can be
+    // played again without the scenes before it: the daily tower's from its
+    // day, any other drawn from the generator.
+    if (scenesStarted_ > 1) {
+        runSeed_ = scene == DailyTower::kScene
+                       ? DailyTower::seedOf(DailyTower::day)
+                       : static_cast<unsigned long long>(runtime_.random().range(0, std::numeric_limits<int>::max()));
+        runtime_.random().seed(runSeed_);
+    }
+    run_ = Replay{};
+    run_.scene = scene;
+    run_.seed = runSeed_;
+    run_.date = scene == DailyTower::kScene ? DailyTower::day : "";
+    run_.playerWatchesAds = replay_ ? replay_->playerWatchesAds : !options_.headless;
+    run_.adOutcome = options_.adOutcome;
+    run_.saved = runtime_.store().entries();
+    runStartFrame_ = frame_;
+}
+
+void Game::recordRunFrame(const InputSnapshot& in, float seconds)
+{
+    const long f = frame_ - runStartFrame_;
+    if (Replay::worthRecording(in))
+        run_.inputs[f] = in;
+    if (seconds != Replay::kUsualFrameSeconds)
+        run_.frameSeconds[f] = seconds;
+}
+
+Replay Game::currentRun() const
+{
+    Replay run = run_;
+    run.frames = frame_ - runStartFrame_;
+    return run;
 }
 
 std::string Game::startRecording()
 {
     std::string error;
-    recorder_ = ReplayRecorder::open(options_.record, options_.scene, options_.seed, !options_.headless,
+    recorder_ = ReplayRecorder::open(options_.record, options_.scene, options_.seed, DailyTower::day, !options_.headless,
                                      options_.adOutcome, runtime_.store().entries(), error);
     return recorder_ ? "" : "--record: " + error;
 }
@@ -118,7 +185,16 @@ std::string Game::setUp()
     if (!options_.replay.empty())
         if (std::string err = loadReplay(); !err.empty())
             return "--replay: " + err;
+    if (!options_.watch.empty())
+        if (std::string err = loadWatch(); !err.empty())
+            return "--watch: " + err;
+    DailyTower::day = options_.date.empty() ? DailyTower::todayUtc() : options_.date;
+    // The daily tower's seed is its day's; a replay brings the seed it had.
+    if (options_.scene == DailyTower::kScene && !replay_)
+        options_.seed = DailyTower::seedOf(DailyTower::day);
+    runSeed_ = options_.seed;
     runtime_.random().seed(options_.seed);
+    runtime_.setSceneStartHook([this](const std::string& scene) { startRun(scene); });
 
     dataDir_ = findDataDir();
     if (dataDir_.empty())
@@ -161,7 +237,9 @@ std::string Game::setUp()
         std::string known;
         for (const auto& n : catalog_->names())
             known += (known.empty() ? "" : ", ") + n;
-        const std::string from = replay_ ? "--replay: " + options_.replay + ": scene" : std::string("--scene");
+        const std::string from = !options_.watch.empty() ? std::string("--watch: the code's scene")
+                                 : replay_                ? "--replay: " + options_.replay + ": scene"
+                                                          : std::string("--scene");
         return from + ": no scene named \"" + options_.scene + "\" (known: " + known + ")";
     }
     return "";
@@ -301,6 +379,8 @@ bool Game::frame()
     InputSnapshot in = backend_->poll();
     if (in.quit)
         return false;
+    if (replay_ && !options_.headless)
+        return watchFrame(in);
     if (bot_ && bot_->wantsTap())
         in.pressed = in.released = true;
     float seconds = backend_->frameSeconds();
@@ -308,6 +388,7 @@ bool Game::frame()
         seconds = replay_->secondsAt(frame_);
     if (recorder_)
         recorder_->frame(frame_, in, seconds);
+    recordRunFrame(in, seconds);
     runtime_.frame(seconds, in);
     backend_->present(runtime_);
     if (frame_ == 1)
@@ -329,6 +410,53 @@ bool Game::frame()
     return !last;
 }
 
+bool Game::watchFrame(const InputSnapshot& window)
+{
+    constexpr int kFastForward = 4;
+    const int steps = window.held || window.pressed ? kFastForward : 1;
+    for (int i = 0; i < steps; ++i) {
+        if (i > 0)
+            ++frame_;
+        const float seconds = replay_->secondsAt(frame_);
+        const InputSnapshot in = replay_->inputAt(frame_);
+        recordRunFrame(in, seconds);
+        runtime_.frame(seconds, in);
+        if (frame_ == lastFrame_)
+            break;
+    }
+    backend_->present(runtime_);
+    const bool last = frame_ == lastFrame_;
+    if (screenshotDue(frame_, last)) {
+        std::string error;
+        if (!backend_->saveScreenshot(runtime_, options_.screenshot, error)) {
+            std::cerr << "cratestack: screenshot failed: " << error << '\n';
+            ok_ = false;
+        }
+    }
+    return !last;
+}
+
+void Game::writeShareCode(const std::string& code)
+{
+    std::ofstream file(options_.shareCode, std::ios::binary | std::ios::trunc);
+    file << code << '\n';
+    file.close();
+    if (!file) {
+        std::cerr << "cratestack: --share-code: cannot write '" << options_.shareCode << "'\n";
+        ok_ = false;
+    }
+}
+
+void Game::checkWatchedEnd(const std::string& reportLine)
+{
+    if (recordedReport_.empty() || reportLine == recordedReport_)
+        return;
+    std::cerr << "cratestack: --watch: this run ended differently here from where it was recorded (another build "
+                 "or another machine's arithmetic)\n  recorded: "
+              << recordedReport_ << "\n  here:     " << reportLine << '\n';
+    ok_ = false;
+}
+
 int Game::finish()
 {
     if (options_.headless && !options_.screenshot.empty() && !screenshotTaken_) {
@@ -344,8 +472,15 @@ int Game::finish()
     }
     SettingsStore& store = runtime_.store();
     store.flush();  // a last try for anything still waiting
+    const std::string reportLine = report();
+    if (!options_.shareCode.empty()) {
+        const Replay run = currentRun();
+        writeShareCode(ReplayCode::make(run, reportWith(run.frames)));
+    }
     if (options_.report)
-        std::cout << report() << std::endl;
+        std::cout << reportLine << std::endl;
+    if (!options_.watch.empty())
+        checkWatchedEnd(reportLine);
     if (store.allSaved())
         return ok_ ? 0 : 1;
     std::cerr << "cratestack: " << store.unsavedWrites() << " write(s) of saved progress did not reach '"
@@ -382,7 +517,9 @@ void Game::stampFirstFrame() const
     std::cout << "first_frame_us=" << us << std::endl;
 }
 
-std::string Game::report()
+std::string Game::report() { return reportWith(static_cast<long>(runtime_.frameCount())); }
+
+std::string Game::reportWith(long frames)
 {
     const char* result = GameManager::gameover ? "gameover" : GameManager::LevelCompleted ? "complete" : "running";
     const GameManager* manager = GameManager::instan.get();
@@ -400,12 +537,13 @@ std::string Game::report()
         landed += box->ignoresContacts() && box->ignoresTriggers() && !box->isLost() && !box->isHeld() ? 1 : 0;
     });
     std::ostringstream out;
-    out << "{\"scene\":\"" << runtime_.activeSceneName() << "\",\"frames\":" << runtime_.frameCount()
+    out << "{\"scene\":\"" << runtime_.activeSceneName() << "\",\"frames\":" << frames
         << ",\"result\":\"" << result << "\",\"counted\":" << (manager ? manager->surv : 0)
         << ",\"coins\":" << (manager ? manager->Coins : 0)
         << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
         << ",\"saved\":" << (runtime_.store().allSaved() ? "true" : "false") << ",\"crates\":" << crates
-        << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0) << "}";
+        << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0)
+        << ",\"seed\":" << runSeed_ << "}";
     return out.str();
 }
 

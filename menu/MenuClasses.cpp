@@ -1,5 +1,6 @@
 #include "menu/MenuClasses.h"
 
+#include "menu/DailyEntry.h"
 #include "menu/PauseMenu.h"
 #include "menu/KeyButton.h"
 #include "menu/QuitPrompt.h"
@@ -17,6 +18,7 @@ void registerMenuClasses()
     r.add<QuitPrompt>();
     r.add<SettingsPanel>();
     r.add<LevelList>();
+    r.add<DailyEntry>();
 }
 
 }  // namespace cs

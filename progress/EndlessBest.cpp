@@ -2,6 +2,7 @@
 
 #include "level/GameManager.h"
 #include "platform/store/SettingsStore.h"
+#include "progress/DailyTower.h"
 #include "progress/StoredKeys.h"
 
 namespace cs {
@@ -13,12 +14,14 @@ void EndlessBest::describe(Describe<EndlessBest>& d)
         .field("PanelBest", &EndlessBest::PanelBest)
         .field("NewBestHud", &EndlessBest::NewBestHud)
         .field("NewBestPanel", &EndlessBest::NewBestPanel)
-        .field("newBestShownFor", &EndlessBest::newBestShownFor);
+        .field("newBestShownFor", &EndlessBest::newBestShownFor)
+        .field("perDay", &EndlessBest::perDay)
+        .field("label", &EndlessBest::label);
 }
 
 void EndlessBest::start()
 {
-    best_ = std::max(0, store().getInt(StoredKeys::kEndlessBest));
+    best_ = std::max(0, store().getInt(key()));
     bestBefore_ = best_;
     setActiveOf(NewBestHud, false);
     setActiveOf(NewBestPanel, false);
@@ -30,7 +33,7 @@ void EndlessBest::update()
     const GameManager* manager = GameManager::instan.get();
     if (manager != nullptr && manager->surv > best_) {
         best_ = manager->surv;
-        store().setInt(StoredKeys::kEndlessBest, best_);
+        store().setInt(key(), best_);
         showBest();
         // A first run has nothing to beat; from then on every run that
         // passes the old best says so, once, as it happens.
@@ -50,8 +53,13 @@ void EndlessBest::update()
 
 void EndlessBest::showBest()
 {
-    setTextOf(HudBest, "Best " + std::to_string(best_));
-    setTextOf(PanelBest, "Best: " + std::to_string(best_));
+    setTextOf(HudBest, label + " " + std::to_string(best_));
+    setTextOf(PanelBest, label + ": " + std::to_string(best_));
+}
+
+std::string EndlessBest::key() const
+{
+    return perDay ? DailyTower::bestKeyOf(DailyTower::day) : StoredKeys::kEndlessBest;
 }
 
 }  // namespace cs

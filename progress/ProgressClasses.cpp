@@ -1,6 +1,7 @@
 #include "progress/ProgressClasses.h"
 
 #include "progress/LevelProgress.h"
+#include "progress/DailyTower.h"
 #include "progress/EndlessBest.h"
 #include "platform/core/ClassRegistry.h"
 
@@ -11,6 +12,7 @@ void registerProgressClasses()
     ClassRegistry& r = ClassRegistry::instance();
     r.add<LevelProgress>();
     r.add<EndlessBest>();
+    r.add<DailyTower>();
 }
 
 }  // namespace cs

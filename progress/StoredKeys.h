@@ -13,6 +13,10 @@ inline const std::string kMusicMuted = "MusicMuted";        // 1: the music is o
 inline const std::string kSoundMuted = "SoundMuted";        // 1: the sound effects are off
 inline const std::string kEndlessBest = "EndlessBest";      // most crates counted in one endless run
 inline const std::string kFurthestLevel = "FurthestLevel";  // N of the furthest LevelN reached
+inline const std::string kDailyLastDay = "DailyLastDay";    // YYYYMMDD of the last daily tower played to its end
+inline const std::string kDailyStreak = "DailyStreak";      // days in a row up to that day
+// "DailyBest20261225": most crates counted in one daily tower of that day.
+inline const std::string kDailyBestPrefix = "DailyBest";
 inline const std::string kFirstDropDone = "FirstDropDone";  // 1: the player has dropped a crate
 
 // "Level1Done" … : 1 once LevelN has been completed.

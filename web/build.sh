@@ -28,7 +28,7 @@ bash web/pack-data.sh "$NATIVE/assets" data "$OUT/game"
 echo "==> building the game for the web"
 emcmake cmake -S . -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=Release \
 	-DCS_WEB_PREFIX="$OUT/prefix" -DCS_WEB_GAME_FILES="$OUT/game" >/dev/null
-cmake --build "$OUT/cmake" -j "$JOBS" --target cratestack_web
+cmake --build "$OUT/cmake" -j "$JOBS" --target cratestack_web cratestack_node
 
 for f in cratestack.js cratestack.wasm cratestack.data; do
 	cp "$OUT/cmake/$f" "$OUT/$f"

@@ -33,7 +33,7 @@ TEST(Report, AHeadlessRunSaysWhatHappenedInOneLine)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out,
               "{\"scene\":\"Level1\",\"frames\":400,\"result\":\"running\",\"counted\":3,\"coins\":9,"
-              "\"total_coins\":9,\"saved\":true,\"crates\":4,\"landed\":3,\"crate\":0}\n");
+              "\"total_coins\":9,\"saved\":true,\"crates\":4,\"landed\":3,\"crate\":0,\"seed\":1}\n");
 }
 
 // The report names the crate whose copy made the level's boxes.
@@ -52,7 +52,7 @@ TEST(Report, SaysWhichCrateTheLevelUsed)
     EXPECT_EQ(game.run(), 0);
     const std::string out = ::testing::internal::GetCapturedStdout();
     resetGameRunWideValues();
-    EXPECT_NE(out.find("\"crate\":5}"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"crate\":5,"), std::string::npos) << out;
 }
 
 // The bonus round's golden crate is ground, not a crate: before any tap the
