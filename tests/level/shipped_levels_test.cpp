@@ -191,7 +191,8 @@ TEST(ShippedLevels, TheEndlessLevelKeepsGoingPastSixtyCratesAndKeepsTheTopInView
     EXPECT_GE(960.0f / (2.0f * size), 24.0f) << "pixels per crate";
     const GameObject& camera = *rt.find("Main Camera");
     const float topEdge = camera.get<CameraFollow>()->targetPos.y + size;
-    EXPECT_NEAR(topEdge - spawn.position().y, 7.0f, 0.05f) << "the camera climbs with the tower";
+    // 3 units of headroom at the starting size of 9.5, grown with the view.
+    EXPECT_NEAR(topEdge - spawn.position().y, 3.0f * size / 9.5f, 0.05f) << "the camera climbs with the tower";
 
     EXPECT_EQ(rt.find("Canvas/HUD/Tower")->children().size(), 42u);
     EXPECT_EQ(rt.find("Canvas/HUD/TowerCount")->get<Text>()->text, "61");
