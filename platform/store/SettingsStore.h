@@ -69,6 +69,7 @@ private:
     void openOrRecover();
     bool setForeignLogAside(Original& original, const std::string& why);
     OpenResult tryOpen(std::string& why, Original& original);
+    bool openConnection(std::string& why);
     OpenResult checkContents(std::string& why);
     void openForReading();
     bool prepareStatements();
