@@ -641,6 +641,26 @@ bool SettingsStore::flush()
     return true;
 }
 
+bool SettingsStore::syncToDisk()
+{
+    if (!flush())
+        return false;
+    if (path_.empty() || !writable_)
+        return true;  // kept in memory, or only read: nothing to sync
+    // The checkpointer's thread stops first, so that this checkpoint has the
+    // log to itself, and starts again after it.
+    const bool hadCheckpointer = checkpointer_ != nullptr;
+    checkpointer_.reset();
+    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    if (hadCheckpointer)
+        checkpointer_ = std::make_unique<WalCheckpointer>(plainPath(path_), vfs_);
+    if (rc == SQLITE_OK)
+        return true;
+    error_ = std::string("the disk did not take the saved progress for good: ") + sqlite3_errstr(rc);
+    report("could not sync the saved progress in '" + path_ + "' to the disk (" + error_ + ")");
+    return false;
+}
+
 // Everything waiting goes in one transaction, so the file never holds half
 // of it; usually that is a single statement.
 bool SettingsStore::writePending()
