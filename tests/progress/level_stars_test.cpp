@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "level/GameManager.h"
 #include "progress/LevelStars.h"
 #include "progress/StoredKeys.h"
+#include "stacking/BoxScript.h"
 #include "stacking/PerfectDrops.h"
+#include "stacking/StackSurvey.h"
 #include "tests/scenarios/BotPlay.h"
 #include "tests/scenarios/ShippedGame.h"
 
@@ -38,12 +41,22 @@ protected:
         game.reset();
         game = std::make_unique<ShippedGame>(scene, dataDir);
     }
-    // Taps every 120 frames: the crates fall wherever the swing has them,
-    // and some miss the tower's top.
-    void playCarelessly()
+    // Drops every crate over the tower's top but the second, which goes
+    // beside the tower onto the ground: lost.
+    void playLosingOne()
     {
-        for (int frame = 1; frame < 1200 && !GameManager::LevelCompleted; ++frame)
-            game->rt().frame(ShippedGame::kFrame, frame % 120 == 40 ? tap() : InputSnapshot{});
+        int dropped = 0;
+        for (int frame = 1; frame < 5000 && !GameManager::LevelCompleted && !GameManager::gameover; ++frame) {
+            const StackSurvey crates = StackSurvey::of(game->rt());
+            bool tapNow = false;
+            if (crates.held != nullptr && !crates.anyOnItsWay) {
+                const float top = crates.top != nullptr ? crates.top->position().x : 0.0f;
+                const float target = dropped == 1 ? top + 1.25f : top;
+                tapNow = std::fabs(crates.held->owner()->position().x - target) < 0.05f;
+            }
+            dropped += tapNow ? 1 : 0;
+            game->rt().frame(ShippedGame::kFrame, tapNow ? tap() : InputSnapshot{});
+        }
     }
     LevelStars& stars() { return *game->rt().find("Stars")->get<LevelStars>(); }
     int stored(int level) { return game->rt().store().getInt(StoredKeys::levelStarsKey(level)); }
@@ -71,7 +84,7 @@ TEST_F(LevelStarsTest, ThePanelLightsTheEarnedStarsOneByOneAndTheLevelKeepsThem)
 TEST_F(LevelStarsTest, ALostCrateEarnsOneStarAndNeverLowersTheBest)
 {
     start("Level1");
-    playCarelessly();
+    playLosingOne();
     ASSERT_TRUE(GameManager::LevelCompleted);
     ASSERT_GT(PerfectDrops::instance->lost(), 0);
     game->frames(120);
@@ -79,7 +92,7 @@ TEST_F(LevelStarsTest, ALostCrateEarnsOneStarAndNeverLowersTheBest)
 
     game->rt().store().setInt(StoredKeys::levelStarsKey(1), 3);
     start("Level1");
-    playCarelessly();
+    playLosingOne();
     game->frames(120);
     EXPECT_EQ(stars().lit(), 1);
     EXPECT_EQ(stored(1), 3);
