@@ -115,6 +115,8 @@ std::uint64_t DailyTower::seedOf(const std::string& date)
     return z & ((1ull << 53) - 1);
 }
 
+int DailyTower::compact(const std::string& date) { return isDate(date) ? compactOf(date) : 0; }
+
 std::string DailyTower::bestKeyOf(const std::string& date)
 {
     return StoredKeys::kDailyBestPrefix + std::to_string(compactOf(date));

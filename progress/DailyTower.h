@@ -27,6 +27,8 @@ public:
     // Days since 1970-01-01 of a valid date; the date of such a number.
     static long dayNumber(const std::string& date);
     static std::string dateOf(long dayNumber);
+    // The day as one number, 20261225 (0 for a text that is no day), as stored.
+    static int compact(const std::string& date);
     // The day's seed: the same for a date on every device and every run,
     // different from one day to the next.
     static std::uint64_t seedOf(const std::string& date);

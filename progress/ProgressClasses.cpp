@@ -1,8 +1,10 @@
 #include "progress/ProgressClasses.h"
 
 #include "progress/LevelProgress.h"
+#include "progress/BestGhost.h"
 #include "progress/DailyTower.h"
 #include "progress/EndlessBest.h"
+#include "progress/LevelStars.h"
 #include "platform/core/ClassRegistry.h"
 
 namespace cs {
@@ -13,6 +15,8 @@ void registerProgressClasses()
     r.add<LevelProgress>();
     r.add<EndlessBest>();
     r.add<DailyTower>();
+    r.add<BestGhost>();
+    r.add<LevelStars>();
 }
 
 }  // namespace cs

@@ -17,10 +17,19 @@ inline const std::string kDailyLastDay = "DailyLastDay";    // YYYYMMDD of the l
 inline const std::string kDailyStreak = "DailyStreak";      // days in a row up to that day
 // "DailyBest20261225": most crates counted in one daily tower of that day.
 inline const std::string kDailyBestPrefix = "DailyBest";
+inline const std::string kGhostHidden = "GhostHidden";      // 1: the best run's ghost tower is not shown
+// The best run's ghost tower: "GhostEndless" or "GhostDaily" followed by
+// Crates, Counted, Base, Day (the daily's) and 1, 2, ... (see BestGhost).
+inline const std::string kGhostPrefix = "Ghost";
 inline const std::string kFirstDropDone = "FirstDropDone";  // 1: the player has dropped a crate
+inline const std::string kEndlessBestStreak = "EndlessBestStreak";  // longest perfect streak in one endless run
 
 // "Level1Done" … : 1 once LevelN has been completed.
 inline std::string levelDoneKey(int levelNumber) { return "Level" + std::to_string(levelNumber) + "Done"; }
+
+// "Level1Stars" … : the most stars (1 to 3) LevelN has earned; never lowered.
+inline std::string levelStarsKey(int levelNumber) { return "Level" + std::to_string(levelNumber) + "Stars"; }
+inline constexpr int kMostStars = 3;
 
 // N for the scene "LevelN" (N from 1), 0 for any other name.
 int levelNumberOf(const std::string& sceneName);

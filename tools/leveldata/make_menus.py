@@ -193,10 +193,10 @@ def mainmenu_scene():
             button("SettingsButton", "Settings", 440, 524, [("Settings", "SettingsPanel.Open")], w=160, h=64,
                    picture="button.png", size=28),
             crate_stack(),
-            # The daily tower, left of the little stack; its line under it.
-            button("Daily", "Daily", 105, 640, [("DailyEntry", "DailyEntry.Play")], w=170, h=64,
+            # The daily tower, right of the little stack under the stars; its line under it.
+            button("Daily", "Daily", 432, 694, [("DailyEntry", "DailyEntry.Play")], w=160, h=60,
                    picture="button_green.png", size=30),
-            text("DailyInfo", "", 105, 694, w=200, h=60, size=20, color=CREAM),
+            text("DailyInfo", "", 440, 736, w=184, h=26, size=18, color=CREAM),
             # Below the tower: the rewarded video; the banner takes the bottom strip.
             rewarded_video_button(270, 836),
         ]),
