@@ -212,10 +212,8 @@ InputSnapshot Game::scriptedInput(long frame)
     for (const auto& key : options_.keys) {
         if (key.frame != frame)
             continue;
-        in.back = in.back || key.key == "back";
-        in.pauseKey = in.pauseKey || key.key == "pause";
-        in.confirm = in.confirm || key.key == "enter";
-        in.focusLost = in.focusLost || key.key == "focus-lost";
+        if (bool InputSnapshot::*flag = keyNamed(key.key))
+            in.*flag = true;
     }
     for (const auto& press : options_.presses) {
         if (press.frame != frame)

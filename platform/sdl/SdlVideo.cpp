@@ -178,6 +178,9 @@ void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceCh
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        // Held arrows and Tab walk on; no other key repeats.
+        if (event.type == SDL_KEYDOWN)
+            walk(event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0, snap);
         if (event.key.repeat != 0)
             break;
         const bool down = event.type == SDL_KEYDOWN;
@@ -242,6 +245,29 @@ void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceCh
             setHeld(fingerHeld_, false, snap);
             setHeld(spaceHeld_, false, snap);
         }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlVideo::walk(int key, bool shift, InputSnapshot& snap)
+{
+    switch (key) {
+    case SDLK_UP:
+        snap.up = true;
+        break;
+    case SDLK_DOWN:
+        snap.down = true;
+        break;
+    case SDLK_LEFT:
+        snap.left = true;
+        break;
+    case SDLK_RIGHT:
+        snap.right = true;
+        break;
+    case SDLK_TAB:
+        (shift ? snap.previous : snap.next) = true;
         break;
     default:
         break;

@@ -62,6 +62,8 @@ public:
 
 private:
     void handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceChanged);
+    // The arrows and Tab (Shift+Tab back) walk the buttons.
+    static void walk(int key, bool shift, InputSnapshot& snap);
     // Sets one source of the primary pointer, noting a press or a release
     // when the pointer as a whole goes down or up.
     void setHeld(bool& source, bool down, InputSnapshot& snap);

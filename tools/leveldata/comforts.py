@@ -119,8 +119,12 @@ def _pause_panel():
 
 def _pause_button():
     # Two bars on a small button, at the HUD's right edge under the count.
-    return button("Pause", "II", 494, 108, [("Pause", "PauseMenu.Pause")], w=68, h=60, picture="button_blue.png",
-                  size=30)
+    # The keyboard and the pad pause with P and Start: Enter and A stay the
+    # game's while a run is on, so the focus never rests here.
+    pause = button("Pause", "II", 494, 108, [("Pause", "PauseMenu.Pause")], w=68, h=60, picture="button_blue.png",
+                   size=30)
+    pause["components"][0]["focusable"] = False
+    return pause
 
 
 def _endless_best(canvas):
