@@ -1,6 +1,5 @@
 #include "platform/core/Input.h"
 
-#include <iterator>
 
 namespace cs {
 
@@ -56,9 +55,8 @@ bool InputSnapshot::*keyNamed(const std::string& word)
 std::string namedKeyList()
 {
     std::string list;
-    const std::size_t count = std::size(kNamedKeys);
-    for (std::size_t i = 0; i < count; ++i)
-        list += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + kNamedKeys[i].word;
+    for (const NamedKey& k : kNamedKeys)
+        list += std::string(list.empty() ? "" : ", ") + k.word;
     return list;
 }
 

@@ -48,7 +48,7 @@ inline constexpr NamedKey kNamedKeys[] = {
 };
 // The flag of a key word, or null.
 bool InputSnapshot::*keyNamed(const std::string& word);
-// "back, pause, ... or pad-unplugged", for messages.
+// "back, pause, ..., pad-unplugged", for messages.
 std::string namedKeyList();
 
 // The core's view of input for one frame, derived from the snapshot.

@@ -155,9 +155,8 @@ void SdlVideo::setWindowIcon(const std::string& assetsDir)
 
 // ---------------------------------------------------------------- input
 
-InputSnapshot SdlVideo::poll()
+InputSnapshot SdlVideo::poll(InputSnapshot snap)
 {
-    InputSnapshot snap;
     bool spaceChanged = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)

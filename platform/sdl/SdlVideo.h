@@ -47,8 +47,9 @@ public:
     // Everything that happened since the previous call. Mouse left button,
     // the first finger and Space are the primary pointer; a press and a
     // release within one frame both count. A Space press carries no position,
-    // so it drops a box but clicks no button.
-    InputSnapshot poll();
+    // so it drops a box but clicks no button. What snap already says (the
+    // gamepads') is kept.
+    InputSnapshot poll(InputSnapshot snap = {});
 
     // Draws the scene (and the overlays) and shows it, unless the window
     // already shows exactly that picture; returns whether it drew.
