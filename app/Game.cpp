@@ -136,7 +136,8 @@ std::string Game::setUp()
     log.debug("assets from " + (assetsDir_.empty() ? std::string("nowhere (set CRATESTACK_ASSETS)") : assetsDir_));
     if (std::string err = openStore(); !err.empty())
         return err;
-    SettingsPanel::applyStored(runtime_);  // music and sound as the player left them
+    // Music, sound and motion as the player left them.
+    SettingsPanel::applyStored(runtime_, options_.systemPrefersReducedMotion);
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
     ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());

@@ -120,6 +120,11 @@ public:
     bool musicOn() const { return musicOn_; }
     bool soundOn() const { return soundOn_; }
 
+    // ---- the player's wish for calm motion: effects that move the view or
+    // drift for show (a camera dip, dust, drifting scenery) hold still.
+    void setReducedMotion(bool on) { reducedMotion_ = on; }
+    bool reducedMotion() const { return reducedMotion_; }
+
     // ---- leaving the program: the game asks, the app's loop ends after this frame
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -216,6 +221,7 @@ private:
     bool paused_ = false;
     bool musicOn_ = true;
     bool soundOn_ = true;
+    bool reducedMotion_ = false;
     bool quitRequested_ = false;
     float deltaTime_ = 0.0f;
     float timeScale_ = 1.0f;
