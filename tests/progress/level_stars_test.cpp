@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "level/GameManager.h"
+#include "menu/LevelList.h"
+#include "platform/core/Components.h"
 #include "progress/LevelStars.h"
 #include "progress/StoredKeys.h"
 #include "stacking/BoxScript.h"
@@ -107,6 +109,48 @@ TEST_F(LevelStarsTest, OnlyACompletedNumberedLevelEarnsStars)
     start("Bonus");
     GameManager::instan->LevelComplete();
     EXPECT_EQ(LevelStars::earnedNow(game->rt()), 0);
+}
+
+TEST_F(LevelStarsTest, TheMenuListsEachLevelsStarsTheirTotalAndOpensEndlessFromTheLastLevel)
+{
+    auto openMenu = [&] {
+        start("Mainmenu");
+        game->frames(1);
+    };
+    openMenu();
+    // Each start makes a new game: reach its runtime afresh every time.
+    auto rt = [&]() -> Runtime& { return game->rt(); };
+    auto visible = [&](const std::string& path) { return rt().find(path)->isVisible(); };
+    EXPECT_FALSE(visible("Canvas/EndlessButton")) << "a fresh save";
+    EXPECT_EQ(rt().find("Canvas/Stars/Total")->get<Text>()->text, "0 / 30");
+
+    rt().store().setInts({{StoredKeys::levelDoneKey(1), 1}, {StoredKeys::levelStarsKey(1), 3},
+                        {StoredKeys::levelDoneKey(2), 1}, {StoredKeys::levelStarsKey(2), 1},
+                        {StoredKeys::levelDoneKey(3), 1},  // done before stars were earned
+                        {StoredKeys::kFurthestLevel, 10}, {StoredKeys::kEndlessBest, 57}});
+    openMenu();
+    EXPECT_EQ(rt().find("Canvas/Stars/Total")->get<Text>()->text, "4 / 30");
+    EXPECT_TRUE(visible("Canvas/EndlessButton"));
+    EXPECT_EQ(rt().find("Canvas/EndlessBest")->get<Text>()->text, "Best 57");
+    ASSERT_TRUE(game->press("Canvas/LevelsButton"));
+    auto starLit = [&](int level, int star) {
+        const GameObject* o = rt().find("Canvas/Levels/Level" + std::to_string(level) + "/Star" + std::to_string(star));
+        return o->isVisible() && o->get<Image>()->color.r == 255;
+    };
+    EXPECT_TRUE(starLit(1, 3));
+    EXPECT_TRUE(starLit(2, 1));
+    EXPECT_FALSE(starLit(2, 2));
+    EXPECT_FALSE(visible("Canvas/Levels/Level2/Done"));
+    EXPECT_TRUE(visible("Canvas/Levels/Level3/Done"));
+    EXPECT_FALSE(visible("Canvas/Levels/Level3/Star1"));
+    EXPECT_EQ(rt().find("Canvas/Continue/Label")->get<Text>()->text, "Continue: Level 10");
+
+    // After the last level, Continue goes on to Endless.
+    rt().store().setInt(StoredKeys::levelDoneKey(10), 1);
+    openMenu();
+    EXPECT_EQ(rt().find("Canvas/Continue/Label")->get<Text>()->text, "Continue: Endless");
+    ASSERT_TRUE(game->press("Canvas/Continue"));
+    EXPECT_EQ(rt().activeSceneName(), "Endless");
 }
 
 }  // namespace
