@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "level/SavedProgress.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/StoredKeys.h"
 
 namespace cs {
 
@@ -33,11 +33,11 @@ void LevelList::describe(Describe<LevelList>& d)
         .operation("Open", &LevelList::Open);
 }
 
-int LevelList::furthestLevel() const { return std::max(0, store().getInt(StoredKeys::kFurthestLevel)); }
+int LevelList::furthestLevel() const { return std::max(0, store().getInt(SavedProgress::kFurthestLevel)); }
 
 LevelList::Look LevelList::lookOf(int levelNumber) const
 {
-    if (store().getInt(StoredKeys::levelDoneKey(levelNumber)) == 1)
+    if (store().getInt(SavedProgress::levelDoneKey(levelNumber)) == 1)
         return Look::Done;
     // Level 1 is always open, as Play opens it.
     if (levelNumber <= std::max(1, furthestLevel()))
@@ -57,7 +57,7 @@ void LevelList::showLevels()
     if (panel == nullptr)
         return;
     for (const auto& child : panel->children()) {
-        const int n = StoredKeys::levelNumberOf(child->name());
+        const int n = SavedProgress::levelNumberOf(child->name());
         Button* button = child->get<Button>();
         if (n == 0 || button == nullptr)
             continue;
@@ -100,15 +100,15 @@ void LevelList::Continue()
 {
     // A save from a game with more levels than this one continues at its last level.
     int n = std::max(1, furthestLevel());
-    while (n > 1 && !runtime().knowsScene(StoredKeys::levelSceneName(n)))
+    while (n > 1 && !runtime().knowsScene(SavedProgress::levelSceneName(n)))
         --n;
     playSoundOf(ButtonSFX);
-    runtime().requestSceneLoad(StoredKeys::levelSceneName(n));
+    runtime().requestSceneLoad(SavedProgress::levelSceneName(n));
 }
 
 void LevelList::Open(const std::string& sceneName)
 {
-    const int n = StoredKeys::levelNumberOf(sceneName);
+    const int n = SavedProgress::levelNumberOf(sceneName);
     if (n == 0 || lookOf(n) == Look::Locked) {
         log().warning("level list: \"" + sceneName + "\" is not open yet");
         return;

@@ -1,8 +1,8 @@
 #include "progress/EndlessBest.h"
 
 #include "level/GameManager.h"
+#include "level/SavedProgress.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/StoredKeys.h"
 
 namespace cs {
 
@@ -18,7 +18,7 @@ void EndlessBest::describe(Describe<EndlessBest>& d)
 
 void EndlessBest::start()
 {
-    best_ = std::max(0, store().getInt(StoredKeys::kEndlessBest));
+    best_ = std::max(0, store().getInt(SavedProgress::kEndlessBest));
     bestBefore_ = best_;
     setActiveOf(NewBestHud, false);
     setActiveOf(NewBestPanel, false);
@@ -30,7 +30,7 @@ void EndlessBest::update()
     const GameManager* manager = GameManager::instan.get();
     if (manager != nullptr && manager->surv > best_) {
         best_ = manager->surv;
-        store().setInt(StoredKeys::kEndlessBest, best_);
+        store().setInt(SavedProgress::kEndlessBest, best_);
         showBest();
         // A first run has nothing to beat; from then on every run that
         // passes the old best says so, once, as it happens.
