@@ -100,6 +100,10 @@ std::string Game::openStore()
         return "another Crate Stack is using the data folder '" + dir +
                "'; close it first, or give this one another --data-dir";
     }
+    if (folderLock_->state() == FolderLock::State::Refused) {
+        lockRefused_ = true;
+        return folderLock_->error() + "; without it two games could lose each other's coins, so this one does not start";
+    }
     if (folderLock_->state() == FolderLock::State::Unavailable)
         runtime_.log().warning(folderLock_->error() + "; going on without it (saving will likely fail too)");
     const std::string path = (fs::path(dir) / "settings.db").string();
@@ -173,6 +177,8 @@ int Game::run()
         return checkDataAndReport();
     if (std::string err = setUp(); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';
+        if (lockRefused_)
+            return 1;
         if (folderInUse_.empty())
             return 2;
         if (!options_.headless)
@@ -343,13 +349,19 @@ int Game::finish()
         }
     }
     SettingsStore& store = runtime_.store();
-    store.flush();  // a last try for anything still waiting
+    // A last try for anything still waiting, then everything to the disk for
+    // good: a sync the disk refuses is a lost write as much as a failed one.
+    syncedAtExit_ = store.syncToDisk();
     if (options_.report)
         std::cout << report() << std::endl;
-    if (store.allSaved())
+    if (syncedAtExit_)
         return ok_ ? 0 : 1;
-    std::cerr << "cratestack: " << store.unsavedWrites() << " write(s) of saved progress did not reach '"
-              << store.path() << "' (" << store.error() << "); this run's progress since then is lost\n";
+    if (store.allSaved())
+        std::cerr << "cratestack: the saved progress in '" << store.path() << "' did not reach the disk for good ("
+                  << store.error() << "); a power cut could lose this run's progress\n";
+    else
+        std::cerr << "cratestack: " << store.unsavedWrites() << " write(s) of saved progress did not reach '"
+                  << store.path() << "' (" << store.error() << "); this run's progress since then is lost\n";
     return 3;
 }
 
@@ -404,7 +416,7 @@ std::string Game::report()
         << ",\"result\":\"" << result << "\",\"counted\":" << (manager ? manager->surv : 0)
         << ",\"coins\":" << (manager ? manager->Coins : 0)
         << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
-        << ",\"saved\":" << (runtime_.store().allSaved() ? "true" : "false") << ",\"crates\":" << crates
+        << ",\"saved\":" << (runtime_.store().allSaved() && syncedAtExit_ ? "true" : "false") << ",\"crates\":" << crates
         << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0) << "}";
     return out.str();
 }
