@@ -27,8 +27,10 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/sdl/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "progress/LevelStars.h"
 #include "platform/store/FolderLock.h"
 #include "stacking/BoxScript.h"
+#include "stacking/PerfectDrops.h"
 
 namespace cs {
 
@@ -417,7 +419,10 @@ std::string Game::report()
         << ",\"coins\":" << (manager ? manager->Coins : 0)
         << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
         << ",\"saved\":" << (runtime_.store().allSaved() && syncedAtExit_ ? "true" : "false") << ",\"crates\":" << crates
-        << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0) << "}";
+        << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0);
+    const PerfectDrops* drops = PerfectDrops::instance.get();
+    out << ",\"perfects\":" << (drops ? drops->perfects() : 0) << ",\"best_streak\":" << (drops ? drops->bestStreak() : 0)
+        << ",\"stars\":" << LevelStars::earnedNow(runtime_) << "}";
     return out.str();
 }
 

@@ -10,9 +10,9 @@
 
 #include "feedback/CameraNudge.h"
 #include "feedback/LandingDust.h"
-#include "feedback/ScreenPoint.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
+#include "platform/core/CanvasPoint.h"
 #include "platform/core/Components.h"
 #include "stacking/BoxScript.h"
 #include "tests/scenarios/BotPlay.h"

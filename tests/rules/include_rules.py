@@ -31,9 +31,9 @@ ROOMS = {
 GAME_FLOORS = {
     "level": set(),
     "stacking": {"level"},
-    "camera": {"level"},
+    "camera": {"level", "stacking"},
     "shop": {"level"},
-    "progress": {"level"},
+    "progress": {"level", "stacking"},
     "menu": {"level"},
     "ads": {"level", "shop"},
     "feedback": {"level", "shop"},

@@ -88,7 +88,7 @@ class IncludeRuleTest(unittest.TestCase):
              "no game folder"),
             # a game folder reaching a floor above, or one beside it
             ("level/Checkpoint.cpp", '#include "shop/Shop.h"', "level/Checkpoint.cpp", "level stands on no game folder"),
-            ("camera/Cloud.cpp", '#include "stacking/BoxScript.h"', "camera/Cloud.cpp", "camera stands on level and"),
+            ("camera/Cloud.cpp", '#include "shop/Shop.h"', "camera/Cloud.cpp", "camera stands on level, stacking and"),
             ("shop/Shop.cpp", '#include "app/Game.h"', "shop/Shop.cpp", "shop stands on level and"),
             # a room below including one above
             ("platform/store/SettingsStore.cpp", '#include "platform/core/Runtime.h"',
@@ -129,9 +129,9 @@ class IncludeRuleTest(unittest.TestCase):
 
     def test_the_readme_table_must_say_what_the_rule_says(self):
         cases = [
-            ("README.md", "| 1 | `camera/` | the camera follower, the zoom switch, the clouds | level |",
-             "| 1 | `camera/` | the camera follower, the zoom switch, the clouds | level, shop |",
-             "camera/ stands on level, shop"),
+            ("README.md", "| 1 | `shop/` | the shop screen: the crates, buying and equipping | level |",
+             "| 1 | `shop/` | the shop screen: the crates, buying and equipping | level, camera |",
+             "shop/ stands on camera, level"),
             ("README.md", "| 1 | `shop/`", "| 3 | `shopping/`", "no row for shop/"),
             ("platform/README.md", "| core, adnet, base | nlohmann/json", "| core, sdl, base | nlohmann/json",
              "data/ stands on base, core, sdl"),
