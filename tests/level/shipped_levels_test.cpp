@@ -163,23 +163,21 @@ TEST(ShippedLevels, TheEndPanelsButtonsLeadToTheNextLevelTheSameLevelAndTheMainM
     }
 }
 
-// A player's run of Level9: the 22nd crate completes the level, and the
-// tower falls a little later. The win stands: no game-over panel over it, no
-// lost sound, and the run reports complete to the end.
+// A run of Level9: the 22nd crate completes the level, and then the top of
+// the tower falls into the crash zone. The win stands: no game-over panel
+// over it, no lost sound, and the run reports complete to the end.
 TEST(ShippedLevels, ATowerThatFallsAfterTheLevelIsCompleteLeavesTheRunWon)
 {
-    const std::vector<long> taps = {103,  330,  552,  760,  984,  1201, 1423, 1643, 1861, 2062, 2262,
-                                    2460, 2675, 2891, 3106, 3310, 3520, 3710, 3895, 4079, 4267, 4477};
     ShippedGame game("Level9");
     Runtime& rt = game.rt();
     const SoundSource& lost = *rt.find("Sounds/Lost")->get<SoundSource>();
     const SoundSource& crash = *rt.find("CrashZone")->get<SoundSource>();
-    for (long frame = 1; frame <= 4700; ++frame) {
-        const bool tapNow = std::find(taps.begin(), taps.end(), frame) != taps.end();
-        rt.frame(ShippedGame::kFrame, tapNow ? tap() : InputSnapshot{});
-        if (frame == 4600)
-            ASSERT_TRUE(GameManager::LevelCompleted) << "the fixture completes the level by frame 4600";
-    }
+    playWithBot(game, 20000, [] { return GameManager::LevelCompleted; });
+    ASSERT_TRUE(GameManager::LevelCompleted);
+    // The top crate is pushed off the tower, past the ground's edge.
+    GameObject& top = *const_cast<GameObject*>(StackSurvey::of(rt).top);
+    top.setPosition({top.position().x + 4.0f, top.position().y, 0.0f});
+    game.frames(300);
     EXPECT_TRUE(crash.enabled()) << "the fixture's tower reaches the crash zone";
     EXPECT_TRUE(GameManager::LevelCompleted);
     EXPECT_FALSE(GameManager::gameover);

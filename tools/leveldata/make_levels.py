@@ -83,6 +83,13 @@ class Level:
         self.clouds = clouds              # (x, y, size)
 
     @property
+    def spawn_x(self):
+        """Each crate appears at the swing's right limit, not over the stack:
+        a tap the moment it appears drops it beside the ground, so taps must
+        be timed (mashing fails from Level 3 on, and in Endless at once)."""
+        return self.limit
+
+    @property
     def ground_top(self):
         return -self.camera_size + GROUND_ABOVE_VIEW_BOTTOM
 
@@ -191,7 +198,7 @@ def camera(level):
         comp("CameraFollow"),
     ], children=[
         # The crates ride on the camera, so the spawn point rises with each zoom step.
-        obj("Container", position=[0, level.spawn_height, 10]),
+        obj("Container", position=[level.spawn_x, level.spawn_height, 10]),
     ])
 
 
@@ -200,7 +207,7 @@ def container_path(level):
 
 
 def endless_container(level):
-    return obj("Container", position=[0, level.spawn_height, 0],
+    return obj("Container", position=[level.spawn_x, level.spawn_height, 0],
                components=[comp("SpawnAboveStack", clearance=ENDLESS_SPAWN_CLEARANCE)])
 
 
