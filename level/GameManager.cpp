@@ -147,6 +147,9 @@ void GameManager::MoveCamera()
     store().setInt(SavedProgress::kTotalCoins, TotalCoins);
     log().debug(std::to_string(TotalCoins));
     setTextOf(cointext, std::to_string(Coins));
+    // At once, as the coins are: labels that count the same crates (the
+    // endless icon column's) change in this same event, not a frame apart.
+    setTextOf(survv, std::to_string(surv));
     playSoundOf(CoinUi);
 
     if (count == kZoomEvery && countbool) {

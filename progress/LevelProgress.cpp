@@ -11,7 +11,15 @@
 
 namespace cs {
 
-void LevelProgress::start() { reach(SavedProgress::levelNumberOf(runtime().activeSceneName())); }
+void LevelProgress::start()
+{
+    // Starting a level reaches it only where the way there was won: Level 1,
+    // or a level whose predecessor is done. A lost level's panel still offers
+    // Next, but a level played that way is not one the player has passed.
+    const int here = SavedProgress::levelNumberOf(runtime().activeSceneName());
+    if (here == 1 || (here > 1 && store().getInt(SavedProgress::levelDoneKey(here - 1)) == 1))
+        reach(here);
+}
 
 void LevelProgress::update()
 {

@@ -61,6 +61,9 @@ TEST_F(ProgressTest, AFreshSaveHasNoContinueAndOnlyLevelOneOpen)
 
 TEST_F(ProgressTest, StartingALevelReachesItAndNothingLowersTheFurthest)
 {
+    start("Level1");
+    EXPECT_EQ(stored(SavedProgress::kFurthestLevel), 1);
+    rt().store().setInt(SavedProgress::levelDoneKey(2), 1);
     start("Level3");
     EXPECT_EQ(stored(SavedProgress::kFurthestLevel), 3);
     start("Level1");
@@ -97,7 +100,29 @@ TEST_F(ProgressTest, ALostRunMarksNothingDone)
     GameManager::instan->GameOver();
     game->frames(2);
     EXPECT_EQ(stored(SavedProgress::levelDoneKey(2)), 0);
+    EXPECT_EQ(stored(SavedProgress::kFurthestLevel), 0);
+}
+
+// The crashed panel's Next takes the player on, but the level they lost is
+// not passed: Continue and the level list stay where the last win left them.
+TEST_F(ProgressTest, NextOnACrashedPanelPlaysOnWithoutMovingContinueOrTheList)
+{
+    start("Level1");
+    GameManager::instan->LevelComplete();
+    game->frames(2);
+    ASSERT_EQ(stored(SavedProgress::kFurthestLevel), 2);
+    start("Level2");
+    GameManager::instan->GameOver();
+    game->frames(2);
+    ASSERT_TRUE(game->press("Canvas/GameOver/Next"));
+    game->frames(2);
+    ASSERT_EQ(rt().activeSceneName(), "Level3");
     EXPECT_EQ(stored(SavedProgress::kFurthestLevel), 2);
+
+    start("Mainmenu");
+    EXPECT_EQ(list().lookOf(2), LevelList::Look::Reached);
+    EXPECT_EQ(list().lookOf(3), LevelList::Look::Locked);
+    EXPECT_EQ(rt().find("Canvas/Continue/Label")->get<Text>()->text, "Continue: Level 2");
 }
 
 TEST_F(ProgressTest, TheMenuContinuesAtTheFurthestLevelAndListsWhatIsDone)
