@@ -1,8 +1,8 @@
 #include "menu/SettingsPanel.h"
 
+#include "level/SavedProgress.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/StoredKeys.h"
 
 namespace cs {
 
@@ -23,9 +23,9 @@ void SettingsPanel::describe(Describe<SettingsPanel>& d)
 
 void SettingsPanel::applyStored(Runtime& runtime, bool systemPrefersReducedMotion)
 {
-    runtime.setMusicOn(runtime.store().getInt(StoredKeys::kMusicMuted) != 1);
-    runtime.setSoundOn(runtime.store().getInt(StoredKeys::kSoundMuted) != 1);
-    const int motion = runtime.store().getInt(StoredKeys::kReducedMotion);
+    runtime.setMusicOn(runtime.store().getInt(SavedProgress::kMusicMuted) != 1);
+    runtime.setSoundOn(runtime.store().getInt(SavedProgress::kSoundMuted) != 1);
+    const int motion = runtime.store().getInt(SavedProgress::kReducedMotion);
     runtime.setReducedMotion(motion == 1 || (motion != 2 && systemPrefersReducedMotion));
 }
 
@@ -48,7 +48,7 @@ void SettingsPanel::ToggleMusic()
 {
     const bool on = !runtime().musicOn();
     runtime().setMusicOn(on);
-    store().setInt(StoredKeys::kMusicMuted, on ? 0 : 1);
+    store().setInt(SavedProgress::kMusicMuted, on ? 0 : 1);
     playSoundOf(ButtonSFX);
     showChoices();
 }
@@ -57,7 +57,7 @@ void SettingsPanel::ToggleSound()
 {
     const bool on = !runtime().soundOn();
     runtime().setSoundOn(on);
-    store().setInt(StoredKeys::kSoundMuted, on ? 0 : 1);
+    store().setInt(SavedProgress::kSoundMuted, on ? 0 : 1);
     // The click after the switch: heard when sound comes on, silent when it goes off.
     playSoundOf(ButtonSFX);
     showChoices();
@@ -67,7 +67,7 @@ void SettingsPanel::ToggleMotion()
 {
     const bool on = !runtime().reducedMotion();
     runtime().setReducedMotion(on);
-    store().setInt(StoredKeys::kReducedMotion, on ? 1 : 2);
+    store().setInt(SavedProgress::kReducedMotion, on ? 1 : 2);
     playSoundOf(ButtonSFX);
     showChoices();
 }

@@ -9,9 +9,9 @@
 
 #include "feedback/CameraNudge.h"
 #include "level/GameManager.h"
+#include "level/SavedProgress.h"
 #include "menu/SettingsPanel.h"
 #include "platform/core/Runtime.h"
-#include "progress/StoredKeys.h"
 #include "tests/scenarios/BotPlay.h"
 #include "tests/scenarios/ShippedGame.h"
 
@@ -38,7 +38,7 @@ TEST(ReducedMotion, TheStoredChoiceWinsAndTheSystemsWishCountsUntilThereIsOne)
         rt.log().setEcho(false);
         rt.setStore(std::make_unique<SettingsStore>("", &rt.log()));
         if (c.stored != 0)
-            rt.store().setInt(StoredKeys::kReducedMotion, c.stored);
+            rt.store().setInt(SavedProgress::kReducedMotion, c.stored);
         SettingsPanel::applyStored(rt, c.systemWish);
         EXPECT_EQ(rt.reducedMotion(), c.on) << "stored " << c.stored << ", system wish " << c.systemWish;
     }
@@ -55,7 +55,7 @@ TEST(ReducedMotion, ThePanelSwitchesItSavesItAndTheNextStartHasIt)
         ASSERT_TRUE(game.press("Canvas/Settings/Motion"));
         EXPECT_TRUE(game.rt().reducedMotion());
         EXPECT_EQ(game.rt().find("Canvas/Settings/Motion/Label")->get<Text>()->text, "Reduced motion: On");
-        EXPECT_EQ(game.rt().store().getInt(StoredKeys::kReducedMotion), 1);
+        EXPECT_EQ(game.rt().store().getInt(SavedProgress::kReducedMotion), 1);
     }
     ShippedGame again("Level1", dataDir);
     EXPECT_TRUE(again.rt().reducedMotion());
@@ -63,7 +63,7 @@ TEST(ReducedMotion, ThePanelSwitchesItSavesItAndTheNextStartHasIt)
     ASSERT_TRUE(again.press("Canvas/HUD/Pause"));
     ASSERT_TRUE(again.press("Canvas/Pause/SettingsButton"));
     ASSERT_TRUE(again.press("Canvas/Settings/Motion"));
-    EXPECT_EQ(again.rt().store().getInt(StoredKeys::kReducedMotion), 2);
+    EXPECT_EQ(again.rt().store().getInt(SavedProgress::kReducedMotion), 2);
 }
 
 TEST(ReducedMotion, ALandingRaisesNoDustAndNoDipAndTheCratesStillCount)
