@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/AdOverlay.h"
 #include "app/Autoplay.h"
 #include "app/GameClasses.h"
 #include "app/Replay.h"
@@ -19,21 +20,20 @@
 #include "level/SavedProgress.h"
 #include "menu/SettingsPanel.h"
 #include "platform/adnet/AdNetwork.h"
-#include "platform/adnet/AdOverlay.h"
+#include "platform/base/Paths.h"
+#include "platform/base/PrefPath.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Components.h"
 #include "platform/data/AdConfigLoader.h"
 #include "platform/data/DataCheck.h"
-#include "platform/base/Paths.h"
-#include "platform/base/PrefPath.h"
 #include "platform/data/SceneCatalog.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/sdl/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "progress/LevelStars.h"
 #include "platform/store/FolderLock.h"
-#include "progress/DailyTower.h"
-#include "progress/StoredKeys.h"
+#include "level/DailyTower.h"
+#include "level/SavedProgress.h"
 #include "stacking/BoxScript.h"
 #include "stacking/PerfectDrops.h"
 
@@ -121,7 +121,7 @@ void Game::startRun(const std::string& scene)
     run_.adOutcome = options_.adOutcome;
     // The best run's ghost is only drawn: a code needs none of its hundreds of entries.
     for (auto& entry : runtime_.store().entries())
-        if (entry.first.rfind(StoredKeys::kGhostPrefix, 0) != 0)
+        if (entry.first.rfind(SavedProgress::kGhostPrefix, 0) != 0)
             run_.saved.push_back(std::move(entry));
     runStartFrame_ = frame_;
 }
@@ -216,7 +216,8 @@ std::string Game::setUp()
     log.debug("assets from " + (assetsDir_.empty() ? std::string("nowhere (set CRATESTACK_ASSETS)") : assetsDir_));
     if (std::string err = openStore(); !err.empty())
         return err;
-    SettingsPanel::applyStored(runtime_);  // music and sound as the player left them
+    // Music, sound and motion as the player left them.
+    SettingsPanel::applyStored(runtime_, options_.systemPrefersReducedMotion);
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
     ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());
@@ -302,10 +303,8 @@ InputSnapshot Game::scriptedInput(long frame)
     for (const auto& key : options_.keys) {
         if (key.frame != frame)
             continue;
-        in.back = in.back || key.key == "back";
-        in.pauseKey = in.pauseKey || key.key == "pause";
-        in.confirm = in.confirm || key.key == "enter";
-        in.focusLost = in.focusLost || key.key == "focus-lost";
+        if (bool InputSnapshot::*flag = keyNamed(key.key))
+            in.*flag = true;
     }
     for (const auto& press : options_.presses) {
         if (press.frame != frame)

@@ -44,6 +44,9 @@ struct Options {
     std::string watch;   // a replay code to play, or @FILE holding one
     std::string shareCode;  // write the run's replay code to this file at exit
     std::string date;    // YYYY-MM-DD: the daily tower's day ("" = today, UTC)
+    // The system asks for reduced motion (a browser's prefers-reduced-motion):
+    // the setting's value until the player chooses one. Not a flag.
+    bool systemPrefersReducedMotion = false;
 };
 
 // Parses argv. Returns 0 to go on, -1 after --help or --version (stop, all

@@ -2,7 +2,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/DailyTower.h"
+#include "level/DailyTower.h"
 
 namespace cs {
 

@@ -8,8 +8,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/DailyTower.h"
-#include "progress/StoredKeys.h"
+#include "level/DailyTower.h"
+#include "level/SavedProgress.h"
 #include "stacking/BoxScript.h"
 
 namespace cs {
@@ -91,7 +91,7 @@ void BestGhost::start()
     // A daily ghost is of its own day only.
     if (perDay && store().getInt(prefix() + "Day") != DailyTower::compact(DailyTower::day))
         return;
-    if (store().getInt(StoredKeys::kGhostHidden) != 1)
+    if (store().getInt(SavedProgress::kGhostHidden) != 1)
         show();
 }
 

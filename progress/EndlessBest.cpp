@@ -1,9 +1,9 @@
 #include "progress/EndlessBest.h"
 
 #include "level/GameManager.h"
+#include "level/SavedProgress.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/DailyTower.h"
-#include "progress/StoredKeys.h"
+#include "level/DailyTower.h"
 #include "stacking/PerfectDrops.h"
 
 namespace cs {
@@ -25,7 +25,7 @@ void EndlessBest::start()
 {
     best_ = std::max(0, store().getInt(key()));
     bestBefore_ = best_;
-    bestStreak_ = std::max(0, store().getInt(StoredKeys::kEndlessBestStreak));
+    bestStreak_ = std::max(0, store().getInt(SavedProgress::kEndlessBestStreak));
     setActiveOf(NewBestHud, false);
     setActiveOf(NewBestPanel, false);
     showBest();
@@ -61,7 +61,7 @@ void EndlessBest::followStreak()
     const int streak = drops != nullptr ? drops->bestStreak() : 0;
     if (streak > bestStreak_) {
         bestStreak_ = streak;
-        store().setInt(StoredKeys::kEndlessBestStreak, bestStreak_);
+        store().setInt(SavedProgress::kEndlessBestStreak, bestStreak_);
     }
     const GameManager* manager = GameManager::instan.get();
     setTextOf(PanelRun, "Height " + std::to_string(manager != nullptr ? manager->surv : 0) + "   Streak " +
@@ -76,7 +76,7 @@ void EndlessBest::showBest()
 
 std::string EndlessBest::key() const
 {
-    return perDay ? DailyTower::bestKeyOf(DailyTower::day) : StoredKeys::kEndlessBest;
+    return perDay ? DailyTower::bestKeyOf(DailyTower::day) : SavedProgress::kEndlessBest;
 }
 
 }  // namespace cs

@@ -2,7 +2,6 @@
 
 #include "progress/LevelProgress.h"
 #include "progress/BestGhost.h"
-#include "progress/DailyTower.h"
 #include "progress/EndlessBest.h"
 #include "progress/LevelStars.h"
 #include "platform/core/ClassRegistry.h"
@@ -14,7 +13,6 @@ void registerProgressClasses()
     ClassRegistry& r = ClassRegistry::instance();
     r.add<LevelProgress>();
     r.add<EndlessBest>();
-    r.add<DailyTower>();
     r.add<BestGhost>();
     r.add<LevelStars>();
 }

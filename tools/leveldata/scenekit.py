@@ -56,10 +56,11 @@ VOLUMES = {
     "click.wav": 0.6,
     "miss.wav": 0.3,
 }
-# The perfect-drop notes, perfect1.wav (lowest) to perfect8.wav (an octave up).
+# The perfect-drop notes, perfect1.wav (lowest) to perfect8.wav (an octave up):
+# one voice more over a landing and a coin, so a little under the knock.
 PERFECT_NOTES = 8
 for _n in range(1, PERFECT_NOTES + 1):
-    VOLUMES["perfect%d.wav" % _n] = 0.3
+    VOLUMES["perfect%d.wav" % _n] = 0.25
 # Under an end panel the music goes on, a little softer than in play.
 PANEL_MUSIC_VOLUME = 0.25
 

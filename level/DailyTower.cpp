@@ -1,11 +1,11 @@
-#include "progress/DailyTower.h"
+#include "level/DailyTower.h"
 
 #include <chrono>
 #include <cstdio>
 
 #include "level/GameManager.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/StoredKeys.h"
+#include "level/SavedProgress.h"
 
 namespace cs {
 
@@ -119,7 +119,7 @@ int DailyTower::compact(const std::string& date) { return isDate(date) ? compact
 
 std::string DailyTower::bestKeyOf(const std::string& date)
 {
-    return StoredKeys::kDailyBestPrefix + std::to_string(compactOf(date));
+    return SavedProgress::kDailyBestPrefix + std::to_string(compactOf(date));
 }
 
 int DailyTower::bestOn(SettingsStore& store, const std::string& date)
@@ -129,16 +129,16 @@ int DailyTower::bestOn(SettingsStore& store, const std::string& date)
 
 bool DailyTower::playedOn(SettingsStore& store, const std::string& date)
 {
-    return isDate(date) && store.getInt(StoredKeys::kDailyLastDay) == compactOf(date);
+    return isDate(date) && store.getInt(SavedProgress::kDailyLastDay) == compactOf(date);
 }
 
 int DailyTower::streakOn(SettingsStore& store, const std::string& today)
 {
-    const int last = store.getInt(StoredKeys::kDailyLastDay);
+    const int last = store.getInt(SavedProgress::kDailyLastDay);
     if (last <= 0 || !isDate(today) || !isDate(dateOfCompact(last)))
         return 0;
     const long gap = dayNumber(today) - dayNumber(dateOfCompact(last));
-    return gap == 0 || gap == 1 ? std::max(0, store.getInt(StoredKeys::kDailyStreak)) : 0;
+    return gap == 0 || gap == 1 ? std::max(0, store.getInt(SavedProgress::kDailyStreak)) : 0;
 }
 
 void DailyTower::recordRun(SettingsStore& store, const std::string& date, int counted)
@@ -147,7 +147,7 @@ void DailyTower::recordRun(SettingsStore& store, const std::string& date, int co
         return;
     if (counted > bestOn(store, date))
         store.setInt(bestKeyOf(date), counted);
-    const int last = store.getInt(StoredKeys::kDailyLastDay);
+    const int last = store.getInt(SavedProgress::kDailyLastDay);
     const int today = compactOf(date);
     if (last == today)
         return;  // the day is already in the streak
@@ -156,8 +156,8 @@ void DailyTower::recordRun(SettingsStore& store, const std::string& date, int co
     if (last > 0 && isDate(dateOfCompact(last)) && dayNumber(date) < dayNumber(dateOfCompact(last)))
         return;
     const int streak = streakOn(store, date);
-    store.setInt(StoredKeys::kDailyStreak, streak + 1);
-    store.setInt(StoredKeys::kDailyLastDay, today);
+    store.setInt(SavedProgress::kDailyStreak, streak + 1);
+    store.setInt(SavedProgress::kDailyLastDay, today);
 }
 
 void DailyTower::describe(Describe<DailyTower>& d) { d.name("DailyTower"); }

@@ -8,8 +8,8 @@
 #include "app/Game.h"
 #include "app/GameClasses.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/DailyTower.h"
-#include "progress/StoredKeys.h"
+#include "level/DailyTower.h"
+#include "level/SavedProgress.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs {
