@@ -16,6 +16,7 @@
 #include "app/ReplayCode.h"
 #include "app/ReplayRecorder.h"
 #include "app/SaveNotice.h"
+#include "app/WatchBanner.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
 #include "menu/SettingsPanel.h"
@@ -343,6 +344,8 @@ std::unique_ptr<Backend> Game::openBackend()
             [this] { return replay_ ? replay_->inputAt(frame_) : scriptedInput(frame_); },
                                                           options_.windowWidth, options_.windowHeight, assetsDir_);
         headless->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video in screenshots
+        if (!options_.watch.empty())
+            headless->addOverlay(WatchBanner::of(runtime_, options_.frames));
         return headless;
     }
     auto window = std::make_unique<SdlBackend>(assetsDir_, runtime_.log());
@@ -356,6 +359,8 @@ std::unique_ptr<Backend> Game::openBackend()
     }
     window->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
     window->addOverlay(SaveNotice::whileNotSaving(runtime_));
+    if (!options_.watch.empty())
+        window->addOverlay(WatchBanner::of(runtime_, options_.frames));
     return window;
 }
 
