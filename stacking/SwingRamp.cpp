@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "feedback/Notice.h"
 #include "level/GameManager.h"
 #include "platform/base/Random.h"
 #include "platform/core/Components.h"
@@ -23,7 +22,9 @@ constexpr float kStreamerShortest = 14.0f;
 void SwingRamp::describe(Describe<SwingRamp>& d)
 {
     d.name("SwingRamp")
-        .field("Notices", &SwingRamp::Notices)
+        .field("Banner", &SwingRamp::Banner)
+        .field("BannerText", &SwingRamp::BannerText)
+        .field("bannerFor", &SwingRamp::bannerFor)
         .field("SpawnPoint", &SwingRamp::SpawnPoint)
         .field("WindPole", &SwingRamp::WindPole)
         .field("Streamer", &SwingRamp::Streamer)
@@ -34,6 +35,8 @@ void SwingRamp::describe(Describe<SwingRamp>& d)
 
 std::string SwingRamp::validate() const
 {
+    if (!(bannerFor > 0.0f && bannerFor <= 10.0f))
+        return "field 'bannerFor': expected seconds above 0, at most 10";
     return cloudSpan > 0.0f && cloudPerWind >= 0.0f ? "" : "fields 'cloudSpan' and 'cloudPerWind': expected above 0";
 }
 
@@ -45,7 +48,30 @@ void SwingRamp::start()
     }
     if (const GameObject* spawn = SpawnPoint.get())
         calmSpawnX_ = spawn->position().x;
+    setActiveOf(Banner, false);
     showWind();
+}
+
+std::string SwingRamp::saying() const
+{
+    const Text* label = BannerText.get();
+    return bannerLeft_ > 0.0f && label != nullptr ? label->text : "";
+}
+
+void SwingRamp::say(const std::string& words)
+{
+    setTextOf(BannerText, words);
+    setActiveOf(Banner, true);
+    bannerLeft_ = bannerFor;
+}
+
+void SwingRamp::showBanner()
+{
+    if (bannerLeft_ <= 0.0f)
+        return;
+    bannerLeft_ -= deltaTime();
+    if (bannerLeft_ <= 0.0f)
+        setActiveOf(Banner, false);
 }
 
 std::vector<const RampStage*> SwingRamp::stages() const
@@ -74,6 +100,7 @@ void SwingRamp::update()
         seenCount_ = manager->surv;
         nextCrate(seenCount_);
     }
+    showBanner();
     showWind();
 }
 
@@ -87,9 +114,7 @@ void SwingRamp::nextCrate(int counted)
         // The pace changes; the way the swing is going does not.
         manager.move_Speed = std::copysign(s->speed, manager.move_Speed);
         if (!s->announce.empty())
-            if (GameObject* holder = Notices.get())
-                if (auto* notice = holder->get<Notice>())
-                    notice->show(s->announce);
+            say(s->announce);
     }
     wind_ = 0.0f;
     if (current_ != nullptr && current_->wind > 0.0f) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Components.h"
 
 namespace cs {
 
@@ -21,7 +22,9 @@ class RampStage;
 // clouds, which drift with it.
 class SwingRamp : public Described<SwingRamp, Behaviour> {
 public:
-    Handle<GameObject> Notices;    // the object whose Notice says "Faster!"
+    Handle<GameObject> Banner;     // shown for a moment when a step says something
+    Handle<Text> BannerText;       // on it: "Faster!"
+    float bannerFor = 1.5f;        // seconds
     Handle<GameObject> SpawnPoint; // where crates appear (the spawners' parent); blown with the swing
     Handle<GameObject> WindPole;   // shown while the wind blows
     Handle<GameObject> Streamer;   // on it: an image stretched downwind from the pole
@@ -39,6 +42,8 @@ public:
     float wind() const { return wind_; }
     // Gusts drawn so far, oldest first (for tests and the bench).
     const std::vector<float>& gusts() const { return gusts_; }
+    // What the banner says now ("" while it is hidden).
+    std::string saying() const;
 
     static void describe(Describe<SwingRamp>& d);
 
@@ -47,6 +52,8 @@ private:
     void nextCrate(int counted);
     void showWind();
     void blow(GameManager& manager);
+    void say(const std::string& words);
+    void showBanner();
 
     const RampStage* current_ = nullptr;
     int seenCount_ = -1;
@@ -54,6 +61,7 @@ private:
     float calmMin_ = 0.0f;  // the manager's limits and the spawn point's x with no wind
     float calmMax_ = 0.0f;
     float calmSpawnX_ = 0.0f;
+    float bannerLeft_ = 0.0f;
     std::vector<float> gusts_;
 };
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "feedback/Notice.h"
 #include "level/GameManager.h"
 #include "stacking/RampStage.h"
 #include "stacking/StackSurvey.h"
@@ -35,7 +34,6 @@ protected:
         manager().surv = crates;
         game->frames(1);
     }
-    const Notice& notice() { return *game->rt().find("Notices")->get<Notice>(); }
     float speed() { return std::fabs(manager().move_Speed); }
 
     std::unique_ptr<ShippedGame> game;
@@ -62,8 +60,8 @@ TEST_F(SwingRampTest, TheSwingSpeedsUpInStepsFromLevelDataAndStopsAtACapBy300Cra
     const RampStage& faster = *ramp().stageFor(30);
     countedSoFar(30);
     EXPECT_FLOAT_EQ(speed(), faster.speed);
-    EXPECT_TRUE(notice().isShown());
-    EXPECT_EQ(notice().message(), faster.announce);
+    EXPECT_EQ(ramp().saying(), faster.announce);
+    EXPECT_TRUE(game->rt().find("Canvas/HUD/RampBanner")->isVisible());
     countedSoFar(5000);
     EXPECT_FLOAT_EQ(speed(), ramp().stageFor(300)->speed);
 }
@@ -78,7 +76,7 @@ TEST_F(SwingRampTest, EachStepIsSaidOnceAndAGustBlowsTheLimitsAndTheSpawnPointTo
     while (ramp().stageFor(windFrom)->wind == 0.0f)
         ++windFrom;
     countedSoFar(windFrom);
-    EXPECT_EQ(notice().message(), "Wind!");
+    EXPECT_EQ(ramp().saying(), "Wind!");
     ASSERT_EQ(ramp().gusts().size(), 1u);
     const float gust = ramp().wind();
     EXPECT_LE(std::fabs(gust), ramp().stageFor(windFrom)->wind);
@@ -89,9 +87,10 @@ TEST_F(SwingRampTest, EachStepIsSaidOnceAndAGustBlowsTheLimitsAndTheSpawnPointTo
     EXPECT_TRUE(game->rt().find("Main Camera/WindClouds")->isVisible());
 
     // A step without words of its own says nothing new; every crate brings a gust.
-    game->frames(200);  // the "Wind!" notice goes
+    game->frames(200);  // "Wind!" goes
+    EXPECT_FALSE(game->rt().find("Canvas/HUD/RampBanner")->isVisible());
     countedSoFar(windFrom + 1);
-    EXPECT_FALSE(notice().isShown());
+    EXPECT_EQ(ramp().saying(), "");
     EXPECT_EQ(ramp().gusts().size(), 2u);
 }
 

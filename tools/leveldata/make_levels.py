@@ -236,7 +236,7 @@ def ramp():
         comp("RampStage", fromCrate=at, speed=speed, wind=wind, announce=words)])
         for i, (at, speed, wind, words) in enumerate(ENDLESS_RAMP)]
     return obj("Ramp", components=[comp(
-        "SwingRamp", Notices=ref("Notices"), SpawnPoint=ref("Container"), WindPole=ref("Canvas/HUD/WindPole"),
+        "SwingRamp", Banner=ref("Canvas/HUD/RampBanner"), BannerText=ref("Canvas/HUD/RampBanner"), SpawnPoint=ref("Container"), WindPole=ref("Canvas/HUD/WindPole"),
         Streamer=ref("Canvas/HUD/WindPole/Streamer"),
         WindClouds=ref("Main Camera/WindClouds"))], children=stages)
 
@@ -371,6 +371,9 @@ def hud(level):
                  perColumn=ENDLESS_ICONS),
         ]))
         children.append(text("TowerCount", "0", 500, 230, w=72, h=36, size=26, color=CREAM))
+        # What a new step of the ramp says ("Faster!"), big, for a moment.
+        children.append(obj("RampBanner", active=False, position=[270, 300], components=[
+            comp("Text", text="", fontSize=60, color=list(GOLD), size=[400, 80], bold=True)]))
         # The wind's streamer on a short pole, left under the coins; it flies downwind.
         children.append(obj("WindPole", active=False, position=[72, 176], components=[
             comp("Image", picture="", size=[4, 44], color=[235, 235, 240, 230])], children=[
