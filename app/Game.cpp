@@ -89,7 +89,7 @@ std::string Game::openStore()
             runtime_.store().setInts(replay_->saved);
         return "";
     }
-    std::string dir = options_.dataDir.empty() ? playerDataDir() : options_.dataDir;
+    const std::string dir = saveFolder();
     if (dir.empty())
         return "cannot find a folder for saved progress; use --data-dir DIR";
     std::error_code ec;
@@ -115,8 +115,56 @@ std::string Game::openStore()
     return "";
 }
 
+namespace {
+
+// Whether `a` and `b` name one file, either of them there yet or not.
+bool sameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec))
+        return true;
+    const fs::path left = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    const fs::path right = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return !ec && left == right;
+}
+
+}  // namespace
+
+// An output flag (--log, --record, --screenshot) must never write over the
+// player's save, its log, index or lock, or the replay being played: the next
+// start would find a PNG where the coins were.
+std::string Game::refuseOutputsOntoInputs()
+{
+    const std::vector<std::pair<const char*, std::string>> outputs = {
+        {"--log", options_.logFile}, {"--record", options_.record}, {"--screenshot", options_.screenshot}};
+    if (std::all_of(outputs.begin(), outputs.end(), [](const auto& output) { return output.second.empty(); }))
+        return "";
+    std::vector<std::pair<fs::path, std::string>> inputs;
+    if (const std::string folder = saveFolder(); !folder.empty())
+        for (const char* name : {"settings.db", "settings.db-wal", "settings.db-shm", "settings.db-journal",
+                                 FolderLock::kFileName})
+            inputs.emplace_back(fs::path(folder) / name, "a file of the saved progress");
+    if (!options_.replay.empty())
+        inputs.emplace_back(options_.replay, "the replay being played");
+    for (const auto& [flag, output] : outputs)
+        for (const auto& [input, what] : inputs)
+            if (!output.empty() && sameFile(output, input))
+                return std::string(flag) + ": '" + output + "' is " + what + " ('" + input.string() +
+                       "'); give another file";
+    return "";
+}
+
+std::string Game::saveFolder()
+{
+    if (saveFolder_.empty())
+        saveFolder_ = options_.dataDir.empty() ? playerDataDir() : options_.dataDir;
+    return saveFolder_;
+}
+
 std::string Game::setUp()
 {
+    if (std::string err = refuseOutputsOntoInputs(); !err.empty())
+        return err;
     Log& log = runtime_.log();
     log.setVerbose(options_.verbose);
     if (!options_.logFile.empty() && !log.openFile(options_.logFile))
