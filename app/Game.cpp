@@ -1,6 +1,9 @@
 #include "app/Game.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cassert>
 #include <chrono>
 #include <filesystem>
@@ -51,6 +54,40 @@ bool scriptGoesOnAfter(const Options& options, long frame)
             return true;
     return false;
 }
+// The folder and each missing one above it, readable by the player alone
+// (0700, as the player's own data folder is), whatever the umask.
+void createPrivateFolders(const fs::path& dir, std::error_code& ec)
+{
+    fs::path made;
+    for (const fs::path& part : fs::absolute(dir, ec)) {
+        made /= part;
+        if (ec || fs::exists(made, ec))
+            continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+            ec = std::error_code(errno, std::generic_category());
+    }
+}
+
+// "" when each file of the save in `dir` is a regular file or not there. A
+// FIFO named settings.db hung the start for ever; a folder or a device is no
+// save either.
+std::string notAPlainFile(const fs::path& dir)
+{
+    for (const char* name : {"settings.db", "settings.db-wal", "settings.db-journal"}) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(dir / name, ec);
+        if (!fs::exists(status) || fs::is_regular_file(status))
+            continue;
+        const char* what = fs::is_fifo(status)        ? "a FIFO"
+                           : fs::is_directory(status) ? "a folder"
+                           : fs::is_socket(status)    ? "a socket"
+                                                      : "a device or other special file";
+        return "the saved progress '" + (dir / name).string() + "' is " + what +
+               ", not a regular file; move it away or give another --data-dir";
+    }
+    return "";
+}
+
 }  // namespace
 
 Game::Game(Options options) : options_(std::move(options)) {}
@@ -93,9 +130,11 @@ std::string Game::openStore()
     if (dir.empty())
         return "cannot find a folder for saved progress; use --data-dir DIR";
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    createPrivateFolders(dir, ec);
     if (ec || !fs::is_directory(dir))
         return "cannot use '" + dir + "' as the data folder: " + (ec ? ec.message() : "not a folder");
+    if (std::string why = notAPlainFile(dir); !why.empty())
+        return why;
     folderLock_ = std::make_unique<FolderLock>(dir);
     if (folderLock_->state() == FolderLock::State::Busy) {
         folderInUse_ = dir;

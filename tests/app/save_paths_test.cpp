@@ -2,12 +2,16 @@
 // folder, and no output flag may write over the save or the replay being played.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
 
 #include "app/Game.h"
 #include "level/SavedProgress.h"
+#include "platform/base/PrefPath.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/scenarios/ShippedGame.h"
 
@@ -77,6 +81,7 @@ TEST_P(OutputOntoAnInput, IsRefusedWithExitTwoAndTheFileIsUntouched)
     EXPECT_NE(err.find(flag + ": '" + named.string() + "'"), std::string::npos) << err;
     EXPECT_EQ(readAll(target), before);
     EXPECT_EQ(SettingsStore((dir / "settings.db").string()).getInt(SavedProgress::kTotalCoins), 500);
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 INSTANTIATE_TEST_SUITE_P(SavePaths, OutputOntoAnInput,
@@ -125,6 +130,62 @@ INSTANTIATE_TEST_SUITE_P(SavePaths, OddFolderName,
                                            FolderName{"UriSignsBelow", "file:a?mode=ro#c%20d/save"},
                                            FolderName{"Unicode", "Spielst\xC3\xA4nde \xF0\x9F\x93\xA6"}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+struct OddSave {
+    const char* name;
+    void (*make)(const fs::path& file);
+    const char* what;
+};
+
+class SaveThatIsNoFile : public ::testing::TestWithParam<OddSave> {};
+
+// A FIFO named settings.db once hung the start for ever.
+TEST_P(SaveThatIsNoFile, StopsTheStartWithOneLineNamingIt)
+{
+    const fs::path dir = test::ShippedGame::freshDataDir();
+    GetParam().make(dir / "settings.db");
+    Options o = purchaseIn(dir.string());
+    Game game(o);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(game.run(), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("'" + (dir / "settings.db").string() + "' is " + GetParam().what), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(SavePaths, SaveThatIsNoFile,
+                         ::testing::Values(OddSave{"Fifo", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, "a FIFO"},
+                                           OddSave{"Folder", [](const fs::path& f) { fs::create_directory(f); },
+                                                   "a folder"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SavePaths, FoldersTheGameMakesAreThePlayersAloneWhateverTheUmask)
+{
+    const fs::path top = fs::path(test::ShippedGame::freshDataDir()) / "made";
+    const ::mode_t was = ::umask(0);
+    Game game(purchaseIn((top / "saves").string()));
+    const int code = game.run();
+    ::umask(was);
+    EXPECT_EQ(code, 0);
+    for (const fs::path& folder : {top, top / "saves"})
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+}
+
+// The XDG rules: an empty or relative XDG_DATA_HOME is ignored ("" once made
+// the game's folder "/cratestack/").
+TEST(SavePaths, AnEmptyOrRelativeXdgDataHomeIsIgnored)
+{
+    const fs::path home = test::ShippedGame::freshDataDir();
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", home.c_str(), 1);
+    for (const char* value : {"", "relative/data"}) {
+        ::setenv("XDG_DATA_HOME", value, 1);
+        EXPECT_EQ(playerDataDir(), (home / ".local/share/cratestack/").string()) << "XDG_DATA_HOME='" << value << "'";
+    }
+    ::setenv("XDG_DATA_HOME", (home / "xdg").c_str(), 1);
+    EXPECT_EQ(playerDataDir(), (home / "xdg/cratestack/").string());
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", oldHome.c_str(), 1);
+}
 
 }  // namespace
 }  // namespace cs
