@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # (python3 runs the rule checks and the level data scripts).
 PLAY_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-	libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev fonts-dejavu-core
+	libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfontconfig-dev fonts-dejavu-core
 # desktop-file-validate checks the installed desktop entry; strace kills a
 # purchase at each of its writes (tests/crash/kill_purchase.sh).
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils strace

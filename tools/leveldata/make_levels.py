@@ -63,7 +63,7 @@ CRATE_MIN_PIXELS = 24      # the endless view stops widening before a crate gets
 MAX_VIEW_SIZE = CANVAS_HEIGHT / (2.0 * CRATE_MIN_PIXELS)  # orthographic half-height: 20 units
 ENDLESS_SPAWN_CLEARANCE = 3.5  # spawn point above the endless stack's top edge
 ENDLESS_HEADROOM = 3.0     # spawn point below the endless view's top edge at the starting size: clear of the HUD
-ENDLESS_ICONS = 42         # icons the endless level's column shows: two columns of 21
+ENDLESS_ICONS = 21         # icons the endless level's column shows: one column, as many as fit
 
 
 class Level:
@@ -328,8 +328,8 @@ def hud(level):
         # A column of crate icons, one per counted crate, growing up the right edge.
         children.append(obj("Tower", position=[500, 560], components=[
             comp("Image", picture="panel.png", size=[72, 620], color=[255, 255, 255, 150]),
-            comp("PanelLayout", first=[-15, 282], rowStep=[0, -28], columnStep=[30, 0],
-                 perColumn=ENDLESS_ICONS // 2),
+            comp("PanelLayout", first=[0, 282], rowStep=[0, -28], columnStep=[30, 0],
+                 perColumn=ENDLESS_ICONS),
         ]))
         children.append(text("TowerCount", "0", 500, 230, w=72, h=36, size=26, color=CREAM))
     else:
