@@ -30,6 +30,8 @@ namespace cs {
 struct Replay {
     static constexpr int kVersion = 1;
     static constexpr float kUsualFrameSeconds = 1.0f / 60.0f;  // a frame with no 'seconds' line
+    // The largest file read() takes.
+    static constexpr size_t kMostBytes = 16 * 1024 * 1024;
 
     std::string scene;
     unsigned long long seed = 1;

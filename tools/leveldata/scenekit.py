@@ -48,7 +48,7 @@ def comp(kind, **fields):
 VOLUMES = {
     "music.wav": 0.35,
     "land.wav": 0.45,
-    "coin.wav": 0.4,
+    "coin.wav": 0.35,
     "crash.wav": 0.6,
     "gem.wav": 0.5,
     "lost.wav": 0.6,
@@ -57,7 +57,7 @@ VOLUMES = {
     "miss.wav": 0.3,
 }
 # The perfect-drop notes, perfect1.wav (lowest) to perfect8.wav (an octave up):
-# one voice more over a landing and a coin, so a little under the knock.
+# a perfect's note, its knock, the coin and the music can meet in one moment.
 PERFECT_NOTES = 8
 for _n in range(1, PERFECT_NOTES + 1):
     VOLUMES["perfect%d.wav" % _n] = 0.25
