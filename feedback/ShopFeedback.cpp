@@ -33,8 +33,12 @@ void ShopFeedback::listenToBuyButton(int crateNumber)
     // Runs after the shop's own handler: a crate still not owned was refused.
     buy->addClickHandler([self = Handle<ShopFeedback>(this), crateNumber] {
         ShopFeedback* me = self.get();
-        if (me == nullptr || owned(crateNumber))
+        if (me == nullptr)
             return;
+        if (owned(crateNumber)) {
+            playSoundOf(me->purchaseSound);
+            return;
+        }
         if (Notice* n = me->notice.get())
             n->show("Not enough coins");
     });
