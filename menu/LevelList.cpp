@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
+#include "progress/ContinuePoint.h"
 #include "progress/StoredKeys.h"
 
 namespace cs {
@@ -163,12 +164,8 @@ void LevelList::Continue()
         Endless();
         return;
     }
-    // A save from a game with more levels than this one continues at its last level.
-    int n = std::max(1, furthestLevel());
-    while (n > 1 && !runtime().knowsScene(StoredKeys::levelSceneName(n)))
-        --n;
     playSoundOf(ButtonSFX);
-    runtime().requestSceneLoad(StoredKeys::levelSceneName(n));
+    runtime().requestSceneLoad(ContinuePoint::sceneName(runtime(), store()));
 }
 
 void LevelList::Open(const std::string& sceneName)

@@ -175,5 +175,24 @@ TEST(ShopHeadless, ACrateOnTheOtherPageFollowsAPurchaseOnThisOne)
     EXPECT_EQ(game.rt().store().getInt("TotalCoins"), 0);
 }
 
+// The shop's Play goes on where the menu's Continue would: a player who
+// stops by the shop is not sent back to the first level.
+TEST(ShopHeadless, PlayGoesOnWhereContinueWould)
+{
+    struct Case {
+        int furthest;
+        const char* scene;
+    };
+    for (const Case c : {Case{0, "Level1"}, Case{4, "Level4"}, Case{99, "Level10"}}) {
+        SCOPED_TRACE(c.furthest);
+        const std::string dir = ShippedGame::freshDataDir();
+        SettingsStore(dir + "/settings.db").setInt("FurthestLevel", c.furthest);
+        ShippedGame game("Shop", dir);
+        game.frames(1);
+        ASSERT_TRUE(game.press("Canvas/Play"));
+        EXPECT_EQ(game.rt().activeSceneName(), c.scene);
+    }
+}
+
 }  // namespace
 }  // namespace cs::test
