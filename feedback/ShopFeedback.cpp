@@ -48,6 +48,20 @@ void ShopFeedback::update()
 {
     for (int n = 1; n <= Shop::kCrates; ++n)
         showCard(n);
+    showUnequipHint();
+}
+
+void ShopFeedback::showUnequipHint()
+{
+    const Shop* s = shop.get();
+    if (s == nullptr || !unequipHint)
+        return;
+    // The label's own flag, not its visibility: the equipped crate may be on the other page.
+    bool anyEquipped = false;
+    for (const auto& label : s->equippedLabels)
+        anyEquipped = anyEquipped || (label && label->activeSelf() && label->parent() && label->parent()->activeSelf());
+    const Notice* n = notice.get();
+    setActiveOf(unequipHint, anyEquipped && !(n != nullptr && n->isShown()));
 }
 
 void ShopFeedback::showCard(int crateNumber)

@@ -13,6 +13,10 @@ namespace cs {
 // shows "Not enough coins" for a moment, and one that buys the crate rings
 // the till (`purchaseSound`) over the button's click.
 //
+// The way back to the plain crate is the equipped crate's own button (it
+// unequips it); while a shop crate is equipped, `unequipHint` says so, in the
+// strip the notice uses when it has nothing to say.
+//
 // It finds each card's price label and price coin beside the card's equip
 // button, as "Price" and "PriceCoin".
 class ShopFeedback : public Described<ShopFeedback, Behaviour> {
@@ -21,6 +25,7 @@ public:
     Handle<Notice> notice;
     Color dimmed{150, 150, 150, 190};
     Handle<GameObject> purchaseSound;
+    Handle<GameObject> unequipHint;
 
     void start() override;
     void update() override;
@@ -31,12 +36,14 @@ public:
             .field("shop", &ShopFeedback::shop)
             .field("notice", &ShopFeedback::notice)
             .field("dimmed", &ShopFeedback::dimmed)
-            .field("purchaseSound", &ShopFeedback::purchaseSound);
+            .field("purchaseSound", &ShopFeedback::purchaseSound)
+            .field("unequipHint", &ShopFeedback::unequipHint);
     }
 
 private:
     void listenToBuyButton(int crateNumber);
     void showCard(int crateNumber);
+    void showUnequipHint();
 };
 
 }  // namespace cs

@@ -194,5 +194,33 @@ TEST(ShopHeadless, PlayGoesOnWhereContinueWould)
     }
 }
 
+// The way back to the plain crate: the equipped crate's own button, and a
+// line that says so for as long as a shop crate is equipped.
+TEST(ShopHeadless, TheEquippedCratesButtonLeadsBackToThePlainCrateAndALineSaysSo)
+{
+    const std::string dir = ShippedGame::freshDataDir();
+    SettingsStore(dir + "/settings.db").setInt("TotalCoins", 60);
+    ShippedGame game("Shop", dir);
+    game.frames(1);
+    ASSERT_NE(game.rt().find("Canvas/UnequipHint"), nullptr);
+    const GameObject& hint = *game.rt().find("Canvas/UnequipHint");
+    EXPECT_FALSE(hint.isVisible()) << "the plain crate is the one in use";
+    ASSERT_TRUE(game.press(kCrate1 + "/Buy"));
+    game.frames(1);
+    EXPECT_TRUE(hint.isVisible());
+    EXPECT_EQ(hint.get<Text>()->text, "Tap Equipped to use the plain crate");
+    ASSERT_TRUE(game.press("Canvas/Down"));  // the equipped crate is on the other page now
+    game.frames(1);
+    EXPECT_TRUE(hint.isVisible());
+    ASSERT_TRUE(game.press("Canvas/Up"));
+    ASSERT_TRUE(game.press(kCrate1 + "/Equip"));
+    game.frames(1);
+    EXPECT_FALSE(hint.isVisible());
+    EXPECT_EQ(game.rt().store().getInt("BuyCrt1"), SavedProgress::OwnedNotEquipped);
+    ASSERT_TRUE(game.press("Canvas/Play"));
+    game.frames(1);
+    EXPECT_EQ(GameManager::instan->crateInPlay(), 0) << "the plain crate again";
+}
+
 }  // namespace
 }  // namespace cs::test
