@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/AdOverlay.h"
 #include "app/Autoplay.h"
 #include "app/GameClasses.h"
 #include "app/Replay.h"
@@ -16,13 +17,12 @@
 #include "level/SavedProgress.h"
 #include "menu/SettingsPanel.h"
 #include "platform/adnet/AdNetwork.h"
-#include "platform/adnet/AdOverlay.h"
+#include "platform/base/Paths.h"
+#include "platform/base/PrefPath.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Components.h"
 #include "platform/data/AdConfigLoader.h"
 #include "platform/data/DataCheck.h"
-#include "platform/base/Paths.h"
-#include "platform/base/PrefPath.h"
 #include "platform/data/SceneCatalog.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/sdl/HeadlessBackend.h"
@@ -136,7 +136,8 @@ std::string Game::setUp()
     log.debug("assets from " + (assetsDir_.empty() ? std::string("nowhere (set CRATESTACK_ASSETS)") : assetsDir_));
     if (std::string err = openStore(); !err.empty())
         return err;
-    SettingsPanel::applyStored(runtime_);  // music and sound as the player left them
+    // Music, sound and motion as the player left them.
+    SettingsPanel::applyStored(runtime_, options_.systemPrefersReducedMotion);
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
     ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());
@@ -220,10 +221,8 @@ InputSnapshot Game::scriptedInput(long frame)
     for (const auto& key : options_.keys) {
         if (key.frame != frame)
             continue;
-        in.back = in.back || key.key == "back";
-        in.pauseKey = in.pauseKey || key.key == "pause";
-        in.confirm = in.confirm || key.key == "enter";
-        in.focusLost = in.focusLost || key.key == "focus-lost";
+        if (bool InputSnapshot::*flag = keyNamed(key.key))
+            in.*flag = true;
     }
     for (const auto& press : options_.presses) {
         if (press.frame != frame)

@@ -1,6 +1,5 @@
 #include "level/GameManager.h"
 
-#include "camera/CameraFollow.h"
 #include "level/CoinArithmetic.h"
 #include "level/SavedProgress.h"
 #include "platform/base/Log.h"
@@ -161,10 +160,9 @@ void GameManager::MoveCamera()
         // tower's top from there (CameraFollow's keepInView).
         if (maxViewSize > 0.0f && cam != nullptr && cam->size + kZoomStep > maxViewSize)
             return;
+        // The follower of this camera lifts its target by the step itself.
         if (cam != nullptr)
             cam->size += kZoomStep;
-        if (CameraFollow* follow = cameraScript.get())
-            follow->targetPos.y += kZoomStep;
         log().debug("Working");
     }
 }

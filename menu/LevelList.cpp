@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "level/SavedProgress.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
 #include "progress/ContinuePoint.h"
-#include "progress/StoredKeys.h"
 
 namespace cs {
 
@@ -21,7 +21,6 @@ const Color kLockedButtonTint{120, 120, 132, 255};
 const Color kLockedNumberColour{150, 160, 185, 255};
 const Color kStarLit{255, 255, 255, 255};
 const Color kStarDim{70, 74, 96, 200};
-const char* const kEndlessScene = "Endless";
 }  // namespace
 
 void LevelList::describe(Describe<LevelList>& d)
@@ -41,11 +40,11 @@ void LevelList::describe(Describe<LevelList>& d)
         .operation("Open", &LevelList::Open);
 }
 
-int LevelList::furthestLevel() const { return std::max(0, store().getInt(StoredKeys::kFurthestLevel)); }
+int LevelList::furthestLevel() const { return std::max(0, store().getInt(SavedProgress::kFurthestLevel)); }
 
 LevelList::Look LevelList::lookOf(int levelNumber) const
 {
-    if (store().getInt(StoredKeys::levelDoneKey(levelNumber)) == 1)
+    if (store().getInt(SavedProgress::levelDoneKey(levelNumber)) == 1)
         return Look::Done;
     // Level 1 is always open, as Play opens it.
     if (levelNumber <= std::max(1, furthestLevel()))
@@ -53,19 +52,13 @@ LevelList::Look LevelList::lookOf(int levelNumber) const
     return Look::Locked;
 }
 
-int LevelList::lastLevel() const
-{
-    int n = 1;
-    while (runtime().knowsScene(StoredKeys::levelSceneName(n + 1)))
-        ++n;
-    return n;
-}
+int LevelList::lastLevel() const { return ContinuePoint::lastLevel(runtime()); }
 
 int LevelList::starsEarned() const
 {
     int total = 0;
     for (int n = 1; n <= lastLevel(); ++n)
-        total += std::clamp(store().getInt(StoredKeys::levelStarsKey(n)), 0, StoredKeys::kMostStars);
+        total += std::clamp(store().getInt(SavedProgress::levelStarsKey(n)), 0, SavedProgress::kMostStars);
     return total;
 }
 
@@ -75,12 +68,12 @@ void LevelList::start()
     showContinue();
     showEndless();
     setTextOf(StarsTotal,
-              std::to_string(starsEarned()) + " / " + std::to_string(lastLevel() * StoredKeys::kMostStars));
+              std::to_string(starsEarned()) + " / " + std::to_string(lastLevel() * SavedProgress::kMostStars));
 }
 
 void LevelList::showEndless()
 {
-    const int best = std::max(0, store().getInt(StoredKeys::kEndlessBest));
+    const int best = std::max(0, store().getInt(SavedProgress::kEndlessBest));
     const bool open = furthestLevel() >= lastLevel() || best > 0;
     setActiveOf(EndlessButton, open);
     setTextOf(EndlessBest, open ? "Best " + std::to_string(best) : "");
@@ -88,11 +81,11 @@ void LevelList::showEndless()
 
 void LevelList::showStars(GameObject& button, int levelNumber, Look look)
 {
-    const int stars = look == Look::Done ? store().getInt(StoredKeys::levelStarsKey(levelNumber)) : 0;
+    const int stars = look == Look::Done ? store().getInt(SavedProgress::levelStarsKey(levelNumber)) : 0;
     // A level done before it could earn stars still says so.
     if (GameObject* mark = button.child("Done"))
         mark->setActive(look == Look::Done && stars <= 0);
-    for (int star = 1; star <= StoredKeys::kMostStars; ++star) {
+    for (int star = 1; star <= SavedProgress::kMostStars; ++star) {
         GameObject* picture = button.child("Star" + std::to_string(star));
         if (picture == nullptr)
             continue;
@@ -108,7 +101,7 @@ void LevelList::showLevels()
     if (panel == nullptr)
         return;
     for (const auto& child : panel->children()) {
-        const int n = StoredKeys::levelNumberOf(child->name());
+        const int n = SavedProgress::levelNumberOf(child->name());
         Button* button = child->get<Button>();
         if (n == 0 || button == nullptr)
             continue;
@@ -134,10 +127,7 @@ void LevelList::showContinue()
                                                  : "Continue: Level " + std::to_string(furthest));
 }
 
-bool LevelList::lastLevelDone() const
-{
-    return store().getInt(StoredKeys::levelDoneKey(lastLevel())) == 1 && runtime().knowsScene(kEndlessScene);
-}
+bool LevelList::lastLevelDone() const { return ContinuePoint::lastLevelDone(runtime(), store()); }
 
 void LevelList::Show()
 {
@@ -155,22 +145,18 @@ void LevelList::Hide()
 void LevelList::Endless()
 {
     playSoundOf(ButtonSFX);
-    runtime().requestSceneLoad(kEndlessScene);
+    runtime().requestSceneLoad(ContinuePoint::kEndlessScene);
 }
 
 void LevelList::Continue()
 {
-    if (lastLevelDone()) {
-        Endless();
-        return;
-    }
     playSoundOf(ButtonSFX);
     runtime().requestSceneLoad(ContinuePoint::sceneName(runtime(), store()));
 }
 
 void LevelList::Open(const std::string& sceneName)
 {
-    const int n = StoredKeys::levelNumberOf(sceneName);
+    const int n = SavedProgress::levelNumberOf(sceneName);
     if (n == 0 || lookOf(n) == Look::Locked) {
         log().warning("level list: \"" + sceneName + "\" is not open yet");
         return;

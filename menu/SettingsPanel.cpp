@@ -1,8 +1,8 @@
 #include "menu/SettingsPanel.h"
 
+#include "level/SavedProgress.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/StoredKeys.h"
 
 namespace cs {
 
@@ -12,17 +12,21 @@ void SettingsPanel::describe(Describe<SettingsPanel>& d)
         .field("Panel", &SettingsPanel::Panel)
         .field("MusicLabel", &SettingsPanel::MusicLabel)
         .field("SoundLabel", &SettingsPanel::SoundLabel)
+        .field("MotionLabel", &SettingsPanel::MotionLabel)
         .field("ButtonSFX", &SettingsPanel::ButtonSFX)
         .operation("Open", &SettingsPanel::Open)
         .operation("Close", &SettingsPanel::Close)
         .operation("ToggleMusic", &SettingsPanel::ToggleMusic)
-        .operation("ToggleSound", &SettingsPanel::ToggleSound);
+        .operation("ToggleSound", &SettingsPanel::ToggleSound)
+        .operation("ToggleMotion", &SettingsPanel::ToggleMotion);
 }
 
-void SettingsPanel::applyStored(Runtime& runtime)
+void SettingsPanel::applyStored(Runtime& runtime, bool systemPrefersReducedMotion)
 {
-    runtime.setMusicOn(runtime.store().getInt(StoredKeys::kMusicMuted) != 1);
-    runtime.setSoundOn(runtime.store().getInt(StoredKeys::kSoundMuted) != 1);
+    runtime.setMusicOn(runtime.store().getInt(SavedProgress::kMusicMuted) != 1);
+    runtime.setSoundOn(runtime.store().getInt(SavedProgress::kSoundMuted) != 1);
+    const int motion = runtime.store().getInt(SavedProgress::kReducedMotion);
+    runtime.setReducedMotion(motion == 1 || (motion != 2 && systemPrefersReducedMotion));
 }
 
 void SettingsPanel::start() { showChoices(); }
@@ -44,7 +48,7 @@ void SettingsPanel::ToggleMusic()
 {
     const bool on = !runtime().musicOn();
     runtime().setMusicOn(on);
-    store().setInt(StoredKeys::kMusicMuted, on ? 0 : 1);
+    store().setInt(SavedProgress::kMusicMuted, on ? 0 : 1);
     playSoundOf(ButtonSFX);
     showChoices();
 }
@@ -53,8 +57,17 @@ void SettingsPanel::ToggleSound()
 {
     const bool on = !runtime().soundOn();
     runtime().setSoundOn(on);
-    store().setInt(StoredKeys::kSoundMuted, on ? 0 : 1);
+    store().setInt(SavedProgress::kSoundMuted, on ? 0 : 1);
     // The click after the switch: heard when sound comes on, silent when it goes off.
+    playSoundOf(ButtonSFX);
+    showChoices();
+}
+
+void SettingsPanel::ToggleMotion()
+{
+    const bool on = !runtime().reducedMotion();
+    runtime().setReducedMotion(on);
+    store().setInt(SavedProgress::kReducedMotion, on ? 1 : 2);
     playSoundOf(ButtonSFX);
     showChoices();
 }
@@ -63,6 +76,7 @@ void SettingsPanel::showChoices()
 {
     setTextOf(MusicLabel, std::string("Music: ") + (runtime().musicOn() ? "On" : "Off"));
     setTextOf(SoundLabel, std::string("Sound: ") + (runtime().soundOn() ? "On" : "Off"));
+    setTextOf(MotionLabel, std::string("Reduced motion: ") + (runtime().reducedMotion() ? "On" : "Off"));
 }
 
 }  // namespace cs
