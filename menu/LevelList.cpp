@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/ContinuePoint.h"
+#include "level/ContinuePoint.h"
 
 namespace cs {
 

@@ -8,7 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/ContinuePoint.h"
+#include "level/ContinuePoint.h"
 
 namespace cs {
 

@@ -209,6 +209,11 @@ TEST(ShopHeadless, TheEquippedCratesButtonLeadsBackToThePlainCrateAndALineSaysSo
     game.frames(1);
     EXPECT_TRUE(hint.isVisible());
     EXPECT_EQ(hint.get<Text>()->text, "Tap Equipped to use the plain crate");
+    ASSERT_TRUE(game.press("Canvas/Page1/Crate06/Buy"));  // 1000 coins: refused
+    game.frames(1);
+    EXPECT_FALSE(hint.isVisible()) << "it gives way to the notice in the same strip";
+    game.frames(150);
+    EXPECT_TRUE(hint.isVisible()) << "and comes back when the notice has gone";
     ASSERT_TRUE(game.press("Canvas/Down"));  // the equipped crate is on the other page now
     game.frames(1);
     EXPECT_TRUE(hint.isVisible());

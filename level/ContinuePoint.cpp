@@ -1,4 +1,4 @@
-#include "progress/ContinuePoint.h"
+#include "level/ContinuePoint.h"
 
 #include <algorithm>
 
