@@ -21,14 +21,16 @@ bool lastLevelDone(const Runtime& runtime, SettingsStore& store)
     return store.getInt(SavedProgress::levelDoneKey(lastLevel(runtime))) == 1 && runtime.knowsScene(kEndlessScene);
 }
 
+int continueLevel(const Runtime& runtime, SettingsStore& store)
+{
+    return std::clamp(store.getInt(SavedProgress::kFurthestLevel), 1, lastLevel(runtime));
+}
+
 std::string sceneName(const Runtime& runtime, SettingsStore& store)
 {
     if (lastLevelDone(runtime, store))
         return kEndlessScene;
-    int n = std::max(1, store.getInt(SavedProgress::kFurthestLevel));
-    while (n > 1 && !runtime.knowsScene(SavedProgress::levelSceneName(n)))
-        --n;
-    return SavedProgress::levelSceneName(n);
+    return SavedProgress::levelSceneName(continueLevel(runtime, store));
 }
 
 }  // namespace cs::ContinuePoint

@@ -13,6 +13,9 @@ class SettingsStore;
 // levels than this one goes on at this one's last level.
 namespace ContinuePoint {
 std::string sceneName(const Runtime& runtime, SettingsStore& store);
+// The level it opens short of the endless level: the furthest reached, at
+// least 1 and at most the last there is.
+int continueLevel(const Runtime& runtime, SettingsStore& store);
 // N of the last LevelN this game has (Level1, Level2, … without a gap).
 int lastLevel(const Runtime& runtime);
 // The last level is done and there is an endless level to go on to.

@@ -118,13 +118,18 @@ void LevelList::showLevels()
     }
 }
 
+// A save from a game with more levels than this one (or a hand-edited one)
+// continues at this game's last level. The levels are numbered without gaps,
+// so that is one comparison, whatever number the save holds.
+int LevelList::continueLevel() const { return ContinuePoint::continueLevel(runtime(), store()); }
+
 void LevelList::showContinue()
 {
     const int furthest = furthestLevel();
     setActiveOf(ContinueButton, furthest > 0);
     if (furthest > 0)
         setTextOf(ContinueLabel, lastLevelDone() ? std::string("Continue: Endless")
-                                                 : "Continue: Level " + std::to_string(furthest));
+                                                 : "Continue: Level " + std::to_string(continueLevel()));
 }
 
 bool LevelList::lastLevelDone() const { return ContinuePoint::lastLevelDone(runtime(), store()); }
