@@ -15,6 +15,7 @@ class Backend;
 class FolderLock;
 class ReplayRecorder;
 class SceneCatalog;
+class StopSignals;
 
 // One run of the program: sets up the runtime from the options, loads the
 // run-wide templates and the first scene, and runs frames through a backend,
@@ -49,6 +50,8 @@ public:
     // The record of the level run now going (from its scene's first frame
     // to this one), as a replay code would hold it.
     Replay currentRun() const;
+    // Headless: the signal (TERM, INT or HUP) that ended the run, 0 if none.
+    int stoppedBy() const;
 
 private:
     int checkDataAndReport();
@@ -110,6 +113,7 @@ private:
     long runStartFrame_ = 0;     // the frame before the run's first
     unsigned long long runSeed_ = 1;
     int scenesStarted_ = 0;
+    std::unique_ptr<StopSignals> stopSignals_;  // headless: TERM, INT and HUP end the run cleanly
     long frame_ = 0;       // frames begun, from 1
     long lastFrame_ = -1;  // -1: until the window is closed
     bool ok_ = true;       // false once a screenshot failed
