@@ -12,6 +12,7 @@
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
 #include "app/SaveNotice.h"
+#include "platform/store/HostStorage.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
 #include "menu/SettingsPanel.h"
@@ -404,7 +405,8 @@ std::string Game::report()
         << ",\"result\":\"" << result << "\",\"counted\":" << (manager ? manager->surv : 0)
         << ",\"coins\":" << (manager ? manager->Coins : 0)
         << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
-        << ",\"saved\":" << (runtime_.store().allSaved() ? "true" : "false") << ",\"crates\":" << crates
+        << ",\"saved\":" << (runtime_.store().allSaved() && HostStorage::trouble().empty() ? "true" : "false")
+        << ",\"crates\":" << crates
         << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0) << "}";
     return out.str();
 }
