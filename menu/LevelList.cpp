@@ -18,6 +18,9 @@ const char* const kLockedPicture = "button.png";
 const Color kPlain{255, 255, 255, 255};
 const Color kLockedButtonTint{120, 120, 132, 255};
 const Color kLockedNumberColour{150, 160, 185, 255};
+const Color kStarLit{255, 255, 255, 255};
+const Color kStarDim{70, 74, 96, 200};
+const char* const kEndlessScene = "Endless";
 }  // namespace
 
 void LevelList::describe(Describe<LevelList>& d)
@@ -27,9 +30,13 @@ void LevelList::describe(Describe<LevelList>& d)
         .field("ContinueButton", &LevelList::ContinueButton)
         .field("ContinueLabel", &LevelList::ContinueLabel)
         .field("ButtonSFX", &LevelList::ButtonSFX)
+        .field("EndlessButton", &LevelList::EndlessButton)
+        .field("EndlessBest", &LevelList::EndlessBest)
+        .field("StarsTotal", &LevelList::StarsTotal)
         .operation("Show", &LevelList::Show)
         .operation("Hide", &LevelList::Hide)
         .operation("Continue", &LevelList::Continue)
+        .operation("Endless", &LevelList::Endless)
         .operation("Open", &LevelList::Open);
 }
 
@@ -45,10 +52,53 @@ LevelList::Look LevelList::lookOf(int levelNumber) const
     return Look::Locked;
 }
 
+int LevelList::lastLevel() const
+{
+    int n = 1;
+    while (runtime().knowsScene(StoredKeys::levelSceneName(n + 1)))
+        ++n;
+    return n;
+}
+
+int LevelList::starsEarned() const
+{
+    int total = 0;
+    for (int n = 1; n <= lastLevel(); ++n)
+        total += std::clamp(store().getInt(StoredKeys::levelStarsKey(n)), 0, StoredKeys::kMostStars);
+    return total;
+}
+
 void LevelList::start()
 {
     showLevels();
     showContinue();
+    showEndless();
+    setTextOf(StarsTotal,
+              std::to_string(starsEarned()) + " / " + std::to_string(lastLevel() * StoredKeys::kMostStars));
+}
+
+void LevelList::showEndless()
+{
+    const int best = std::max(0, store().getInt(StoredKeys::kEndlessBest));
+    const bool open = furthestLevel() >= lastLevel() || best > 0;
+    setActiveOf(EndlessButton, open);
+    setTextOf(EndlessBest, open ? "Best " + std::to_string(best) : "");
+}
+
+void LevelList::showStars(GameObject& button, int levelNumber, Look look)
+{
+    const int stars = look == Look::Done ? store().getInt(StoredKeys::levelStarsKey(levelNumber)) : 0;
+    // A level done before it could earn stars still says so.
+    if (GameObject* mark = button.child("Done"))
+        mark->setActive(look == Look::Done && stars <= 0);
+    for (int star = 1; star <= StoredKeys::kMostStars; ++star) {
+        GameObject* picture = button.child("Star" + std::to_string(star));
+        if (picture == nullptr)
+            continue;
+        picture->setActive(stars > 0);
+        if (auto* image = picture->get<Image>())
+            image->color = star <= stars ? kStarLit : kStarDim;
+    }
 }
 
 void LevelList::showLevels()
@@ -65,8 +115,7 @@ void LevelList::showLevels()
         button->interactable = look != Look::Locked;
         button->color = look == Look::Locked ? kLockedButtonTint : kPlain;
         button->picture = look == Look::Done ? kDonePicture : look == Look::Reached ? kReachedPicture : kLockedPicture;
-        if (GameObject* mark = child->child("Done"))
-            mark->setActive(look == Look::Done);
+        showStars(*child, n, look);
         if (GameObject* mark = child->child("Locked"))
             mark->setActive(look == Look::Locked);
         if (GameObject* label = child->child("Label"))
@@ -80,7 +129,13 @@ void LevelList::showContinue()
     const int furthest = furthestLevel();
     setActiveOf(ContinueButton, furthest > 0);
     if (furthest > 0)
-        setTextOf(ContinueLabel, "Continue: Level " + std::to_string(furthest));
+        setTextOf(ContinueLabel, lastLevelDone() ? std::string("Continue: Endless")
+                                                 : "Continue: Level " + std::to_string(furthest));
+}
+
+bool LevelList::lastLevelDone() const
+{
+    return store().getInt(StoredKeys::levelDoneKey(lastLevel())) == 1 && runtime().knowsScene(kEndlessScene);
 }
 
 void LevelList::Show()
@@ -96,8 +151,18 @@ void LevelList::Hide()
     setActiveOf(Panel, false);
 }
 
+void LevelList::Endless()
+{
+    playSoundOf(ButtonSFX);
+    runtime().requestSceneLoad(kEndlessScene);
+}
+
 void LevelList::Continue()
 {
+    if (lastLevelDone()) {
+        Endless();
+        return;
+    }
     // A save from a game with more levels than this one continues at its last level.
     int n = std::max(1, furthestLevel());
     while (n > 1 && !runtime().knowsScene(StoredKeys::levelSceneName(n)))

@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "stacking/BoxSpawner.h"
+#include "stacking/PerfectDrops.h"
 
 namespace cs {
 
@@ -99,6 +100,7 @@ void BoxScript::onContact(GameObject& other)
 {
     if (ignoreCollision)
         return;
+    judgeFirstLanding(other);
     if (other.tag() == "Platform") {
         invoke("Landed", kLandingDelay);
         ignoreTrigger = true;
@@ -112,11 +114,24 @@ void BoxScript::onContact(GameObject& other)
     }
 }
 
+// Only a dropped crate's first touch of the ground or a crate is its landing;
+// a hanging crate that is brushed has not been dropped at all.
+void BoxScript::judgeFirstLanding(GameObject& other)
+{
+    if (judged || canMove || (other.tag() != "Platform" && other.tag() != "Box"))
+        return;
+    judged = true;
+    countedLost = !PerfectDrops::crateLanded(*owner(), other);
+}
+
 void BoxScript::onTrigger(GameObject& other)
 {
     if (ignoreTrigger)
         return;
     if (other.tag() == "GameOver") {
+        if (!countedLost)
+            PerfectDrops::crateFellOff();
+        countedLost = true;
         cancelInvoke("Landed");
         gameOver = true;
         ignoreTrigger = true;

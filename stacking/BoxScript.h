@@ -36,6 +36,7 @@ private:
     void Landed();
     void RestartGame();
     bool haveManager();
+    void judgeFirstLanding(GameObject& other);
 
     bool canMove = false;
     Body* myBody = nullptr;  // our own body, which lives exactly as long as we do
@@ -45,6 +46,8 @@ private:
     bool landedWhileHeld = false;  // a landing call came while it still hung
     bool askedForNext = false;     // it has asked the spawner for its next crate
     bool warnedNoManager = false;
+    bool judged = false;       // its first landing has been judged (perfect or not)
+    bool countedLost = false;  // it has been counted as lost once
 };
 
 }  // namespace cs

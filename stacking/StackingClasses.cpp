@@ -7,6 +7,7 @@
 #include "stacking/BoxSpawner.h"
 #include "stacking/GameplayController.h"
 #include "stacking/GemPickup.h"
+#include "stacking/PerfectDrops.h"
 #include "stacking/Player.h"
 #include "stacking/SpawnAboveStack.h"
 #include "stacking/boxpos.h"
@@ -27,12 +28,14 @@ void registerStackingClasses()
     r.add<rgb>();
     r.add<GameplayController>();
     r.add<SpawnAboveStack>();
+    r.add<PerfectDrops>();
 }
 
 void resetStackingRunWideValues()
 {
     BoxSpawner::instance.reset();
     GameplayController::instance.reset();
+    PerfectDrops::instance.reset();
 }
 
 }  // namespace cs
