@@ -12,6 +12,7 @@
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
 #include "app/SaveNotice.h"
+#include "feedback/Vibration.h"
 #include "platform/store/HostStorage.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
@@ -138,6 +139,7 @@ std::string Game::setUp()
     if (std::string err = openStore(); !err.empty())
         return err;
     SettingsPanel::applyStored(runtime_);  // music and sound as the player left them
+    Vibration::buzzOnPerfects(runtime_);
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
     ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Components.h"
 
@@ -7,15 +9,23 @@ namespace cs {
 
 class Runtime;
 
-// The small settings panel: music on or off, sound effects on or off. Each
-// press switches the sound at once and saves the choice; the choices are put
-// back at every start of the program (applyStored).
+// The small settings panel: music on or off, sound effects on or off, and
+// on a phone vibration on or off. Each press switches at once and saves the
+// choice; the choices are put back at every start of the program
+// (applyStored). In a browser it also offers to add the game to the home
+// screen and says whether the browser has promised to keep the saves. The
+// optional parts (Vibration, Install, StorageLabel) hide where they mean
+// nothing, and scenes without them go on as before.
 class SettingsPanel : public Described<SettingsPanel, Behaviour> {
 public:
     Handle<GameObject> Panel;
     Handle<Text> MusicLabel;  // "Music: On" / "Music: Off"
     Handle<Text> SoundLabel;
     Handle<GameObject> ButtonSFX;
+    Handle<GameObject> VibrationButton;
+    Handle<Text> VibrationLabel;  // "Vibration: On" / "Vibration: Off"
+    Handle<GameObject> InstallButton;
+    Handle<Text> StorageLabel;    // the browser's answer about keeping the saves
 
     void start() override;
 
@@ -23,6 +33,11 @@ public:
     void Close();
     void ToggleMusic();
     void ToggleSound();
+    void ToggleVibration();
+    void Install();
+
+    // The line about how the saves are kept, "" where there is nothing to say.
+    static std::string keepingText();
 
     // The stored choices onto the runtime's music and sound switches.
     static void applyStored(Runtime& runtime);

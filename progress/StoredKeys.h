@@ -14,6 +14,7 @@ inline const std::string kSoundMuted = "SoundMuted";        // 1: the sound effe
 inline const std::string kEndlessBest = "EndlessBest";      // most crates counted in one endless run
 inline const std::string kFurthestLevel = "FurthestLevel";  // N of the furthest LevelN reached
 inline const std::string kFirstDropDone = "FirstDropDone";  // 1: the player has dropped a crate
+inline const std::string kVibrationOff = "VibrationOff";    // 1: no buzz on landings (phones)
 inline const std::string kEndlessBestStreak = "EndlessBestStreak";  // longest perfect streak in one endless run
 
 // "Level1Done" … : 1 once LevelN has been completed.

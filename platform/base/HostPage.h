@@ -21,6 +21,10 @@ bool canInstall();
 // The browser's install prompt, or Safari's "Share, then Add to Home Screen" steps.
 void install();
 
+// Whether the player can see the game's files (a desktop: yes; a browser
+// page's folder is out of their reach).
+bool hasFiles();
+
 // Puts text on the clipboard; false when it could not.
 bool copyText(const std::string& text);
 // The clipboard's text; in a browser, whatever the player pastes into the

@@ -36,6 +36,8 @@ void install()
     EM_ASM({ if (typeof cratestackPage !== 'undefined') cratestackPage.install(); });
 }
 
+bool hasFiles() { return false; }
+
 bool copyText(const std::string& text)
 {
     return EM_ASM_INT({ return typeof cratestackPage !== 'undefined' && cratestackPage.copyText(UTF8ToString($0)) ? 1 : 0; },
@@ -63,6 +65,8 @@ bool canVibrate() { return false; }
 void vibrate(int) {}
 bool canInstall() { return false; }
 void install() {}
+
+bool hasFiles() { return true; }
 
 bool copyText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 

@@ -231,6 +231,83 @@ class WebTest:
 
     # ------------------------------------------------------------ checks
 
+    def export_code(self, balance):
+        """Settings, Export: the code shown, and put on the (stubbed) clipboard."""
+        dt = self.dt
+        dt.evaluate("window.copied = ''; navigator.clipboard.writeText = function(t) { copied = t; return Promise.resolve(); }")
+        self.tap_object("Canvas/SettingsButton")
+        time.sleep(0.5)
+        self.screenshot("settings.png")
+        self.tap_object("Canvas/Settings/Export")
+        time.sleep(0.5)
+        self.screenshot("export-code.png")
+        code = dt.evaluate("copied")
+        self.tap_object("Canvas/SaveCode/Done")
+        self.tap_object("Canvas/Settings/Done")
+        self.check("Export gives a save code", code.startswith("CS1-") and len(code) < 200,
+                   f"{len(code)} letters for a balance of {balance}: {code[:24]}...")
+        return code
+
+    def import_code(self, code, balance):
+        """Settings, Import, with the code pasted (a stubbed prompt) into a
+        fresh save: the confirmation, then the balance back."""
+        dt = self.dt
+        dt.evaluate(f"window.prompt = function() {{ return {json.dumps(code)}; }}")
+        before = self.report().get("total_coins")
+        self.tap_object("Canvas/SettingsButton")
+        time.sleep(0.3)
+        self.tap_object("Canvas/Settings/Import")
+        time.sleep(0.5)
+        self.screenshot("import-confirm.png")
+        asked = self.report().get("total_coins")
+        self.tap_object("Canvas/SaveCode/Yes")
+        after = self.wait_report(lambda r: r.get("total_coins") == balance, 5, "the imported balance")
+        self.copied()
+        self.reload()
+        kept = self.report().get("total_coins")
+        self.check("an exported code imported into a fresh save brings the balance back",
+                   before == 0 and asked == 0 and after.get("total_coins") == balance and kept == balance,
+                   f"{before} coins before, {asked} while asked, {kept} after the import and a reload")
+
+    def landscape_hint(self):
+        dt = self.dt
+        dt.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=2, mobile=True,
+                screenOrientation={"type": "landscapePrimary", "angle": 90})
+        time.sleep(0.5)
+        shown = dt.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        shot = dt.call("Page.captureScreenshot", format="png")
+        with open(os.path.join(self.shots, "landscape.png"), "wb") as out:
+            out.write(base64.b64decode(shot["data"]))
+        dt.call("Emulation.setDeviceMetricsOverride", **PHONE)
+        time.sleep(0.3)
+        upright = dt.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        self.check("on its side the phone is asked to turn upright", shown == "flex" and upright == "none",
+                   f"hint {shown} in landscape, {upright} upright")
+
+    def install_on_an_iphone(self):
+        """As Safari on an iPhone, which has no install prompt: the settings'
+        install button shows Safari's steps; "Don't ask again" is remembered."""
+        dt = self.dt
+        dt.call("Emulation.setUserAgentOverride", userAgent="Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) "
+                "AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1")
+        self.reload()
+        offered = dt.evaluate("cratestackPage.canInstall()")
+        self.tap_object("Canvas/SettingsButton")
+        time.sleep(0.3)
+        self.tap_object("Canvas/Settings/Install")
+        time.sleep(0.3)
+        steps = dt.evaluate("!document.getElementById('ios-install').hidden")
+        shot = dt.call("Page.captureScreenshot", format="png")
+        with open(os.path.join(self.shots, "install-ios.png"), "wb") as out:
+            out.write(base64.b64decode(shot["data"]))
+        dt.evaluate("document.getElementById('ios-install-no').click()")
+        self.reload()
+        later = dt.evaluate("cratestackPage.canInstall()")
+        dt.evaluate("localStorage.removeItem(cratestackPage.dismissedKey)")
+        dt.call("Emulation.setUserAgentOverride", userAgent="")
+        self.check("an iPhone gets Safari's install steps, and a no is remembered", offered and steps and not later,
+                   f"offered {offered}, steps shown {steps}, offered after 'Don't ask again' {later}")
+
     def rebuild_keeps_version(self):
         """A rebuild after a touch (a relink, nothing changed) is the same site:
         the same version and the same bytes, so returning players download
@@ -412,6 +489,9 @@ class WebTest:
         self.screenshot("shop.png")
         self.open()
 
+        # The phone's vibration motor, stubbed: the game's buzzes are noted.
+        dt.evaluate("window.buzzes = []; navigator.vibrate = function(p) { buzzes.push(p); return true; }")
+
         # Without the autoplay flag, as on a phone: no sound before the first
         # tap, and the tap itself starts it.
         before_tap = dt.evaluate("cratestackSounds.context && cratestackSounds.context.state")
@@ -444,6 +524,10 @@ class WebTest:
         self.check("taps drop crates until coins are counted",
                    report.get("coins", 0) > 0 and balance > before.get("total_coins", 0),
                    f"{report.get('crates')} crates, {report.get('coins')} coins this level, balance {balance}")
+
+        buzzes = dt.evaluate("buzzes")
+        self.check("a landing buzzes the phone", bool(buzzes) and all(b in (15, 60) for b in buzzes),
+                   f"navigator.vibrate called with {buzzes}")
 
         # With coins to lose, the browser is asked to keep the site's storage
         # for good (headless Chromium answers no; a phone may say yes).
@@ -516,6 +600,7 @@ class WebTest:
         self.check("a minimised window pauses the game and saves", hidden_end == hidden_start and shown > hidden_end and copied,
                    f"{hidden_end - hidden_start} frames while hidden, {shown - hidden_end} after")
 
+        code = self.export_code(balance)
         self.storage_failures()
 
         # No network at all: the server is gone and the page is offline.
@@ -555,6 +640,9 @@ class WebTest:
         aside = [name for name in saves if name.startswith("settings.db.")]
         self.check("a broken save is moved aside and the game starts", fresh.get("scene") == "Mainmenu"
                    and fresh.get("total_coins") == 0 and bool(aside), f"kept as {', '.join(aside) or 'nothing'}; IndexedDB holds {', '.join(saves)}; balance {fresh.get('total_coins')}")
+        self.import_code(code, balance)
+        self.landscape_hint()
+        self.install_on_an_iphone()
         print(f"  Endless with the bot, CPU throttled 4x: {self.fps:.1f} fps", flush=True)
         self.check("bot plays Endless at 60 fps with the CPU throttled 4x",
                    self.fps >= FPS_NEEDED and end.get("scene") == "Endless" and end.get("frames", 0) > start.get("frames", 0)
