@@ -282,6 +282,14 @@ Module['preRun'].push(function() {
 Module['postRun'] = Module['postRun'] || [];
 Module['postRun'].push(function() {
   if (cratestackSaves.trouble) cratestackSaves.tellGame();
+  // A promise the browser made on an earlier visit shows in the settings at once.
+  if (navigator.storage && navigator.storage.persisted) {
+    navigator.storage.persisted().then(function(kept) {
+      if (!kept || cratestackSaves.persisted !== null) return;
+      cratestackSaves.persisted = true;
+      Module.ccall('cratestack_storage_persisted', null, ['number'], [1]);
+    }).catch(function() {});
+  }
 });
 
 document.addEventListener('visibilitychange', function() {

@@ -291,6 +291,8 @@ class WebTest:
         dt.call("Emulation.setUserAgentOverride", userAgent="Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) "
                 "AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1")
         self.reload()
+        # Chromium offers its own prompt even under Safari's name; Safari never does.
+        dt.evaluate("cratestackPage.installPrompt = null")
         offered = dt.evaluate("cratestackPage.canInstall()")
         self.tap_object("Canvas/SettingsButton")
         time.sleep(0.3)
@@ -822,6 +824,13 @@ def main():
     except (CheckFailed, TimeoutError, RuntimeError) as failure:
         print(f"web-test: FAILED: the first visit: {failure}")
         return 1
+    print_figures(site, first_frames_ms, slow)
+    # The game downloaded once: the service worker keeps what the page fetched.
+    ratio = slow[2] / served_size(site, sw_files(site))
+    if ratio > FIRST_VISIT_BYTES_TARGET:
+        print(f"web-test: FAILED: a first visit sent {ratio:.2f}x the site's size (at most {FIRST_VISIT_BYTES_TARGET}x)")
+        return 1
+    print(f"  ok  a first visit downloads the game once  ({ratio:.2f}x the site as served)", flush=True)
     profile = tempfile.mkdtemp(prefix="cratestack-web-test-")
     chromium, port = start_chromium(profile)
     test = WebTest(site, page_session(port))
@@ -844,8 +853,9 @@ def main():
         except subprocess.TimeoutExpired:
             chromium.kill()
         shutil.rmtree(profile, ignore_errors=True)
-    print_figures(site, first_frames_ms, slow)
-    print(f"screenshots in {test.shots}: loading.png, page.png (the whole phone screen), menu.png, shop.png, level.png, endless.png")
+    print(f"screenshots in {test.shots}: loading.png, page.png (the whole phone screen), menu.png, shop.png, level.png, "
+          "settings.png, export-code.png, import-confirm.png, storage-failed.png, storage-refused.png, landscape.png, "
+          "install-ios.png, endless.png")
     print(f"web-test: {test.passed} checks passed")
     return 0
 
