@@ -645,14 +645,13 @@ class WebTest:
         self.import_code(code, balance)
         self.landscape_hint()
         self.install_on_an_iphone()
+        if self.native:
+            self.rebuild_keeps_version()
         print(f"  Endless with the bot, CPU throttled 4x: {self.fps:.1f} fps", flush=True)
         self.check("bot plays Endless at 60 fps with the CPU throttled 4x",
                    self.fps >= FPS_NEEDED and end.get("scene") == "Endless" and end.get("frames", 0) > start.get("frames", 0)
                    and end.get("crates", 0) > start.get("crates", 0),
                    f"{self.fps:.1f} fps, {end.get('landed')} crates landed")
-
-        if self.native:
-            self.rebuild_keeps_version()
 
         sounds = dt.evaluate("[cratestackSounds.decoded, cratestackSounds.leftOgg]")
         print(f"  sounds decoded by the browser: {sounds[0]}, left to SDL_mixer: {sounds[1]}", flush=True)
