@@ -7,30 +7,30 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/AdOverlay.h"
 #include "app/Autoplay.h"
 #include "app/GameClasses.h"
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
 #include "app/SaveNotice.h"
-#include "feedback/Vibration.h"
-#include "platform/store/HostStorage.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
+#include "level/Vibration.h"
 #include "menu/SettingsPanel.h"
 #include "platform/adnet/AdNetwork.h"
-#include "platform/adnet/AdOverlay.h"
+#include "platform/base/Paths.h"
+#include "platform/base/PrefPath.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Components.h"
 #include "platform/data/AdConfigLoader.h"
 #include "platform/data/DataCheck.h"
-#include "platform/base/Paths.h"
-#include "platform/base/PrefPath.h"
 #include "platform/data/SceneCatalog.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/sdl/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "progress/LevelStars.h"
 #include "platform/store/FolderLock.h"
+#include "platform/store/HostStorage.h"
 #include "stacking/BoxScript.h"
 #include "stacking/PerfectDrops.h"
 
@@ -138,8 +138,10 @@ std::string Game::setUp()
     log.debug("assets from " + (assetsDir_.empty() ? std::string("nowhere (set CRATESTACK_ASSETS)") : assetsDir_));
     if (std::string err = openStore(); !err.empty())
         return err;
-    SettingsPanel::applyStored(runtime_);  // music and sound as the player left them
-    Vibration::buzzOnPerfects(runtime_);
+    // Music, sound and motion as the player left them.
+    SettingsPanel::applyStored(runtime_, options_.systemPrefersReducedMotion);
+    // A perfect drop buzzes a phone longer than a plain landing.
+    PerfectDrops::setPerfectListener([rt = &runtime_](int) { Vibration::perfect(rt->store()); });
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
     ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());
@@ -223,10 +225,8 @@ InputSnapshot Game::scriptedInput(long frame)
     for (const auto& key : options_.keys) {
         if (key.frame != frame)
             continue;
-        in.back = in.back || key.key == "back";
-        in.pauseKey = in.pauseKey || key.key == "pause";
-        in.confirm = in.confirm || key.key == "enter";
-        in.focusLost = in.focusLost || key.key == "focus-lost";
+        if (bool InputSnapshot::*flag = keyNamed(key.key))
+            in.*flag = true;
     }
     for (const auto& press : options_.presses) {
         if (press.frame != frame)

@@ -14,24 +14,6 @@ namespace cs {
 
 namespace {
 
-// The keys of an input line, by the word the file uses (as --key-at names them).
-struct KeyWord {
-    const char* word;
-    bool InputSnapshot::*flag;
-};
-const KeyWord kKeys[] = {{"back", &InputSnapshot::back},
-                         {"pause", &InputSnapshot::pauseKey},
-                         {"enter", &InputSnapshot::confirm},
-                         {"focus-lost", &InputSnapshot::focusLost}};
-
-bool InputSnapshot::*keyNamed(const std::string& word)
-{
-    for (const auto& k : kKeys)
-        if (word == k.word)
-            return k.flag;
-    return nullptr;
-}
-
 constexpr const char* kMagic = "cratestack-replay";
 constexpr float kUsualFrameSeconds = 1.0f / 60.0f;
 constexpr long kMostFrames = 1000000000L;  // as --frames allows
@@ -241,8 +223,8 @@ private:
                 in.positionKnown = true;
                 i += 2;
             } else
-                return at("'" + w[i] + "' is not part of an input (pressed, released, held, quit, back, pause, enter, "
-                          "focus-lost, at X Y)");
+                return at("'" + w[i] + "' is not part of an input (pressed, released, held, quit, " + namedKeyList() +
+                          ", at X Y)");
         }
         out_.inputs[frame] = in;
         return "";
@@ -286,7 +268,7 @@ private:
 bool Replay::worthRecording(const InputSnapshot& in)
 {
     bool anyKey = false;
-    for (const auto& k : kKeys)
+    for (const auto& k : kNamedKeys)
         anyKey = anyKey || in.*k.flag;
     return in.pressed || in.released || in.held || in.quit || anyKey;
 }
@@ -317,7 +299,7 @@ std::string Replay::inputLine(long frame, const InputSnapshot& in)
         line += " held";
     if (in.quit)
         line += " quit";
-    for (const auto& k : kKeys)
+    for (const auto& k : kNamedKeys)
         if (in.*k.flag)
             line += std::string(" ") + k.word;
     if (in.positionKnown)

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "level/SavedProgress.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/StoredKeys.h"
 
 namespace cs {
 
@@ -40,11 +40,11 @@ void LevelList::describe(Describe<LevelList>& d)
         .operation("Open", &LevelList::Open);
 }
 
-int LevelList::furthestLevel() const { return std::max(0, store().getInt(StoredKeys::kFurthestLevel)); }
+int LevelList::furthestLevel() const { return std::max(0, store().getInt(SavedProgress::kFurthestLevel)); }
 
 LevelList::Look LevelList::lookOf(int levelNumber) const
 {
-    if (store().getInt(StoredKeys::levelDoneKey(levelNumber)) == 1)
+    if (store().getInt(SavedProgress::levelDoneKey(levelNumber)) == 1)
         return Look::Done;
     // Level 1 is always open, as Play opens it.
     if (levelNumber <= std::max(1, furthestLevel()))
@@ -55,7 +55,7 @@ LevelList::Look LevelList::lookOf(int levelNumber) const
 int LevelList::lastLevel() const
 {
     int n = 1;
-    while (runtime().knowsScene(StoredKeys::levelSceneName(n + 1)))
+    while (runtime().knowsScene(SavedProgress::levelSceneName(n + 1)))
         ++n;
     return n;
 }
@@ -64,7 +64,7 @@ int LevelList::starsEarned() const
 {
     int total = 0;
     for (int n = 1; n <= lastLevel(); ++n)
-        total += std::clamp(store().getInt(StoredKeys::levelStarsKey(n)), 0, StoredKeys::kMostStars);
+        total += std::clamp(store().getInt(SavedProgress::levelStarsKey(n)), 0, SavedProgress::kMostStars);
     return total;
 }
 
@@ -74,12 +74,12 @@ void LevelList::start()
     showContinue();
     showEndless();
     setTextOf(StarsTotal,
-              std::to_string(starsEarned()) + " / " + std::to_string(lastLevel() * StoredKeys::kMostStars));
+              std::to_string(starsEarned()) + " / " + std::to_string(lastLevel() * SavedProgress::kMostStars));
 }
 
 void LevelList::showEndless()
 {
-    const int best = std::max(0, store().getInt(StoredKeys::kEndlessBest));
+    const int best = std::max(0, store().getInt(SavedProgress::kEndlessBest));
     const bool open = furthestLevel() >= lastLevel() || best > 0;
     setActiveOf(EndlessButton, open);
     setTextOf(EndlessBest, open ? "Best " + std::to_string(best) : "");
@@ -87,11 +87,11 @@ void LevelList::showEndless()
 
 void LevelList::showStars(GameObject& button, int levelNumber, Look look)
 {
-    const int stars = look == Look::Done ? store().getInt(StoredKeys::levelStarsKey(levelNumber)) : 0;
+    const int stars = look == Look::Done ? store().getInt(SavedProgress::levelStarsKey(levelNumber)) : 0;
     // A level done before it could earn stars still says so.
     if (GameObject* mark = button.child("Done"))
         mark->setActive(look == Look::Done && stars <= 0);
-    for (int star = 1; star <= StoredKeys::kMostStars; ++star) {
+    for (int star = 1; star <= SavedProgress::kMostStars; ++star) {
         GameObject* picture = button.child("Star" + std::to_string(star));
         if (picture == nullptr)
             continue;
@@ -107,7 +107,7 @@ void LevelList::showLevels()
     if (panel == nullptr)
         return;
     for (const auto& child : panel->children()) {
-        const int n = StoredKeys::levelNumberOf(child->name());
+        const int n = SavedProgress::levelNumberOf(child->name());
         Button* button = child->get<Button>();
         if (n == 0 || button == nullptr)
             continue;
@@ -135,7 +135,7 @@ void LevelList::showContinue()
 
 bool LevelList::lastLevelDone() const
 {
-    return store().getInt(StoredKeys::levelDoneKey(lastLevel())) == 1 && runtime().knowsScene(kEndlessScene);
+    return store().getInt(SavedProgress::levelDoneKey(lastLevel())) == 1 && runtime().knowsScene(kEndlessScene);
 }
 
 void LevelList::Show()
@@ -165,15 +165,15 @@ void LevelList::Continue()
     }
     // A save from a game with more levels than this one continues at its last level.
     int n = std::max(1, furthestLevel());
-    while (n > 1 && !runtime().knowsScene(StoredKeys::levelSceneName(n)))
+    while (n > 1 && !runtime().knowsScene(SavedProgress::levelSceneName(n)))
         --n;
     playSoundOf(ButtonSFX);
-    runtime().requestSceneLoad(StoredKeys::levelSceneName(n));
+    runtime().requestSceneLoad(SavedProgress::levelSceneName(n));
 }
 
 void LevelList::Open(const std::string& sceneName)
 {
-    const int n = StoredKeys::levelNumberOf(sceneName);
+    const int n = SavedProgress::levelNumberOf(sceneName);
     if (n == 0 || lookOf(n) == Look::Locked) {
         log().warning("level list: \"" + sceneName + "\" is not open yet");
         return;

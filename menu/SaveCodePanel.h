@@ -4,7 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Components.h"
-#include "progress/SaveCode.h"
+#include "level/SaveCode.h"
 
 namespace cs {
 

@@ -1,11 +1,11 @@
 #include "menu/SettingsPanel.h"
 
-#include "feedback/Vibration.h"
+#include "level/Vibration.h"
+#include "level/SavedProgress.h"
 #include "platform/base/HostPage.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/HostStorage.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/StoredKeys.h"
 
 namespace cs {
 
@@ -15,6 +15,7 @@ void SettingsPanel::describe(Describe<SettingsPanel>& d)
         .field("Panel", &SettingsPanel::Panel)
         .field("MusicLabel", &SettingsPanel::MusicLabel)
         .field("SoundLabel", &SettingsPanel::SoundLabel)
+        .field("MotionLabel", &SettingsPanel::MotionLabel)
         .field("ButtonSFX", &SettingsPanel::ButtonSFX)
         .field("VibrationButton", &SettingsPanel::VibrationButton)
         .field("VibrationLabel", &SettingsPanel::VibrationLabel)
@@ -24,14 +25,17 @@ void SettingsPanel::describe(Describe<SettingsPanel>& d)
         .operation("Close", &SettingsPanel::Close)
         .operation("ToggleMusic", &SettingsPanel::ToggleMusic)
         .operation("ToggleSound", &SettingsPanel::ToggleSound)
+        .operation("ToggleMotion", &SettingsPanel::ToggleMotion)
         .operation("ToggleVibration", &SettingsPanel::ToggleVibration)
         .operation("Install", &SettingsPanel::Install);
 }
 
-void SettingsPanel::applyStored(Runtime& runtime)
+void SettingsPanel::applyStored(Runtime& runtime, bool systemPrefersReducedMotion)
 {
-    runtime.setMusicOn(runtime.store().getInt(StoredKeys::kMusicMuted) != 1);
-    runtime.setSoundOn(runtime.store().getInt(StoredKeys::kSoundMuted) != 1);
+    runtime.setMusicOn(runtime.store().getInt(SavedProgress::kMusicMuted) != 1);
+    runtime.setSoundOn(runtime.store().getInt(SavedProgress::kSoundMuted) != 1);
+    const int motion = runtime.store().getInt(SavedProgress::kReducedMotion);
+    runtime.setReducedMotion(motion == 1 || (motion != 2 && systemPrefersReducedMotion));
 }
 
 void SettingsPanel::start() { showChoices(); }
@@ -53,7 +57,7 @@ void SettingsPanel::ToggleMusic()
 {
     const bool on = !runtime().musicOn();
     runtime().setMusicOn(on);
-    store().setInt(StoredKeys::kMusicMuted, on ? 0 : 1);
+    store().setInt(SavedProgress::kMusicMuted, on ? 0 : 1);
     playSoundOf(ButtonSFX);
     showChoices();
 }
@@ -62,8 +66,17 @@ void SettingsPanel::ToggleSound()
 {
     const bool on = !runtime().soundOn();
     runtime().setSoundOn(on);
-    store().setInt(StoredKeys::kSoundMuted, on ? 0 : 1);
+    store().setInt(SavedProgress::kSoundMuted, on ? 0 : 1);
     // The click after the switch: heard when sound comes on, silent when it goes off.
+    playSoundOf(ButtonSFX);
+    showChoices();
+}
+
+void SettingsPanel::ToggleMotion()
+{
+    const bool on = !runtime().reducedMotion();
+    runtime().setReducedMotion(on);
+    store().setInt(SavedProgress::kReducedMotion, on ? 1 : 2);
     playSoundOf(ButtonSFX);
     showChoices();
 }
@@ -71,7 +84,7 @@ void SettingsPanel::ToggleSound()
 void SettingsPanel::ToggleVibration()
 {
     const bool on = !Vibration::on(store());
-    store().setInt(StoredKeys::kVibrationOff, on ? 0 : 1);
+    store().setInt(SavedProgress::kVibrationOff, on ? 0 : 1);
     playSoundOf(ButtonSFX);
     // The new choice, felt.
     if (on)
@@ -107,6 +120,7 @@ void SettingsPanel::showChoices()
     setTextOf(VibrationLabel, std::string("Vibration: ") + (Vibration::on(store()) ? "On" : "Off"));
     setActiveOf(InstallButton, HostPage::canInstall());
     setTextOf(StorageLabel, keepingText());
+    setTextOf(MotionLabel, std::string("Reduced motion: ") + (runtime().reducedMotion() ? "On" : "Off"));
 }
 
 }  // namespace cs

@@ -1,6 +1,6 @@
 #include "stacking/BoxScript.h"
 
-#include "feedback/Vibration.h"
+#include "level/Vibration.h"
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"

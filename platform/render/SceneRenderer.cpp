@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <numbers>
 #include <string_view>
@@ -17,13 +16,12 @@
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/FontFiles.h"
 
 namespace cs {
 
 namespace {
 
-constexpr const char* kDejaVuRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr Color kLetterbox{0, 0, 0, 255};
 constexpr Color kNoCameraBackground{0, 0, 0, 255};
 // Past this many rendered texts, those not drawn in the current frame are
@@ -261,10 +259,13 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDi
         log_.warning(std::string("text drawing is off: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
 
-    const std::string ownFont = assetsDir_ + "/font.ttf";
-    const bool haveOwnFont = std::filesystem::exists(ownFont);
-    res_->regularFontPath = haveOwnFont ? ownFont : kDejaVuRegular;
-    res_->boldFontPath = haveOwnFont ? ownFont : kDejaVuBold;
+    const FontFiles fonts = FontFiles::find(assetsDir_);
+    res_->regularFontPath = fonts.regular;
+    res_->boldFontPath = fonts.bold;
+    if (fonts.regular.empty()) {
+        log_.warning("no font found (" + FontFiles::placesLookedAt(assetsDir_) + "); texts are not drawn");
+        res_->fontFailureLogged = true;
+    }
 
     SDL_RendererInfo info{};
     res_->software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -334,6 +335,8 @@ void SceneRenderer::draw(Runtime& runtime)
     if (camera != nullptr)
         drawSprites(*camera);
     drawUi();
+    if (const Button* focused = runtime.focus().ringOn())
+        drawFocusRing(*focused);
     for (const auto& overlay : overlays_)
         overlay(*this);
     if (fingerprinting_)
@@ -454,6 +457,28 @@ void SceneRenderer::drawButton(const Button& button, Vec3 centre)
     const Color tint = button.interactable ? button.color : scaled(button.color, 0.55f, 0.7f);
     drawPicture(button.picture, centre.x - button.size.x / 2, centre.y - button.size.y / 2, button.size.x,
                 button.size.y, tint);
+}
+
+void SceneRenderer::drawFocusRing(const Button& button)
+{
+    // White inside black: it stands out by lightness on any colour, so it
+    // needs no colour vision to be seen.
+    const Vec3 c = button.owner()->position();
+    const float w = button.size.x + 2 * (kFocusGap + kFocusInner + kFocusOuter);
+    const float h = button.size.y + 2 * (kFocusGap + kFocusInner + kFocusOuter);
+    const float x = c.x - w / 2;
+    const float y = c.y - h / 2;
+    drawFrame(x, y, w, h, kFocusOuter, Color{10, 10, 10, 255});
+    drawFrame(x + kFocusOuter, y + kFocusOuter, w - 2 * kFocusOuter, h - 2 * kFocusOuter, kFocusInner,
+              Color{255, 255, 255, 255});
+}
+
+void SceneRenderer::drawFrame(float x, float y, float w, float h, float thickness, Color color)
+{
+    drawRect(x, y, w, thickness, color);
+    drawRect(x, y + h - thickness, w, thickness, color);
+    drawRect(x, y + thickness, thickness, h - 2 * thickness, color);
+    drawRect(x + w - thickness, y + thickness, thickness, h - 2 * thickness, color);
 }
 
 // ---------------------------------------------------------------- helpers

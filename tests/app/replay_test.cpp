@@ -190,7 +190,8 @@ TEST(Replay, TheGameRefusesABrokenOrMissingFileWithExitTwo)
     Outcome r = runGame(replayOf(broken));
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "cratestack: --replay: " + broken + ":4: 'kicked' is not part of an input (pressed, released, "
-                     "held, quit, back, pause, enter, focus-lost, at X Y)\n");
+                     "held, quit, back, pause, enter, focus-lost, up, down, left, right, tab, shift-tab, pad-a, "
+                     "pad-unplugged, at X Y)\n");
     EXPECT_EQ(r.out, "");
 
     const std::string unknownScene = (dir / "scene.replay").string();

@@ -13,7 +13,7 @@
 #include "level/SavedProgress.h"
 #include "menu/SaveCodePanel.h"
 #include "platform/core/Components.h"
-#include "progress/SaveCode.h"
+#include "level/SaveCode.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs::test {

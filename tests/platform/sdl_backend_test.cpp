@@ -715,7 +715,12 @@ TEST_F(WindowTest, OnlyTheCloseButtonQuitsAndKeysGoToTheGame)
                           {SDLK_AC_BACK, &cs::InputSnapshot::back},
                           {SDLK_p, &cs::InputSnapshot::pauseKey},
                           {SDLK_RETURN, &cs::InputSnapshot::confirm},
-                          {SDLK_KP_ENTER, &cs::InputSnapshot::confirm}};
+                          {SDLK_KP_ENTER, &cs::InputSnapshot::confirm},
+                          {SDLK_UP, &cs::InputSnapshot::up},
+                          {SDLK_DOWN, &cs::InputSnapshot::down},
+                          {SDLK_LEFT, &cs::InputSnapshot::left},
+                          {SDLK_RIGHT, &cs::InputSnapshot::right},
+                          {SDLK_TAB, &cs::InputSnapshot::next}};
     for (const Case& c : cases) {
         const auto down = frame({key(true, c.key)});
         EXPECT_TRUE(down.*c.flag) << SDL_GetKeyName(c.key);
@@ -725,6 +730,17 @@ TEST_F(WindowTest, OnlyTheCloseButtonQuitsAndKeysGoToTheGame)
     }
     const auto other = frame({key(true, SDLK_a)});
     EXPECT_FALSE(other.quit || other.back || other.pauseKey || other.confirm);
+}
+
+TEST_F(WindowTest, ShiftTabWalksBackAndOnlyTheWalkingKeysRepeat)
+{
+    SDL_Event shiftTab = key(true, SDLK_TAB);
+    shiftTab.key.keysym.mod = KMOD_LSHIFT;
+    const auto back = frame({shiftTab});
+    EXPECT_TRUE(back.previous);
+    EXPECT_FALSE(back.next);
+    EXPECT_TRUE(frame({key(true, SDLK_DOWN, true)}).down) << "a held arrow walks on";
+    EXPECT_FALSE(frame({key(true, SDLK_ESCAPE, true)}).back) << "a held Escape goes back once";
 }
 
 TEST_F(WindowTest, LosingFocusOrBeingMinimisedIsReported)
@@ -785,12 +801,30 @@ TEST_F(WindowTest, AStillSceneIsDrawnOnceUntilSomethingChanges)
     EXPECT_TRUE(video.present(rt)) << "a crate moved a little";
     crate.setActive(false);
     EXPECT_TRUE(video.present(rt)) << "a crate went";
-    SDL_Event uncovered{};
-    uncovered.type = SDL_WINDOWEVENT;
-    uncovered.window.event = SDL_WINDOWEVENT_EXPOSED;
-    frame({uncovered});
-    EXPECT_TRUE(video.present(rt)) << "the window was uncovered";
-    EXPECT_FALSE(video.present(rt));
+    // Whatever may have taken the picture from the window draws the still
+    // scene once more: the pause screen would keep a black hole otherwise.
+    struct Loss {
+        const char* what;
+        Uint32 type;
+        Uint8 windowEvent;
+    };
+    const Loss losses[] = {
+        {"uncovered", SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED},
+        {"restored", SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED},
+        {"maximised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MAXIMIZED},
+        {"focus back", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED},
+        {"render targets reset", SDL_RENDER_TARGETS_RESET, 0},
+        {"render device reset", SDL_RENDER_DEVICE_RESET, 0},
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.what);
+        SDL_Event e{};
+        e.type = loss.type;
+        e.window.event = loss.windowEvent;
+        frame({e});
+        EXPECT_TRUE(video.present(rt));
+        EXPECT_FALSE(video.present(rt)) << "and once only";
+    }
 }
 
 TEST_F(WindowTest, WindowScreenshotShowsTheScene)

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "level/GameManager.h"
+#include "level/SavedProgress.h"
 #include "menu/LevelList.h"
 #include "platform/core/Components.h"
 #include "progress/LevelStars.h"
-#include "progress/StoredKeys.h"
 #include "stacking/BoxScript.h"
 #include "stacking/PerfectDrops.h"
 #include "stacking/StackSurvey.h"
@@ -61,7 +61,7 @@ protected:
         }
     }
     LevelStars& stars() { return *game->rt().find("Stars")->get<LevelStars>(); }
-    int stored(int level) { return game->rt().store().getInt(StoredKeys::levelStarsKey(level)); }
+    int stored(int level) { return game->rt().store().getInt(SavedProgress::levelStarsKey(level)); }
 
     std::string dataDir = ShippedGame::freshDataDir();
     std::unique_ptr<ShippedGame> game;
@@ -92,7 +92,7 @@ TEST_F(LevelStarsTest, ALostCrateEarnsOneStarAndNeverLowersTheBest)
     game->frames(120);
     EXPECT_EQ(stored(1), 1);
 
-    game->rt().store().setInt(StoredKeys::levelStarsKey(1), 3);
+    game->rt().store().setInt(SavedProgress::levelStarsKey(1), 3);
     start("Level1");
     playLosingOne();
     game->frames(120);
@@ -124,10 +124,10 @@ TEST_F(LevelStarsTest, TheMenuListsEachLevelsStarsTheirTotalAndOpensEndlessFromT
     EXPECT_FALSE(visible("Canvas/EndlessButton")) << "a fresh save";
     EXPECT_EQ(rt().find("Canvas/Stars/Total")->get<Text>()->text, "0 / 30");
 
-    rt().store().setInts({{StoredKeys::levelDoneKey(1), 1}, {StoredKeys::levelStarsKey(1), 3},
-                        {StoredKeys::levelDoneKey(2), 1}, {StoredKeys::levelStarsKey(2), 1},
-                        {StoredKeys::levelDoneKey(3), 1},  // done before stars were earned
-                        {StoredKeys::kFurthestLevel, 10}, {StoredKeys::kEndlessBest, 57}});
+    rt().store().setInts({{SavedProgress::levelDoneKey(1), 1}, {SavedProgress::levelStarsKey(1), 3},
+                        {SavedProgress::levelDoneKey(2), 1}, {SavedProgress::levelStarsKey(2), 1},
+                        {SavedProgress::levelDoneKey(3), 1},  // done before stars were earned
+                        {SavedProgress::kFurthestLevel, 10}, {SavedProgress::kEndlessBest, 57}});
     openMenu();
     EXPECT_EQ(rt().find("Canvas/Stars/Total")->get<Text>()->text, "4 / 30");
     EXPECT_TRUE(visible("Canvas/EndlessButton"));
@@ -146,7 +146,7 @@ TEST_F(LevelStarsTest, TheMenuListsEachLevelsStarsTheirTotalAndOpensEndlessFromT
     EXPECT_EQ(rt().find("Canvas/Continue/Label")->get<Text>()->text, "Continue: Level 10");
 
     // After the last level, Continue goes on to Endless.
-    rt().store().setInt(StoredKeys::levelDoneKey(10), 1);
+    rt().store().setInt(SavedProgress::levelDoneKey(10), 1);
     openMenu();
     EXPECT_EQ(rt().find("Canvas/Continue/Label")->get<Text>()->text, "Continue: Endless");
     ASSERT_TRUE(game->press("Canvas/Continue"));

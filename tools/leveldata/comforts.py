@@ -65,10 +65,12 @@ def _panel(name, title, w, h, children, title_size=48):
 def _settings_panel():
     """Canvas/Settings, driven by the top-level object "Settings"."""
     calls = lambda op: [("Settings", "SettingsPanel." + op)]  # noqa: E731
-    return _panel("Settings", "Settings", 400, 380, [
-        button("Music", "Music: On", 0, -40, calls("ToggleMusic"), w=280, h=72, picture="button_blue.png"),
-        button("Sound", "Sound: On", 0, 48, calls("ToggleSound"), w=280, h=72, picture="button_blue.png"),
-        button("Done", "Done", 0, 136, calls("Close"), w=200, h=64, picture="button_green.png"),
+    return _panel("Settings", "Settings", 400, 468, [
+        button("Music", "Music: On", 0, -84, calls("ToggleMusic"), w=320, h=72, picture="button_blue.png"),
+        button("Sound", "Sound: On", 0, 4, calls("ToggleSound"), w=320, h=72, picture="button_blue.png"),
+        button("Motion", "Reduced motion: Off", 0, 92, calls("ToggleMotion"), w=320, h=72, picture="button_blue.png",
+               size=26),
+        button("Done", "Done", 0, 180, calls("Close"), w=200, h=64, picture="button_green.png"),
     ])
 
 
@@ -78,16 +80,18 @@ def _menu_settings_panel():
     (in a browser) and how the browser keeps the saves."""
     calls = lambda op: [("Settings", "SettingsPanel." + op)]  # noqa: E731
     codes = lambda op: [("SaveCodes", "SaveCodePanel." + op)]  # noqa: E731
-    return _panel("Settings", "Settings", 400, 660, [
-        button("Music", "Music: On", 0, -195, calls("ToggleMusic"), w=280, h=72, picture="button_blue.png"),
-        button("Sound", "Sound: On", 0, -115, calls("ToggleSound"), w=280, h=72, picture="button_blue.png"),
-        button("Vibration", "Vibration: On", 0, -35, calls("ToggleVibration"), w=280, h=72, picture="button_blue.png"),
-        button("Export", "Export", -95, 45, codes("Export"), w=180, h=64, size=28),
-        button("Import", "Import", 95, 45, codes("Import"), w=180, h=64, size=28),
-        button("Install", "Add to Home Screen", 0, 125, calls("Install"), w=280, h=64, picture="button_green.png",
+    return _panel("Settings", "Settings", 400, 740, [
+        button("Music", "Music: On", 0, -234, calls("ToggleMusic"), w=320, h=72, picture="button_blue.png"),
+        button("Sound", "Sound: On", 0, -154, calls("ToggleSound"), w=320, h=72, picture="button_blue.png"),
+        button("Motion", "Reduced motion: Off", 0, -74, calls("ToggleMotion"), w=320, h=72, picture="button_blue.png",
+               size=26),
+        button("Vibration", "Vibration: On", 0, 6, calls("ToggleVibration"), w=320, h=72, picture="button_blue.png"),
+        button("Export", "Export", -95, 86, codes("Export"), w=180, h=64, size=28),
+        button("Import", "Import", 95, 86, codes("Import"), w=180, h=64, size=28),
+        button("Install", "Add to Home Screen", 0, 166, calls("Install"), w=320, h=64, picture="button_green.png",
                size=24),
-        text("Storage", "", 0, 192, w=360, h=52, size=17, color=CREAM, bold=False),
-        button("Done", "Done", 0, 262, calls("Close"), w=200, h=64, picture="button_green.png"),
+        text("Storage", "", 0, 230, w=360, h=52, size=17, color=CREAM, bold=False),
+        button("Done", "Done", 0, 300, calls("Close"), w=200, h=64, picture="button_green.png"),
     ])
 
 
@@ -105,7 +109,8 @@ def _save_code_panel():
 
 def _settings_object(menu=False):
     fields = dict(Panel=ref("Canvas/Settings"), MusicLabel=ref("Canvas/Settings/Music/Label"),
-                  SoundLabel=ref("Canvas/Settings/Sound/Label"), ButtonSFX=ref("Sounds/Click"))
+                  SoundLabel=ref("Canvas/Settings/Sound/Label"), MotionLabel=ref("Canvas/Settings/Motion/Label"),
+                  ButtonSFX=ref("Sounds/Click"))
     if menu:
         fields.update(VibrationButton=ref("Canvas/Settings/Vibration"),
                       VibrationLabel=ref("Canvas/Settings/Vibration/Label"),
@@ -161,8 +166,12 @@ def _pause_panel():
 
 def _pause_button():
     # Two bars on a small button, at the HUD's right edge under the count.
-    return button("Pause", "II", 494, 108, [("Pause", "PauseMenu.Pause")], w=68, h=60, picture="button_blue.png",
-                  size=30)
+    # The keyboard and the pad pause with P and Start: Enter and A stay the
+    # game's while a run is on, so the focus never rests here.
+    pause = button("Pause", "II", 494, 108, [("Pause", "PauseMenu.Pause")], w=68, h=60, picture="button_blue.png",
+                   size=30)
+    pause["components"][0]["focusable"] = False
+    return pause
 
 
 def _endless_best(canvas):

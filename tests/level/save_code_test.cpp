@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "level/SavedProgress.h"
-#include "progress/SaveCode.h"
-#include "progress/StoredKeys.h"
+#include "level/SaveCode.h"
 
 namespace cs {
 namespace {
@@ -13,8 +12,8 @@ namespace {
 const SaveCode::Entries kProgress = {
     {SavedProgress::kTotalCoins, 1234},     {SavedProgress::crateKey(1), SavedProgress::OwnedNotEquipped},
     {SavedProgress::crateKey(10), SavedProgress::Equipped}, {SavedProgress::crateKey(11), SavedProgress::NotOwned},
-    {SavedProgress::crateKey(12), SavedProgress::OwnedNotEquipped}, {StoredKeys::levelDoneKey(1), 1},
-    {StoredKeys::kEndlessBest, 87},        {"Negative", -2147483647 - 1},
+    {SavedProgress::crateKey(12), SavedProgress::OwnedNotEquipped}, {SavedProgress::levelDoneKey(1), 1},
+    {SavedProgress::kEndlessBest, 87},        {"Negative", -2147483647 - 1},
 };
 
 TEST(SaveCode, WhatGoesInComesOutWithItsBalanceAndCrates)

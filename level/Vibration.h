@@ -2,12 +2,11 @@
 
 namespace cs {
 
-class Runtime;
 class SettingsStore;
 
 // A phone's buzz under the finger: a short one as a dropped crate lands, a
 // longer one on a perfect drop. Behind the player's setting (on unless they
-// switch it off, StoredKeys::kVibrationOff); nothing where the device has no
+// switch it off, SavedProgress::kVibrationOff); nothing where the device has no
 // motor (HostPage::canVibrate).
 class Vibration {
 public:
@@ -16,8 +15,8 @@ public:
 
     static bool on(const SettingsStore& store);
     static void landed(const SettingsStore& store);
-    // Every perfect drop buzzes from now on (the perfect judge's listener).
-    static void buzzOnPerfects(Runtime& runtime);
+    // A perfect drop (the perfect judge's listener calls it).
+    static void perfect(const SettingsStore& store);
 };
 
 }  // namespace cs

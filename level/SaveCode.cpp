@@ -1,4 +1,4 @@
-#include "progress/SaveCode.h"
+#include "level/SaveCode.h"
 
 #include <algorithm>
 #include <cctype>
