@@ -140,6 +140,18 @@ int parseOptions(int argc, char** argv, Options& out)
         std::cerr << "cratestack: " << e.what() << " (see cratestack --help)\n";
         return 2;
     }
+    // An empty value names nothing. Taken as "not given", `--data-dir ""` or
+    // `--replay "$UNSET"` in a script would play on the player's own save.
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_expected_min() == 0 || option->count() == 0)
+            continue;
+        for (const std::string& value : option->results()) {
+            if (value.empty()) {
+                std::cerr << "cratestack: " << option->get_name() << ": the value is empty (see cratestack --help)\n";
+                return 2;
+            }
+        }
+    }
     out.seedGiven = app.count("--seed") > 0;
     if (out.seedGiven && !parseSeed(seed, out.seed)) {
         std::cerr << "cratestack: --seed: '" << seed << "' is not a whole number of 0 or more (see cratestack --help)\n";
