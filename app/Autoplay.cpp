@@ -41,7 +41,7 @@ bool Autoplay::wantsTap()
 
 float Autoplay::targetX(const StackSurvey& crates) const
 {
-    const GameObject* ground = runtime_.findWithTag("Platform");
+    const GameObject* ground = groundOf();
     const float base = ground != nullptr ? ground->position().x : 0.0f;
     if (crates.top == nullptr)
         return base;
@@ -49,6 +49,14 @@ float Autoplay::targetX(const StackSurvey& crates) const
     // from pulls its weight back over the base.
     const float top = crates.top->position().x;
     return top - kAgainstLean * (top - base);
+}
+
+// Looked up once (and again after the scene changed), not every frame.
+const GameObject* Autoplay::groundOf() const
+{
+    if (ground_.empty() || !ground_->isVisible())
+        ground_ = Handle<GameObject>(runtime_.findWithTag("Platform"));
+    return ground_.get();
 }
 
 // Half a frame's swing either side, so that a fast crate cannot step over the

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
+#include "platform/core/Handle.h"
+
 namespace cs {
 
+class GameObject;
 class Runtime;
 struct StackSurvey;
 
@@ -23,8 +26,10 @@ public:
 private:
     float targetX(const StackSurvey& crates) const;
     float tolerance() const;
+    const GameObject* groundOf() const;
 
     Runtime& runtime_;
+    mutable Handle<GameObject> ground_;
     std::int64_t framesSinceEnd_ = 0;
 };
 

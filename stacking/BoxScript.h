@@ -32,10 +32,12 @@ public:
     static void describe(Describe<BoxScript>& d);
 
 private:
+    friend class CrateStack;
     void MoveBox();
     void Landed();
     void RestartGame();
     bool haveManager();
+    void settleInStack();
 
     bool canMove = false;
     Body* myBody = nullptr;  // our own body, which lives exactly as long as we do
@@ -44,6 +46,10 @@ private:
     bool ignoreTrigger = false;
     bool landedWhileHeld = false;  // a landing call came while it still hung
     bool askedForNext = false;     // it has asked the spawner for its next crate
+    // Made by a spawner and listed in the stack (CrateStack), which takes
+    // this crate's tap check over once it has settled and left the updates.
+    bool keptInStack = false;
+    bool settledInStack = false;
     bool warnedNoManager = false;
 };
 

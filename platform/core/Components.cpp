@@ -150,6 +150,8 @@ void SoundSource::onEnabledChanged()
 
 // ---- Camera, Sprite, Image, Text
 
+void Camera::onShown() { runtime().cameraShown(*this); }
+
 void Camera::describe(Describe<Camera>& d)
 {
     d.name("Camera")

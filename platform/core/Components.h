@@ -99,6 +99,9 @@ public:
 
     std::string validate() const override;
     static void describe(Describe<Camera>& d);
+    // The runtime keeps the cameras it shows, so that finding the main one
+    // costs no walk over the scene.
+    void onShown() override;
 };
 
 // A picture in the world, centred on its object, drawn through the camera.

@@ -111,6 +111,7 @@ struct PhysicsWorld::Impl {
         const BodyId id = record->id;
         index[id] = record.get();
         records.push_back(std::move(record));
+        refreshActive(*records.back());
         stackChanged = true;
         return id;
     }
@@ -140,6 +141,7 @@ struct PhysicsWorld::Impl {
         ledger.dropEventsOf(id);
         index.erase(id);
         std::erase_if(moved, [&](const MovedBody& m) { return m.id == id; });
+        std::erase(active, record);
         std::erase_if(records, [&](const auto& r) { return r.get() == record; });
         stackChanged = true;
     }
@@ -157,7 +159,22 @@ struct PhysicsWorld::Impl {
         }
         record.enabled = enabled;
         record.stillSince = -1.0;
+        refreshActive(record);
         stackChanged = true;
+    }
+
+    // The bodies that are enabled and not static (nor frozen), in the order
+    // they were made: what a step looks at, however many lie frozen under them.
+    void refreshActive(BodyRecord& record)
+    {
+        const bool belongs = record.enabled && record.body->GetType() != b2_staticBody;
+        auto at = std::lower_bound(active.begin(), active.end(), &record,
+                                   [](const BodyRecord* a, const BodyRecord* b) { return a->id < b->id; });
+        const bool listed = at != active.end() && *at == &record;
+        if (belongs && !listed)
+            active.insert(at, &record);
+        else if (!belongs && listed)
+            active.erase(at);
     }
 
     void move(BodyRecord& record, Pose pose)
@@ -205,6 +222,7 @@ struct PhysicsWorld::Impl {
         ledger.beginRetype();
         record.body->SetType(type);
         ledger.endRetype(*record.body);
+        refreshActive(record);
         stackChanged = true;
     }
 
@@ -251,9 +269,8 @@ struct PhysicsWorld::Impl {
     // clock a few times per step for its profile.
     bool anythingAwake() const
     {
-        return std::any_of(records.begin(), records.end(), [](const auto& r) {
-            return r->enabled && r->body->GetType() != b2_staticBody && r->body->IsAwake();
-        });
+        visits += active.size();
+        return std::any_of(active.begin(), active.end(), [](const BodyRecord* r) { return r->body->IsAwake(); });
     }
 
     void solve(float seconds)
@@ -276,11 +293,10 @@ struct PhysicsWorld::Impl {
         moved.clear();
         sleepCandidates = 0;
         const double sleepAfter = settings.earlySleepSeconds;
-        for (const auto& r : records) {
+        visits += active.size();
+        for (BodyRecord* r : active) {
             BodyRecord& record = *r;
             const b2Body& body = *record.body;
-            if (!record.enabled || body.GetType() == b2_staticBody)
-                continue;
             const bool carried = std::exchange(record.carried, false);
             if (!body.IsAwake()) {
                 if (record.stillSince < 0.0)
@@ -308,7 +324,8 @@ struct PhysicsWorld::Impl {
     {
         if (!settings.allowSleeping || settings.earlySleepSeconds <= 0.0f || sleepCandidates == 0)
             return;
-        physics::sleepStillGroups(records, time, settings.earlySleepSeconds);
+        visits += active.size();
+        physics::sleepStillGroups(active, time, settings.earlySleepSeconds);
     }
 
     bool stillFor(const BodyRecord& record, double seconds) const
@@ -328,6 +345,7 @@ struct PhysicsWorld::Impl {
         for (const auto& r : records)
             if (r->isDynamic() && r->enabled)
                 bodies.push_back(r.get());
+        visits += records.size();
         const StackGraph graph(bodies, ledger);
         for (int i : graph.upwards()) {
             const StackGraph::Node& n = graph.node(i);
@@ -376,7 +394,9 @@ struct PhysicsWorld::Impl {
     ContactLedger ledger;
     b2World world;
     std::vector<std::unique_ptr<BodyRecord>> records;
+    std::vector<BodyRecord*> active;
     std::unordered_map<BodyId, BodyRecord*> index;
+    mutable std::uint64_t visits = 0;
     std::vector<MovedBody> moved;
     BodyId nextId = 1;
     double time = 0.0;
@@ -469,10 +489,12 @@ int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->records.siz
 int PhysicsWorld::awakeBodyCount() const
 {
     int awake = 0;
-    for (const auto& r : impl_->records)
-        awake += r->enabled && r->body->GetType() != b2_staticBody && r->body->IsAwake() ? 1 : 0;
+    for (const BodyRecord* r : impl_->active)
+        awake += r->body->IsAwake() ? 1 : 0;
     return awake;
 }
+
+std::uint64_t PhysicsWorld::bodiesVisited() const { return impl_->visits; }
 
 int PhysicsWorld::frozenBodyCount() const
 {
