@@ -35,8 +35,19 @@ bool Autoplay::wantsTap()
         return false;
     // A tapped crate drops from where it hangs now: the swing step of the
     // tap frame is skipped, and it falls straight down.
+    if (crates.held != aimedCrate_) {
+        aimedCrate_ = crates.held;
+        aimError_ = maxAimError_ > 0.0f ? std::uniform_real_distribution<float>(-maxAimError_, maxAimError_)(aimDraws_)
+                                        : 0.0f;
+    }
     const float x = crates.held->owner()->position().x;
-    return std::fabs(x - targetX(crates)) <= tolerance();
+    return std::fabs(x - targetX(crates) - aimError_) <= tolerance();
+}
+
+void Autoplay::setAimError(float maxOffset, std::uint32_t seed)
+{
+    maxAimError_ = std::max(0.0f, maxOffset);
+    aimDraws_.seed(seed);
 }
 
 float Autoplay::targetX(const StackSurvey& crates) const
