@@ -27,8 +27,10 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/sdl/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "progress/LevelStars.h"
 #include "platform/store/FolderLock.h"
 #include "stacking/BoxScript.h"
+#include "stacking/PerfectDrops.h"
 
 namespace cs {
 
@@ -99,6 +101,10 @@ std::string Game::openStore()
         folderInUse_ = dir;
         return "another Crate Stack is using the data folder '" + dir +
                "'; close it first, or give this one another --data-dir";
+    }
+    if (folderLock_->state() == FolderLock::State::Refused) {
+        lockRefused_ = true;
+        return folderLock_->error() + "; without it two games could lose each other's coins, so this one does not start";
     }
     if (folderLock_->state() == FolderLock::State::Unavailable)
         runtime_.log().warning(folderLock_->error() + "; going on without it (saving will likely fail too)");
@@ -173,6 +179,8 @@ int Game::run()
         return checkDataAndReport();
     if (std::string err = setUp(); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';
+        if (lockRefused_)
+            return 1;
         if (folderInUse_.empty())
             return 2;
         if (!options_.headless)
@@ -343,13 +351,19 @@ int Game::finish()
         }
     }
     SettingsStore& store = runtime_.store();
-    store.flush();  // a last try for anything still waiting
+    // A last try for anything still waiting, then everything to the disk for
+    // good: a sync the disk refuses is a lost write as much as a failed one.
+    syncedAtExit_ = store.syncToDisk();
     if (options_.report)
         std::cout << report() << std::endl;
-    if (store.allSaved())
+    if (syncedAtExit_)
         return ok_ ? 0 : 1;
-    std::cerr << "cratestack: " << store.unsavedWrites() << " write(s) of saved progress did not reach '"
-              << store.path() << "' (" << store.error() << "); this run's progress since then is lost\n";
+    if (store.allSaved())
+        std::cerr << "cratestack: the saved progress in '" << store.path() << "' did not reach the disk for good ("
+                  << store.error() << "); a power cut could lose this run's progress\n";
+    else
+        std::cerr << "cratestack: " << store.unsavedWrites() << " write(s) of saved progress did not reach '"
+                  << store.path() << "' (" << store.error() << "); this run's progress since then is lost\n";
     return 3;
 }
 
@@ -404,8 +418,11 @@ std::string Game::report()
         << ",\"result\":\"" << result << "\",\"counted\":" << (manager ? manager->surv : 0)
         << ",\"coins\":" << (manager ? manager->Coins : 0)
         << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
-        << ",\"saved\":" << (runtime_.store().allSaved() ? "true" : "false") << ",\"crates\":" << crates
-        << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0) << "}";
+        << ",\"saved\":" << (runtime_.store().allSaved() && syncedAtExit_ ? "true" : "false") << ",\"crates\":" << crates
+        << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0);
+    const PerfectDrops* drops = PerfectDrops::instance.get();
+    out << ",\"perfects\":" << (drops ? drops->perfects() : 0) << ",\"best_streak\":" << (drops ? drops->bestStreak() : 0)
+        << ",\"stars\":" << LevelStars::earnedNow(runtime_) << "}";
     return out.str();
 }
 

@@ -67,6 +67,7 @@ private:
     // Held for as long as the store is open (so declared before the runtime).
     std::unique_ptr<FolderLock> folderLock_;
     std::string folderInUse_;  // set when another game holds the data folder
+    bool lockRefused_ = false;  // the data folder's lock cannot be taken: exit 1
     Runtime runtime_;
     std::unique_ptr<SceneCatalog> catalog_;
     std::string dataDir_;
@@ -84,6 +85,7 @@ private:
     long frame_ = 0;       // frames begun, from 1
     long lastFrame_ = -1;  // -1: until the window is closed
     bool ok_ = true;       // false once a screenshot failed
+    bool syncedAtExit_ = true;  // false when the save did not reach the disk for good at exit
 };
 
 }  // namespace cs

@@ -1,30 +1,57 @@
 #include "camera/CameraFollow.h"
 
+#include <limits>
+
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "stacking/StackSurvey.h"
 
 namespace cs {
 
-void CameraFollow::start() { targetPos = owner()->position(); }
+std::string CameraFollow::validate() const
+{
+    if (headroom < 0.0f)
+        return "field 'headroom': expected world units of 0 or more";
+    if (stackMargin < 0.0f)
+        return "field 'stackMargin': expected world units of 0 or more";
+    return "";
+}
+
+void CameraFollow::start()
+{
+    targetPos = owner()->position();
+    if (const Camera* camera = owner()->get<Camera>())
+        startSize_ = camera->size;
+}
 
 void CameraFollow::update()
 {
-    riseToKeepInView();
+    frameTarget();
     // An exponential approach: each frame covers deltaTime of the rest, and a
     // frame of a second or more lands on the target.
     const Vec3 p = owner()->position();
     owner()->setPosition(Vec3::lerp(p, targetPos, smoothMove * deltaTime()));
 }
 
-void CameraFollow::riseToKeepInView()
+void CameraFollow::frameTarget()
 {
-    const GameObject* kept = keepInView.get();
     const Camera* camera = owner()->get<Camera>();
-    if (kept == nullptr || camera == nullptr)
+    if (camera == nullptr)
         return;
-    const float lowestTarget = kept->position().y + headroom - camera->size;
-    if (targetPos.y < lowestTarget)
-        targetPos.y = lowestTarget;
+    const float scale = startSize_ > 0.0f ? camera->size / startSize_ : 1.0f;
+    if (const GameObject* kept = keepInView.get()) {
+        const float lowestTarget = kept->position().y + headroom * scale - camera->size;
+        if (targetPos.y < lowestTarget)
+            targetPos.y = lowestTarget;
+    }
+    if (keepStackInView) {
+        const float none = std::numeric_limits<float>::infinity();
+        const float stackTop = StackSurvey::of(runtime()).topEdge(runtime(), none);
+        const float highestTarget = stackTop + camera->size - stackMargin * scale;
+        if (targetPos.y > highestTarget)
+            targetPos.y = highestTarget;
+    }
 }
 
 }  // namespace cs

@@ -8,30 +8,42 @@ namespace cs {
 // level manager lifts the target on zoom steps; the camera follows smoothly
 // and never overshoots.
 //
-// Where level data names an object to keep in view (the endless level's
-// spawn point), the target also rises whenever that object comes closer
-// than `headroom` to the top edge of the view: once the view stops widening,
-// the camera climbs with the tower.
+// Two framing rules move the target further where level data asks for them
+// (the endless level does). Their distances are given at the camera's
+// starting size and grow with the view, so that they keep their size on the
+// screen: the HUD covers the same band of pixels however wide the view is.
+// - keepInView (the spawn point): the target rises whenever that object
+//   comes closer than `headroom` to the view's top edge, so that once the
+//   view stops widening the camera climbs with the tower.
+// - keepStackInView: the top of the stack (the ground's, before a crate has
+//   landed) stays at least `stackMargin` above the view's bottom edge. This
+//   rule wins over the first: a player who cannot see the tower drops blind.
 class CameraFollow : public Described<CameraFollow, Behaviour> {
 public:
     Vec3 targetPos;  // taken from the object's own position before the first frame
     Handle<GameObject> keepInView;
     float headroom = 3.0f;  // world units between keepInView and the view's top edge
+    bool keepStackInView = false;
+    float stackMargin = 1.5f;  // world units between the stack's top and the view's bottom edge
 
     void start() override;
     void update() override;
+    std::string validate() const override;
 
     static void describe(Describe<CameraFollow>& d)
     {
         d.name("CameraFollow")
             .field("keepInView", &CameraFollow::keepInView)
-            .field("headroom", &CameraFollow::headroom);
+            .field("headroom", &CameraFollow::headroom)
+            .field("keepStackInView", &CameraFollow::keepStackInView)
+            .field("stackMargin", &CameraFollow::stackMargin);
     }
 
 private:
-    void riseToKeepInView();
+    void frameTarget();
 
     float smoothMove = 1.0f;  // fraction of the remaining distance per second
+    float startSize_ = 0.0f;  // the camera's size before the first frame
 };
 
 }  // namespace cs

@@ -167,6 +167,12 @@ void GameManager::MoveCamera()
 
 void GameManager::GameOver()
 {
+    // A run ends once, and stays ended as it ended: a won tower that falls
+    // afterwards is no loss (its panel, music and result stay those of the win).
+    if (LevelCompleted) {
+        log().debug("level manager: the level is already complete; a crash now changes nothing");
+        return;
+    }
     playSoundOf(LostSound);
     gameover = true;
     setActiveOf(gameOverUI, true);
@@ -176,6 +182,8 @@ void GameManager::GameOver()
 
 void GameManager::LevelComplete()
 {
+    if (gameover)
+        return;  // a crate counted after the crash does not turn the loss into a win
     setActiveOf(WonSound, true);
     LevelCompleted = true;
     setActiveOf(LevelCompleteUI, true);

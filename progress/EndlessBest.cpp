@@ -3,6 +3,7 @@
 #include "level/GameManager.h"
 #include "platform/store/SettingsStore.h"
 #include "progress/StoredKeys.h"
+#include "stacking/PerfectDrops.h"
 
 namespace cs {
 
@@ -11,6 +12,7 @@ void EndlessBest::describe(Describe<EndlessBest>& d)
     d.name("EndlessBest")
         .field("HudBest", &EndlessBest::HudBest)
         .field("PanelBest", &EndlessBest::PanelBest)
+        .field("PanelRun", &EndlessBest::PanelRun)
         .field("NewBestHud", &EndlessBest::NewBestHud)
         .field("NewBestPanel", &EndlessBest::NewBestPanel)
         .field("newBestShownFor", &EndlessBest::newBestShownFor);
@@ -20,6 +22,7 @@ void EndlessBest::start()
 {
     best_ = std::max(0, store().getInt(StoredKeys::kEndlessBest));
     bestBefore_ = best_;
+    bestStreak_ = std::max(0, store().getInt(StoredKeys::kEndlessBestStreak));
     setActiveOf(NewBestHud, false);
     setActiveOf(NewBestPanel, false);
     showBest();
@@ -46,6 +49,20 @@ void EndlessBest::update()
             setActiveOf(NewBestHud, false);
     }
     setActiveOf(NewBestPanel, beaten_ && bestBefore_ > 0);
+    followStreak();
+}
+
+void EndlessBest::followStreak()
+{
+    const PerfectDrops* drops = PerfectDrops::instance.get();
+    const int streak = drops != nullptr ? drops->bestStreak() : 0;
+    if (streak > bestStreak_) {
+        bestStreak_ = streak;
+        store().setInt(StoredKeys::kEndlessBestStreak, bestStreak_);
+    }
+    const GameManager* manager = GameManager::instan.get();
+    setTextOf(PanelRun, "Height " + std::to_string(manager != nullptr ? manager->surv : 0) + "   Streak " +
+                            std::to_string(streak));
 }
 
 void EndlessBest::showBest()

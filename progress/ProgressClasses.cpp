@@ -2,6 +2,7 @@
 
 #include "progress/LevelProgress.h"
 #include "progress/EndlessBest.h"
+#include "progress/LevelStars.h"
 #include "platform/core/ClassRegistry.h"
 
 namespace cs {
@@ -11,6 +12,7 @@ void registerProgressClasses()
     ClassRegistry& r = ClassRegistry::instance();
     r.add<LevelProgress>();
     r.add<EndlessBest>();
+    r.add<LevelStars>();
 }
 
 }  // namespace cs

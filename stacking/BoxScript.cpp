@@ -7,6 +7,7 @@
 #include "platform/base/Random.h"
 #include "stacking/BoxSpawner.h"
 #include "stacking/CrateStack.h"
+#include "stacking/PerfectDrops.h"
 
 namespace cs {
 
@@ -100,6 +101,7 @@ void BoxScript::onContact(GameObject& other)
 {
     if (ignoreCollision)
         return;
+    judgeFirstLanding(other);
     if (other.tag() == "Platform") {
         invoke("Landed", kLandingDelay);
         ignoreTrigger = true;
@@ -113,11 +115,24 @@ void BoxScript::onContact(GameObject& other)
     }
 }
 
+// Only a dropped crate's first touch of the ground or a crate is its landing;
+// a hanging crate that is brushed has not been dropped at all.
+void BoxScript::judgeFirstLanding(GameObject& other)
+{
+    if (judged || canMove || (other.tag() != "Platform" && other.tag() != "Box"))
+        return;
+    judged = true;
+    countedLost = !PerfectDrops::crateLanded(*owner(), other);
+}
+
 void BoxScript::onTrigger(GameObject& other)
 {
     if (ignoreTrigger)
         return;
     if (other.tag() == "GameOver") {
+        if (!countedLost)
+            PerfectDrops::crateFellOff();
+        countedLost = true;
         cancelInvoke("Landed");
         gameOver = true;
         ignoreTrigger = true;

@@ -38,6 +38,7 @@ private:
     void RestartGame();
     bool haveManager();
     void settleInStack();
+    void judgeFirstLanding(GameObject& other);
 
     bool canMove = false;
     Body* myBody = nullptr;  // our own body, which lives exactly as long as we do
@@ -51,6 +52,8 @@ private:
     bool keptInStack = false;
     bool settledInStack = false;
     bool warnedNoManager = false;
+    bool judged = false;       // its first landing has been judged (perfect or not)
+    bool countedLost = false;  // it has been counted as lost once
 };
 
 }  // namespace cs

@@ -66,21 +66,27 @@ void CrateStack::takeLanded(Runtime& runtime)
 }
 
 // Landed crates change height only when physics moves them: those it solved
-// in the last frame are placed again. After a frame that nobody surveyed,
-// every landed crate is.
+// in the last frame, and so far in this one, are placed again. After a frame
+// that nobody surveyed, every landed crate is.
 void CrateStack::followMoves(Runtime& runtime)
 {
     const ScenePhysics& physics = runtime.physics();
-    if (followed_ && physics.frameCount() == seenPhysicsFrame_)
-        return;
-    const bool missedAFrame = !followed_ || physics.frameCount() != seenPhysicsFrame_ + 1;
+    const bool missedAFrame = !followed_ || physics.frameCount() > seenPhysicsFrame_ + 1;
+    const bool newFrame = !followed_ || physics.frameCount() != seenPhysicsFrame_;
     followed_ = true;
     seenPhysicsFrame_ = physics.frameCount();
     if (missedAFrame) {
         resurvey();
         return;
     }
-    for (const Handle<GameObject>& handle : physics.solvedLastFrame()) {
+    if (newFrame)
+        replace(physics.solvedLastFrame());
+    replace(physics.solvedThisFrame());
+}
+
+void CrateStack::replace(const std::vector<Handle<GameObject>>& moved)
+{
+    for (const Handle<GameObject>& handle : moved) {
         ++visits_;
         const GameObject* object = handle.get();
         if (object == nullptr)
@@ -88,8 +94,7 @@ void CrateStack::followMoves(Runtime& runtime)
         auto it = places_.find(object);
         if (it == places_.end())
             continue;
-        const float y = object->position().y;
-        if (y == it->second.y)
+        if (object->position().y == it->second.y)
             continue;
         auto entry = landed_.find(Landed{it->second.y, it->second.order, {}});
         if (entry == landed_.end())

@@ -66,6 +66,7 @@ private:
 
     void takeLanded(Runtime& runtime);
     void followMoves(Runtime& runtime);
+    void replace(const std::vector<Handle<GameObject>>& moved);
     void place(const GameObject& object, std::uint64_t order, const Handle<BoxScript>& crate);
     void resurvey();
     const GameObject* topCrate();

@@ -8,6 +8,7 @@
 #include "stacking/CrateStack.h"
 #include "stacking/GameplayController.h"
 #include "stacking/GemPickup.h"
+#include "stacking/PerfectDrops.h"
 #include "stacking/Player.h"
 #include "stacking/SpawnAboveStack.h"
 #include "stacking/boxpos.h"
@@ -28,6 +29,7 @@ void registerStackingClasses()
     r.add<rgb>();
     r.add<GameplayController>();
     r.add<SpawnAboveStack>();
+    r.add<PerfectDrops>();
 }
 
 void resetStackingRunWideValues()
@@ -35,6 +37,7 @@ void resetStackingRunWideValues()
     BoxSpawner::instance.reset();
     CrateStack::live().clear();
     GameplayController::instance.reset();
+    PerfectDrops::instance.reset();
 }
 
 }  // namespace cs

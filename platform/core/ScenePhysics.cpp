@@ -171,12 +171,14 @@ void ScenePhysics::writeBackPoses()
         object.setPoseFromPhysics({moved.pose.position.x, moved.pose.position.y, object.position().z},
                                   moved.pose.angle);
         solvedIds_.push_back(moved.id);
+        solvedNow_.emplace_back(found);
     }
 }
 
 void ScenePhysics::startFrame()
 {
     solvedIds_.clear();
+    solvedNow_.clear();
 }
 
 void ScenePhysics::finishFrame()
@@ -188,6 +190,7 @@ void ScenePhysics::finishFrame()
     for (BodyId id : solvedIds_)
         if (auto it = byBody_.find(id); it != byBody_.end())
             solved_.push_back(it->second->object);
+    solvedNow_.clear();
 }
 
 void ScenePhysics::step(float seconds)

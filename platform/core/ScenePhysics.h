@@ -54,6 +54,8 @@ public:
     void startFrame();
     void finishFrame();
     const std::vector<Handle<GameObject>>& solvedLastFrame() const { return solved_; }
+    // Those solved so far in the frame under way (its events come between its steps).
+    const std::vector<Handle<GameObject>>& solvedThisFrame() const { return solvedNow_; }
     // Moves on with each finishFrame: a reader that looked at solvedLastFrame
     // at one count need not look again before it changes.
     std::uint64_t frameCount() const { return frames_; }
@@ -88,6 +90,7 @@ private:
     std::vector<BodyId> unattended_;
     std::vector<Handle<GameObject>> solved_;
     std::vector<BodyId> solvedIds_;
+    std::vector<Handle<GameObject>> solvedNow_;
     std::uint64_t frames_ = 0;
 };
 

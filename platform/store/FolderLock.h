@@ -14,7 +14,13 @@ public:
     enum class State {
         Held,         // ours until destruction
         Busy,         // another process holds it
-        Unavailable,  // no lock file could be made (read-only folder); see error()
+        // The folder can be written but its lock cannot be taken (another
+        // user's file, a directory, a symbolic link); see error(). No lock is
+        // no protection: the game must not open the save.
+        Refused,
+        // A folder that cannot be written and has no lock file we can open:
+        // the save can only be read there; see error().
+        Unavailable,
     };
 
     explicit FolderLock(const std::string& folder);

@@ -10,18 +10,15 @@ namespace cs {
 // when there is no log, an empty one, or one that belongs to the database;
 // otherwise why it does not.
 //
-// What is checked, from the files' headers alone:
+// What is checked, from the two files' headers alone:
 //  - the log starts with a write-ahead-log header (magic number, version 3007000);
-//  - its page size is the database's page size;
-//  - its salt (the pair of random numbers SQLite draws each time it starts a
-//    log, and stamps on every frame) is the one in the wal-index (<db>-shm)
-//    that SQLite keeps beside its own log while any connection has it. A clean
-//    close removes log and index together and a crash leaves both, so a log
-//    with no index, or an index of committed frames naming another salt, came
-//    from elsewhere. (An index of no frames says nothing: the game stopped
-//    while it started the log, before the index learnt the new salt.)
-// What a log that passes holds is checked after it is replayed, as the
-// database's own content is (our settings table and nothing else).
+//  - its page size is the database's page size.
+// Only what is on disk for good counts as evidence. The log's index (<db>-shm)
+// is never synced, so after a power cut it can be empty or stale while the log
+// is our own: comparing the log's salt with the index's would throw our own
+// progress away. A log that passes is replayed and the result checked as the
+// database's own content is (our settings table and nothing else, intact);
+// one that fails that check is set aside then (SettingsStore).
 std::string whyWalIsForeign(const std::string& dbPath);
 
 }  // namespace cs

@@ -50,6 +50,21 @@ std::string freeAsideName(const std::string& path, const std::string& label)
     return target;
 }
 
+// `path` as SQLite must be given it to take it as a plain file name: Debian's
+// SQLite reads a name that starts with "file:" as a URI (with its own folder,
+// ?options and %-escapes), so "file:x" would open "x".
+std::string plainPath(const std::string& path)
+{
+    return path.rfind("file:", 0) == 0 ? "./" + path : path;
+}
+
+// Whether a log of the last run lies beside the file.
+bool hasLog(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::file_size(path + "-wal", ec) > 0 && !ec;
+}
+
 void removeLogFiles(const std::string& path)
 {
     std::error_code ec;
@@ -258,18 +273,29 @@ SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why, Original& ori
         why = "its write-ahead log is not its own (" + foreign + ") and cannot be moved aside";
         return OpenResult::Unwritable;
     }
-    const std::string target = path_.empty() ? ":memory:" : path_;
-    const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
-    if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs) != SQLITE_OK) {
-        why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        closeDb();
+    if (!openConnection(why))
         return OpenResult::Unwritable;
+    OpenResult contents = checkContents(why);
+    if (contents == OpenResult::Unreadable && hasLog(path_)) {
+        // Replayed, the log leaves a file that is not our intact database,
+        // while the file may be fine without it: the log is not the file's own.
+        // The file is untouched so far (no checkpoint on close, see
+        // openConnection()), so it can be read without the log.
+        const std::string withLog = why;
+        closeDb();
+        if (!setForeignLogAside(original, "with it the saved progress cannot be read: " + withLog)) {
+            why = "its write-ahead log makes it unreadable (" + withLog + ") and cannot be moved aside";
+            return OpenResult::Unwritable;
+        }
+        if (!openConnection(why))
+            return OpenResult::Unwritable;
+        contents = checkContents(why);
     }
-    sqlite3_busy_timeout(db_, 200);
-    if (const OpenResult contents = checkContents(why); contents != OpenResult::Opened) {
+    if (contents != OpenResult::Opened) {
         closeDb();
         return contents;
     }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 #ifdef __EMSCRIPTEN__
     // In a browser page the file lives in memory and lasts only as the copy
     // the page makes to IndexedDB between frames, so no transaction is ever
@@ -284,8 +310,14 @@ SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why, Original& ori
         "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
     constexpr bool kCheckpointThread = false;
 #else
-    // WAL keeps a write a short append that survives a crash; NORMAL sync is
-    // durable across an app crash. Checkpoints run on their own thread.
+    // WAL keeps a write a short append that survives a crash. NORMAL: a
+    // commit does not wait for the disk, and a power cut can lose the commits
+    // since the last checkpoint, but never leaves a damaged file. It still
+    // syncs the log's header when the log starts over after a checkpoint (once
+    // per kCommitsPerCheckpoint saves): without that sync, a write of the new
+    // log that reaches the disk before its header can damage the file (SQLite
+    // ticket ff5be73dee). The checkpoints, which sync the log and then the
+    // file, run on their own thread.
     const char* setup =
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
         "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
@@ -298,18 +330,26 @@ SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why, Original& ori
         return OpenResult::Unwritable;
     }
     writable_ = true;
-    if (kCheckpointThread && !path_.empty()) {
-        checkpointer_ = std::make_unique<WalCheckpointer>(path_, vfs_);
-        // The game's writes then never sync the disk, not even the log header
-        // that SQLite syncs when it starts the log over after a checkpoint.
-        // Safe here: this connection never checkpoints while the game runs
-        // (the checkpointer syncs the log before it copies any of it into the
-        // file, and the file after), and it checkpoints at close with syncs on
-        // again. A power cut can then lose what NORMAL could lose too (the
-        // writes since the last checkpoint) and nothing more.
-        sqlite3_exec(db_, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
-    }
+    if (kCheckpointThread && !path_.empty())
+        checkpointer_ = std::make_unique<WalCheckpointer>(plainPath(path_), vfs_);
     return OpenResult::Opened;
+}
+
+// Opens the file for reading and writing. Until the contents have passed
+// their check, closing does not fold the log into the file: a log that turns
+// out not to be the file's own must leave the file as it was.
+bool SettingsStore::openConnection(std::string& why)
+{
+    const std::string target = path_.empty() ? ":memory:" : plainPath(path_);
+    const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
+    if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs) != SQLITE_OK) {
+        why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        closeDb();
+        return false;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db_, 200);
+    return true;
 }
 
 // In a folder we cannot write, the progress already saved can still be read.
@@ -414,7 +454,10 @@ SettingsStore::OpenResult SettingsStore::checkContents(std::string& why)
             return OpenResult::Unreadable;
         }
     }
-    const QueryResult check = query(db_, "PRAGMA quick_check;");
+    // The full check: a quick one does not compare the indexes with the table,
+    // and a key stored twice or missing from its index passes it. The file is
+    // a few pages, so this takes well under a millisecond.
+    const QueryResult check = query(db_, "PRAGMA integrity_check;");
     if (!check.error.empty())
         return failed(check);
     const std::string verdict = check.rows.empty() ? "no answer" : check.rows.front().front();
@@ -440,8 +483,6 @@ void SettingsStore::closeDb()
 {
     checkpointer_.reset();  // before the last connection closes and folds the log in
     statements_.reset();
-    if (db_ && writable_)
-        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);  // the closing checkpoint syncs
     writable_ = false;
     if (db_)
         sqlite3_close(db_);
@@ -598,6 +639,26 @@ bool SettingsStore::flush()
     failing_ = false;
     error_.clear();
     return true;
+}
+
+bool SettingsStore::syncToDisk()
+{
+    if (!flush())
+        return false;
+    if (path_.empty() || !writable_)
+        return true;  // kept in memory, or only read: nothing to sync
+    // The checkpointer's thread stops first, so that this checkpoint has the
+    // log to itself, and starts again after it.
+    const bool hadCheckpointer = checkpointer_ != nullptr;
+    checkpointer_.reset();
+    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    if (hadCheckpointer)
+        checkpointer_ = std::make_unique<WalCheckpointer>(plainPath(path_), vfs_);
+    if (rc == SQLITE_OK)
+        return true;
+    error_ = std::string("the disk did not take the saved progress for good: ") + sqlite3_errstr(rc);
+    report("could not sync the saved progress in '" + path_ + "' to the disk (" + error_ + ")");
+    return false;
 }
 
 // Everything waiting goes in one transaction, so the file never holds half

@@ -57,6 +57,10 @@ public:
     bool setInts(const std::vector<std::pair<std::string, int>>& values);
     // Tries again to write what is waiting; true when nothing is left waiting.
     bool flush();
+    // Folds the log into the file and syncs both to the disk, so that a power
+    // cut after it loses nothing (at exit). False, with error(), when a write
+    // is still waiting or the disk refused the sync.
+    bool syncToDisk();
     // True when every write so far has reached the file.
     bool allSaved() const { return pending_.empty(); }
     // The writes (setInt and setInts calls) since the file last took
@@ -69,6 +73,7 @@ private:
     void openOrRecover();
     bool setForeignLogAside(Original& original, const std::string& why);
     OpenResult tryOpen(std::string& why, Original& original);
+    bool openConnection(std::string& why);
     OpenResult checkContents(std::string& why);
     void openForReading();
     bool prepareStatements();

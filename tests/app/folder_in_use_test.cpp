@@ -45,5 +45,28 @@ TEST(FolderInUse, ASecondGameExitsWithOneLineNamingTheFolderAndNeverTouchesTheSa
     EXPECT_FALSE(fs::exists(db.string() + "-wal")) << "the save was opened";
 }
 
+// A lock that cannot be taken in a folder the game can write is no lock: the
+// game says so in one line and never opens the save.
+TEST(FolderInUse, ALockThatCannotBeTakenStopsTheGameWithOneLineNamingIt)
+{
+    const std::string dir = test::ShippedGame::freshDataDir();
+    const fs::path db = fs::path(dir) / "settings.db";
+    SettingsStore(db.string()).setInt(SavedProgress::kTotalCoins, 70);
+    const fs::path lock = fs::path(dir) / FolderLock::kFileName;
+    fs::create_directory(lock);
+    Options o;
+    o.scene = "Level1";
+    o.headless = true;
+    o.frames = 5;
+    o.dataDir = dir;
+    Game game(o);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(game.run(), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("'" + lock.string() + "'"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(db.string() + "-wal")) << "the save was opened";
+}
+
 }  // namespace
 }  // namespace cs

@@ -33,7 +33,8 @@ TEST(Report, AHeadlessRunSaysWhatHappenedInOneLine)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out,
               "{\"scene\":\"Level1\",\"frames\":400,\"result\":\"running\",\"counted\":3,\"coins\":9,"
-              "\"total_coins\":9,\"saved\":true,\"crates\":4,\"landed\":3,\"crate\":0}\n");
+              "\"total_coins\":9,\"saved\":true,\"crates\":4,\"landed\":3,\"crate\":0,\"perfects\":0,"
+              "\"best_streak\":0,\"stars\":0}\n");
 }
 
 // The report names the crate whose copy made the level's boxes.
@@ -52,7 +53,7 @@ TEST(Report, SaysWhichCrateTheLevelUsed)
     EXPECT_EQ(game.run(), 0);
     const std::string out = ::testing::internal::GetCapturedStdout();
     resetGameRunWideValues();
-    EXPECT_NE(out.find("\"crate\":5}"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"crate\":5,"), std::string::npos) << out;
 }
 
 // The bonus round's golden crate is ground, not a crate: before any tap the
@@ -72,6 +73,26 @@ TEST(Report, CountsOnlyCratesAndNoHangingOneAsLanded)
     const std::string out = ::testing::internal::GetCapturedStdout();
     resetGameRunWideValues();
     EXPECT_NE(out.find("\"crates\":1,\"landed\":0,"), std::string::npos) << out;
+}
+
+// The bot lands every crate of Level1 on the centre of the one below: five
+// perfects in a row, no crate lost, three stars.
+TEST(Report, CountsThePerfectLandingsTheLongestStreakAndTheStars)
+{
+    resetGameRunWideValues();
+    Options o;
+    o.scene = "Level1";
+    o.headless = true;
+    o.autoplay = true;
+    o.report = true;
+    o.dataDir = test::ShippedGame::freshDataDir();
+    Game game(o);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(game.run(), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    resetGameRunWideValues();
+    EXPECT_NE(out.find("\"result\":\"complete\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"perfects\":5,\"best_streak\":5,\"stars\":3}"), std::string::npos) << out;
 }
 
 // A save folder the game cannot write: the report gives the balance the file
@@ -100,9 +121,10 @@ TEST(Report, ARunWhoseWritesNeverReachedTheFileSaysSoAndExitsThree)
         resetGameRunWideValues();
         EXPECT_EQ(code, 3);
         EXPECT_NE(out.find("\"coins\":15,\"total_coins\":777,\"saved\":false"), std::string::npos) << out;
-        // Five coin writes, and three of the player's records: Level1 reached
-        // at its start, the first drop, and Level1 done with Level2 reached.
-        EXPECT_NE(err.find("cratestack: 8 write(s) of saved progress did not reach '" + (dir / "settings.db").string()),
+        // Five coin writes, and four of the player's records: Level1 reached
+        // at its start, the first drop, Level1 done with Level2 reached, and
+        // its stars.
+        EXPECT_NE(err.find("cratestack: 9 write(s) of saved progress did not reach '" + (dir / "settings.db").string()),
                   std::string::npos)
             << err;
         EXPECT_NE(err.find("readonly database"), std::string::npos) << "and why: " << err;

@@ -79,12 +79,37 @@ TEST_F(CameraTest, AtTheWidestViewZoomStepsStopAndTheCameraRisesToKeepItsObjectB
 
     spawn.setPosition({0.0f, 30.0f, 0.0f});  // high above the view's top edge
     frames(1);
-    EXPECT_FLOAT_EQ(follow().targetPos.y, 30.0f + 4.0f - 11.0f);
+    const float headroom = 4.0f * 11.0f / 7.0f;  // given at the starting size, grown with the view
+    EXPECT_FLOAT_EQ(follow().targetPos.y, 30.0f + headroom - 11.0f);
     frames(60 * 30);
-    EXPECT_NEAR(cameraObject().position().y + 11.0f - spawn.position().y, 4.0f, 1e-2);
+    EXPECT_NEAR(cameraObject().position().y + 11.0f - spawn.position().y, headroom, 1e-2);
     spawn.setPosition({0.0f, 10.0f, 0.0f});
     frames(60);
-    EXPECT_FLOAT_EQ(follow().targetPos.y, 30.0f + 4.0f - 11.0f) << "it never comes down";
+    EXPECT_FLOAT_EQ(follow().targetPos.y, 30.0f + headroom - 11.0f) << "it never comes down";
+}
+
+// A spawn point far above the view asks the camera up; the ground (the
+// stack's top, before any crate has landed) holds it where the ground shows.
+TEST_F(CameraTest, WhereTheFramingRulesDisagreeTheStackStaysInView)
+{
+    for (bool keepStack : {false, true}) {
+        SCOPED_TRACE(keepStack);
+        resetGameRunWideValues();
+        startZoomingLevel();
+        GameObject& spawn = *rt.instantiate(GameObject("Spawn"));
+        spawn.setPosition({0.0f, 30.0f, 0.0f});
+        follow().keepInView = Handle<GameObject>(&spawn);
+        follow().headroom = 4.0f;
+        follow().keepStackInView = keepStack;
+        follow().stackMargin = 1.5f;
+        frames(60 * 30);
+        const float groundTop = -6.0f + 0.5f;
+        const float bottomEdge = cameraObject().position().y - 7.0f;
+        if (keepStack)
+            EXPECT_NEAR(groundTop - bottomEdge, 1.5f, 1e-2);
+        else
+            EXPECT_LT(groundTop, bottomEdge) << "the spawn point alone takes the ground out of the view";
+    }
 }
 
 TEST_F(CameraTest, TwoQuickZoomStepsMoveTheGoalAndTheCameraDoesNotStopHalfway)

@@ -155,14 +155,41 @@ TEST_F(GameManagerTest, RepeatedEndsKeepThePanelsAndOnlyGameOverReplaysItsSound)
     EXPECT_EQ(sound("Sounds/Won").playCount(), 1);  // activating an active object does nothing
     EXPECT_FALSE(rt.find("Sounds/Music")->activeSelf());
 
+    resetGameRunWideValues();
+    loadLevel();
+    frames(1);
     manager->GameOver();
     manager->GameOver();
     EXPECT_TRUE(GameManager::gameover);
     EXPECT_EQ(sound("Sounds/Lost").playCount(), 2);
-    EXPECT_EQ(label("Canvas/GameOver/Coins").text, "+3");
-    // Both panels are up when a crash follows a completed level.
-    EXPECT_TRUE(rt.find("Canvas/GameOver")->activeSelf());
-    EXPECT_TRUE(rt.find("Canvas/LevelComplete")->activeSelf());
+    EXPECT_EQ(label("Canvas/GameOver/Coins").text, "+0");
+}
+
+// A run ends once, and the first end stays: a crash after the win, or a
+// crate counted down to zero after the crash, changes neither the flags nor
+// the panel nor the sounds.
+TEST_F(GameManagerTest, AnEndedRunStaysEndedAsItEnded)
+{
+    loadLevel();
+    frames(1);
+    manager->LevelComplete();
+    manager->GameOver();
+    EXPECT_TRUE(GameManager::LevelCompleted);
+    EXPECT_FALSE(GameManager::gameover);
+    EXPECT_FALSE(rt.find("Canvas/GameOver")->activeSelf());
+    EXPECT_EQ(sound("Sounds/Lost").playCount(), 0);
+
+    resetGameRunWideValues();
+    loadLevel();
+    frames(1);
+    manager->GameOver();
+    manager->MoveCamera();
+    manager->LevelComplete();
+    EXPECT_TRUE(GameManager::gameover);
+    EXPECT_FALSE(GameManager::LevelCompleted);
+    EXPECT_FALSE(rt.find("Canvas/LevelComplete")->activeSelf());
+    EXPECT_EQ(sound("Sounds/Won").playCount(), 0);
+    EXPECT_EQ(manager->Coins, 3) << "the late crate is still paid";
 }
 
 TEST_F(GameManagerTest, ARunEndingWithNoCoinsShowsPlusZero)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -162,6 +163,32 @@ TEST(ShippedLevels, TheEndPanelsButtonsLeadToTheNextLevelTheSameLevelAndTheMainM
     }
 }
 
+// A player's run of Level9: the 22nd crate completes the level, and the
+// tower falls a little later. The win stands: no game-over panel over it, no
+// lost sound, and the run reports complete to the end.
+TEST(ShippedLevels, ATowerThatFallsAfterTheLevelIsCompleteLeavesTheRunWon)
+{
+    const std::vector<long> taps = {103,  330,  552,  760,  984,  1201, 1423, 1643, 1861, 2062, 2262,
+                                    2460, 2675, 2891, 3106, 3310, 3520, 3710, 3895, 4079, 4267, 4477};
+    ShippedGame game("Level9");
+    Runtime& rt = game.rt();
+    const SoundSource& lost = *rt.find("Sounds/Lost")->get<SoundSource>();
+    const SoundSource& crash = *rt.find("CrashZone")->get<SoundSource>();
+    for (long frame = 1; frame <= 4700; ++frame) {
+        const bool tapNow = std::find(taps.begin(), taps.end(), frame) != taps.end();
+        rt.frame(ShippedGame::kFrame, tapNow ? tap() : InputSnapshot{});
+        if (frame == 4600)
+            ASSERT_TRUE(GameManager::LevelCompleted) << "the fixture completes the level by frame 4600";
+    }
+    EXPECT_TRUE(crash.enabled()) << "the fixture's tower reaches the crash zone";
+    EXPECT_TRUE(GameManager::LevelCompleted);
+    EXPECT_FALSE(GameManager::gameover);
+    EXPECT_TRUE(rt.find("Canvas/LevelComplete")->activeSelf());
+    EXPECT_FALSE(rt.find("Canvas/GameOver")->activeSelf());
+    EXPECT_EQ(lost.playCount(), 0);
+    EXPECT_EQ(GameManager::instan->surv, 22);
+}
+
 // Past the first screens of a tall tower: each crate is made the same height
 // above it, counted once, the view stops widening while a crate is still 24
 // pixels wide and then climbs with the tower, and the icon column keeps its
@@ -191,7 +218,8 @@ TEST(ShippedLevels, TheEndlessLevelKeepsGoingPastSixtyCratesAndKeepsTheTopInView
     EXPECT_GE(960.0f / (2.0f * size), 24.0f) << "pixels per crate";
     const GameObject& camera = *rt.find("Main Camera");
     const float topEdge = camera.get<CameraFollow>()->targetPos.y + size;
-    EXPECT_NEAR(topEdge - spawn.position().y, 7.0f, 0.05f) << "the camera climbs with the tower";
+    // 3 units of headroom at the starting size of 9.5, grown with the view.
+    EXPECT_NEAR(topEdge - spawn.position().y, 3.0f * size / 9.5f, 0.05f) << "the camera climbs with the tower";
 
     EXPECT_EQ(rt.find("Canvas/HUD/Tower")->children().size(), 42u);
     EXPECT_EQ(rt.find("Canvas/HUD/TowerCount")->get<Text>()->text, "61");

@@ -153,6 +153,23 @@ const BadSave kBadSaves[] = {
          return readAll(db);
      },
      true, "no primary key"},
+    // What a power cut could leave with the log's syncs off: the key's index
+    // names a key the table does not hold. A quick check passes this file,
+    // and a write would then store the key twice.
+    {"index_out_of_step_with_its_table",
+     [](const fs::path&, const fs::path& db) {
+         runSql(db, "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                    "INSERT INTO settings VALUES ('TotalCoins', 70);");
+         std::string bytes = readAll(db);
+         const std::size_t pageSize = 4096;
+         const std::size_t indexPage = 3;  // after the schema and the table
+         const std::size_t at = bytes.find("TotalCoins", (indexPage - 1) * pageSize);
+         EXPECT_LT(at, indexPage * pageSize);
+         bytes[at + 9] = 'z';
+         writeAll(db, bytes);
+         return bytes;
+     },
+     true, "damaged: row 1 missing from index"},
     {"empty",
      [](const fs::path&, const fs::path& db) {
          writeAll(db, "");
@@ -334,15 +351,15 @@ TEST(SettingsStore, ATextValueColumnReadsBackWhatTheGameWrote)
     EXPECT_EQ(reopened.getInt("BuyCrt3"), 2);
 }
 
-// A game that saved `coins` and was killed before it closed: the file, its
-// write-ahead log and the log's index are left as SQLite had them.
-void crashAfterSaving(const fs::path& db, int coins)
+// A game that wrote `values` together and was killed before it closed: the
+// file, its write-ahead log and the log's index are left as SQLite had them.
+void crashAfterSavingAll(const fs::path& db, const std::vector<std::pair<std::string, int>>& values)
 {
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
         SettingsStore store(db.string());
-        store.setInt("TotalCoins", coins);
+        store.setInts(values);
         ::_exit(store.ok() ? 0 : 1);  // no destructor: nothing is closed or folded back
     }
     int status = 0;
@@ -350,6 +367,8 @@ void crashAfterSaving(const fs::path& db, int coins)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_TRUE(fs::exists(db.string() + "-wal"));
 }
+
+void crashAfterSaving(const fs::path& db, int coins) { crashAfterSavingAll(db, {{"TotalCoins", coins}}); }
 
 // A save of 777 coins, closed cleanly: no log beside it.
 fs::path saveOf777(const std::string& name)
@@ -372,57 +391,79 @@ TEST(SettingsStore, TheLogOfAKilledGameIsReplayed)
     EXPECT_TRUE(store.movedAsideTo().empty());
 }
 
-struct ForeignLog {
+// SQLite never syncs the log's index (-shm): after a power cut it can be
+// gone, zeros, or an older run's. None of that makes our own log foreign.
+struct IndexAfterPowerCut {
     const char* name;
-    bool overOurOwn;  // copied over the log (and beside the index) of our own killed game
-    const char* why;
+    std::function<void(const fs::path& db, const std::string& olderIndex)> spoil;
+    int coins = 400;  // the purchase, whole
+    int crate = 1;
 };
 
-class ForeignLogBeside : public ::testing::TestWithParam<ForeignLog> {};
+class LogOfAKilledPurchase : public ::testing::TestWithParam<IndexAfterPowerCut> {};
 
-// Another save's log beside ours (a backup tool, a copy by hand) must not
-// replace our coins with its own.
-TEST_P(ForeignLogBeside, IsMovedAsideWithACopyOfTheSaveAndNotReplayed)
+TEST_P(LogOfAKilledPurchase, IsReplayedWhateverItsIndexHolds)
 {
-    const ForeignLog& c = GetParam();
-    const fs::path db = saveOf777(std::string("foreign-") + c.name);
-    const std::string original = readAll(db);
-    if (c.overOurOwn)
-        crashAfterSaving(db, 800);
-    const fs::path other = freshDir(std::string("other-") + c.name) / "settings.db";
-    crashAfterSaving(other, 20);
-    fs::copy_file(other.string() + "-wal", db.string() + "-wal", fs::copy_options::overwrite_existing);
-    const std::string foreignLog = readAll(db.string() + "-wal");
+    const fs::path db = freshDir(std::string("index-") + GetParam().name) / "settings.db";
+    SettingsStore(db.string()).setInt("TotalCoins", 500);
+    crashAfterSavingAll(db, {{"TotalCoins", 480}});
+    const std::string olderIndex = readAll(db.string() + "-shm");
+    {
+        SettingsStore(db.string()).getInt("TotalCoins");  // a clean start and exit: the log starts over next time
+    }
+    crashAfterSavingAll(db, {{"TotalCoins", 400}, {"BuyCrt2", 1}});
+    ASSERT_TRUE(fs::exists(db.string() + "-shm"));
+    GetParam().spoil(db, olderIndex);
 
     Log log;
     log.setEcho(false);
-    {
-        SettingsStore store(db.string(), &log);
-        EXPECT_EQ(store.getInt("TotalCoins"), 777);
-        ASSERT_EQ(warnings(log).size(), 1u);
-        EXPECT_NE(warnings(log)[0].find(c.why), std::string::npos) << warnings(log)[0];
-        const std::string aside = store.movedAsideTo();
-        ASSERT_NE(aside.find(".foreign-wal-20"), std::string::npos) << aside;
-        EXPECT_NE(warnings(log)[0].find(aside), std::string::npos) << warnings(log)[0];
-        EXPECT_EQ(readAll(aside), foreignLog);
-        EXPECT_EQ(readAll(aside.substr(0, aside.size() - 4)), original) << "the save as it was, beside the log";
-        EXPECT_TRUE(store.setInt("TotalCoins", 780));
-    }
-    EXPECT_EQ(SettingsStore(db.string()).getInt("TotalCoins"), 780);
+    SettingsStore store(db.string(), &log);
+    EXPECT_EQ(store.getInt("TotalCoins"), GetParam().coins);
+    EXPECT_EQ(store.getInt("BuyCrt2"), GetParam().crate);
+    EXPECT_TRUE(warnings(log).empty()) << warnings(log)[0];
+    EXPECT_TRUE(store.movedAsideTo().empty()) << store.movedAsideTo();
 }
 
-INSTANTIATE_TEST_SUITE_P(SettingsStore, ForeignLogBeside,
-                         ::testing::Values(ForeignLog{"LogAlone", false, "no index of this database names its salt"},
-                                           ForeignLog{"OverOurOwnLog", true, "not the one this database's index names"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    SettingsStore, LogOfAKilledPurchase,
+    ::testing::Values(
+        IndexAfterPowerCut{"Gone", [](const fs::path& db, const std::string&) { fs::remove(db.string() + "-shm"); }},
+        IndexAfterPowerCut{"Zeros",
+                           [](const fs::path& db, const std::string&) {
+                               writeAll(db.string() + "-shm", std::string(32 * 1024, '\0'));
+                           }},
+        IndexAfterPowerCut{"AnOlderRuns",
+                           [](const fs::path& db, const std::string& older) { writeAll(db.string() + "-shm", older); }},
+        // The cut came after the new log's header, before its first frame: the
+        // purchase is not there at all, and the save before it is.
+        IndexAfterPowerCut{"LogHeaderOnly",
+                           [](const fs::path& db, const std::string&) {
+                               fs::resize_file(db.string() + "-wal", 32);
+                               fs::remove(db.string() + "-shm");
+                           },
+                           480, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Puts the log of a database of 1024-byte pages beside `db`.
+void copyLogOfOtherPages(const fs::path& db, const std::string& name)
+{
+    const fs::path other = freshDir(name) / "other.db";
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; CREATE TABLE scores (name TEXT);"
+                           "INSERT INTO scores VALUES ('ann');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::copy_file(other.string() + "-wal", db.string() + "-wal", fs::copy_options::overwrite_existing);
+    sqlite3_close(raw);
+}
 
 TEST(SettingsStore, AForeignLogInAFolderThatCannotBeWrittenIsNotReadEither)
 {
     const fs::path db = saveOf777("foreign-read-only");
-    crashAfterSaving(db, 800);  // our own log and index, then another save's log over ours
-    const fs::path other = freshDir("other-read-only") / "settings.db";
-    crashAfterSaving(other, 20);
-    fs::copy_file(other.string() + "-wal", db.string() + "-wal", fs::copy_options::overwrite_existing);
+    crashAfterSaving(db, 800);  // our own log and index, then another database's log over ours
+    copyLogOfOtherPages(db, "other-read-only");
     const fs::path dir = db.parent_path();
     test::asOrdinaryUser(dir, [&] {
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -431,8 +472,8 @@ TEST(SettingsStore, AForeignLogInAFolderThatCannotBeWrittenIsNotReadEither)
         SettingsStore store(db.string(), &log);
         EXPECT_EQ(store.getInt("TotalCoins"), 777);
         ASSERT_EQ(warnings(log).size(), 1u);
-        EXPECT_NE(warnings(log)[0].find("not its own (its salt is not the one this database's index names) and cannot "
-                                        "be moved aside"),
+        EXPECT_NE(warnings(log)[0].find("not its own (its pages are 1024 bytes, the database's 4096) and cannot be "
+                                        "moved aside"),
                   std::string::npos)
             << warnings(log)[0];
         EXPECT_FALSE(store.setInt("TotalCoins", 790));
@@ -443,16 +484,7 @@ TEST(SettingsStore, AForeignLogInAFolderThatCannotBeWrittenIsNotReadEither)
 TEST(SettingsStore, ALogOfADatabaseWithOtherPagesIsNotReplayed)
 {
     const fs::path db = saveOf777("foreign-pages");
-    const fs::path other = freshDir("other-pages") / "other.db";
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(other.c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw,
-                           "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; CREATE TABLE scores (name TEXT);"
-                           "INSERT INTO scores VALUES ('ann');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    fs::copy_file(other.string() + "-wal", db.string() + "-wal");
-    sqlite3_close(raw);
+    copyLogOfOtherPages(db, "other-pages");
 
     Log log;
     log.setEcho(false);
@@ -463,9 +495,9 @@ TEST(SettingsStore, ALogOfADatabaseWithOtherPagesIsNotReplayed)
 }
 
 // A log that passes the header checks but brings in another database's tables
-// makes the save unreadable: what is moved aside is the file and log as they
-// were, not the file with that log folded into it.
-TEST(SettingsStore, ALogThatReplacesTheSettingsTableLeavesTheOriginalBytesAside)
+// is not the file's own: it is set aside with the file as it was, and the
+// file is read without it.
+TEST(SettingsStore, ALogThatBringsInOtherTablesIsSetAsideAndTheSaveReadWithoutIt)
 {
     const fs::path db = saveOf777("replacing-log");
     const std::string original = readAll(db);
@@ -482,13 +514,26 @@ TEST(SettingsStore, ALogThatReplacesTheSettingsTableLeavesTheOriginalBytesAside)
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::string log = readAll(db.string() + "-wal");
-    ASSERT_FALSE(log.empty());
+    const std::string foreignLog = readAll(db.string() + "-wal");
+    ASSERT_FALSE(foreignLog.empty());
 
-    SettingsStore store(db.string());
-    ASSERT_NE(store.movedAsideTo().find(".unreadable-20"), std::string::npos) << store.movedAsideTo();
-    EXPECT_EQ(readAll(store.movedAsideTo()), original);
-    EXPECT_EQ(readAll(store.movedAsideTo() + "-wal"), log);
+    Log log;
+    log.setEcho(false);
+    {
+        SettingsStore store(db.string(), &log);
+        EXPECT_EQ(store.getInt("TotalCoins"), 777);
+        ASSERT_EQ(warnings(log).size(), 1u);
+        EXPECT_NE(warnings(log)[0].find("with it the saved progress cannot be read: it holds other data, such as "
+                                        "'scores'"),
+                  std::string::npos)
+            << warnings(log)[0];
+        const std::string aside = store.movedAsideTo();
+        ASSERT_NE(aside.find(".foreign-wal-20"), std::string::npos) << aside;
+        EXPECT_EQ(readAll(aside), foreignLog);
+        EXPECT_EQ(readAll(aside.substr(0, aside.size() - 4)), original) << "the save as it was, beside the log";
+        EXPECT_TRUE(store.setInt("TotalCoins", 780));
+    }
+    EXPECT_EQ(SettingsStore(db.string()).getInt("TotalCoins"), 780);
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().string().find(".opening-"), std::string::npos) << "a working copy left behind";
 }

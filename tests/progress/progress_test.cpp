@@ -10,6 +10,8 @@
 #include "platform/core/Components.h"
 #include "progress/EndlessBest.h"
 #include "progress/StoredKeys.h"
+#include "stacking/PerfectDrops.h"
+#include "tests/scenarios/BotPlay.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs::test {
@@ -206,6 +208,25 @@ TEST_F(EndlessBestTest, AShorterRunKeepsTheBest)
     EXPECT_EQ(stored(StoredKeys::kEndlessBest), 9);
     EXPECT_EQ(label("Canvas/GameOver/Best"), "Best: 9");
     EXPECT_FALSE(visible("Canvas/GameOver/NewBest"));
+}
+
+TEST_F(EndlessBestTest, TheLongestStreakIsKeptOnlyWhenARunBeatsItAndThePanelShowsTheRun)
+{
+    start("Endless");
+    rt().store().setInt(StoredKeys::kEndlessBestStreak, 6);
+    start("Endless");
+    const PerfectDrops& drops = *PerfectDrops::instance.get();
+    playWithBot(*game, 4000, [] { return GameManager::instan->surv >= 2; });
+    game->frames(1);
+    EXPECT_EQ(stored(StoredKeys::kEndlessBestStreak), 6) << "a streak of at most 2 keeps the stored 6";
+    playWithBot(*game, 20000, [&] { return drops.bestStreak() > 6; });
+    game->frames(1);
+    ASSERT_GT(drops.bestStreak(), 6);
+    EXPECT_EQ(stored(StoredKeys::kEndlessBestStreak), drops.bestStreak());
+    GameManager::instan->GameOver();
+    game->frames(1);
+    EXPECT_EQ(label("Canvas/GameOver/Run"), "Height " + std::to_string(GameManager::instan->surv) + "   Streak " +
+                                                std::to_string(drops.bestStreak()));
 }
 
 }  // namespace

@@ -115,9 +115,13 @@ protected:
         m.DefaultCrateSpawner = Handle<GameObject>(crates[0]);
         for (std::size_t i = 0; i < 12; ++i)
             m.BuyCrateSpawners[i] = Handle<GameObject>(crates[i + 1]);
+        addToScene(*root);
         rt.adoptScene("Level", std::move(root));
         manager = &m;
     }
+
+    // What a test's level holds beyond the manager's own objects.
+    virtual void addToScene(GameObject& /*root*/) {}
 
     void frames(int n, const InputSnapshot& in = {})
     {

@@ -93,7 +93,7 @@ TEST_F(SensorTest, TwoCratesInTheCrashZoneEndTheRunTwiceButTheCrashSoundsOnce)
     EXPECT_EQ(soundOf(zone).playCount(), 1);
 }
 
-TEST_F(SensorTest, ACrashAfterTheLevelIsCompleteShowsBothPanels)
+TEST_F(SensorTest, ACrashAfterTheLevelIsCompleteLeavesTheWinStanding)
 {
     loadLevel();
     BoxDie& zone = addCrashZone();
@@ -101,9 +101,9 @@ TEST_F(SensorTest, ACrashAfterTheLevelIsCompleteShowsBothPanels)
     manager->LevelComplete();
     zone.onTrigger(tagged("Crate", "Box"));
     frames(15);
-    EXPECT_TRUE(GameManager::gameover);
+    EXPECT_FALSE(GameManager::gameover);
     EXPECT_TRUE(GameManager::LevelCompleted);
-    EXPECT_TRUE(rt.find("Canvas/GameOver")->activeSelf());
+    EXPECT_FALSE(rt.find("Canvas/GameOver")->activeSelf());
     EXPECT_TRUE(rt.find("Canvas/LevelComplete")->activeSelf());
 }
 

@@ -33,6 +33,8 @@ std::vector<Asset> buildCatalog() {
     list.push_back(picture("panel.png", makePanel));
     list.push_back(picture("icon_box.png", makeBoxIcon));
     list.push_back(picture("cratestack.png", makeAppIcon));
+    list.push_back(picture("ring.png", makeRing));
+    list.push_back(picture("star.png", makeStar));
     list.push_back(sound("coin.wav", makeCoinSound));
     list.push_back(sound("land.wav", makeLandSound));
     list.push_back(sound("crash.wav", makeCrashSound));
@@ -41,6 +43,9 @@ std::vector<Asset> buildCatalog() {
     list.push_back(sound("click.wav", makeClickSound));
     list.push_back(sound("gem.wav", makeGemSound));
     list.push_back(sound("music.wav", makeMusicLoop));
+    for (int step = 0; step < 8; ++step)
+        list.push_back(sound("perfect" + std::to_string(step + 1) + ".wav", [step] { return makePerfectNote(step); }));
+    list.push_back(sound("miss.wav", makeMissSound));
     return list;
 }
 

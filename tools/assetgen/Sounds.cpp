@@ -104,4 +104,23 @@ Pcm makeGemSound() {
     return finishClip(t, kPeakDb, 0.08);
 }
 
+Pcm makePerfectNote(int step) {
+    Track t = Track::ofSeconds(0.35);
+    Voice bell = bellVoice();
+    // The C major scale from C6: step 0 is C6, step 7 the C an octave up.
+    static const int kScale[] = {0, 2, 4, 5, 7, 9, 11, 12};
+    const int degree = kScale[step < 0 ? 0 : step > 7 ? 7 : step];
+    addTone(t, 0.0, 0.35, midiToHz(static_cast<float>(84 + degree)), 0.7f, bell);
+    addTone(t, 0.0, 0.25, midiToHz(static_cast<float>(96 + degree)), 0.12f, bell);
+    return finishClip(t, kPeakDb, 0.08);
+}
+
+Pcm makeMissSound() {
+    Track t = Track::ofSeconds(0.18);
+    // A dull, short downward blip: not the landing's knock, not a note.
+    addSweep(t, 0.0, 0.16, 330.0f, 180.0f, 0.8f, 18.0f);
+    addNoise(t, 0.0, 0.05, 0.2f, 60.0f, 600.0f, 90.0f, 23);
+    return finishClip(t, kPeakDb, 0.04);
+}
+
 }  // namespace assetgen

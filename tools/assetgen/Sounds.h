@@ -12,5 +12,7 @@ Pcm makeLostSound();   // sad descending phrase
 Pcm makeWonSound();    // happy rising fanfare
 Pcm makeClickSound();  // UI tick
 Pcm makeGemSound();    // sparkly chime
+Pcm makePerfectNote(int step);  // a bell note, `step` (0 to 7) degrees up the scale from C6
+Pcm makeMissSound();   // short low blip: a streak has ended
 
 }  // namespace assetgen

@@ -150,4 +150,24 @@ Image makeRuby() {
     return c.toImage();
 }
 
+Image makeRing() {
+    Canvas c(128, 128);
+    const Vec2 centre{64, 64};
+    c.fillSolid([&](Vec2 p) { return std::fabs(sdCircle(p, centre, 54.0f)) - 6.0f; }, Color{1, 1, 1, 1});
+    c.fillSolid([&](Vec2 p) { return std::fabs(sdCircle(p, centre, 44.0f)) - 1.5f; }, Color{1, 1, 1, 0.5f});
+    return c.toImage();
+}
+
+Image makeStar() {
+    Canvas c(64, 64);
+    const Vec2 centre{32, 34};
+    const std::vector<Vec2> outline = starPolygon(centre, 30.0f, 13.0f, 5);
+    const std::vector<Vec2> face = starPolygon(centre, 25.0f, 10.5f, 5);
+    c.fillSolid([&](Vec2 p) { return sdPolygon(p, outline); }, hex(0x8a5208));
+    c.fill([&](Vec2 p) { return sdPolygon(p, face); },
+           [&](Vec2 p) { return mix(hex(0xfff0a0), hex(0xf6a800), clamp01((p.y - 10.0f) / 44.0f)); });
+    paintSparkle(c, {24, 22}, 6.0f, Color{1, 1, 1, 0.9f});
+    return c.toImage();
+}
+
 }  // namespace assetgen

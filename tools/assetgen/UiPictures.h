@@ -23,4 +23,9 @@ Image makeAppIcon();
 Image makeCoin();
 Image makeRuby();
 
+// 128x128 white ring (tinted and grown where it is used): a perfect landing.
+Image makeRing();
+// 64x64 gold star; drawn grey where a star is not earned.
+Image makeStar();
+
 }  // namespace assetgen

@@ -10,7 +10,7 @@ nothing of it:
 - add_to_menu(scene):  the main menu, after its layout;
 - add_to_shop(scene):  the crate shop.
 """
-from scenekit import button, comp, obj, ref, text
+from scenekit import PERFECT_NOTES, button, comp, obj, ref, sound, text
 
 GOLD = (255, 221, 87)
 CREAM = (255, 244, 214)
@@ -137,6 +137,8 @@ def _endless_best(canvas):
     _child(panel, "Title")["position"] = [0, -230]
     panel["children"] += [
         text("Best", "Best: 0", 0, -178, w=300, h=36, size=26, color=CREAM),
+        # Between the coin line and the first button: this run's height and streak.
+        text("Run", "Height 0   Streak 0", 0, -79, w=360, h=28, size=22, color=CREAM),
         # A gold badge on the panel's top rim.
         _hidden(obj("NewBest", position=[0, -282], components=[
             comp("Image", picture="panel.png", size=[190, 44])], children=[
@@ -144,6 +146,7 @@ def _endless_best(canvas):
     ]
     return obj("Best", components=[comp(
         "EndlessBest", HudBest=ref("Canvas/HUD/BestPill/Best"), PanelBest=ref("Canvas/GameOver/Best"),
+        PanelRun=ref("Canvas/GameOver/Run"),
         NewBestHud=ref("Canvas/HUD/NewBest"), NewBestPanel=ref("Canvas/GameOver/NewBest"))])
 
 
@@ -151,6 +154,48 @@ def _tap_hint():
     return obj("TapHint", position=[270, 330], components=[
         comp("Image", picture="panel.png", size=[260, 60], color=[255, 255, 255, 200])], children=[
         text("Label", "Tap to drop", 0, 0, w=240, h=50, size=32, color=CREAM)])
+
+
+PERFECT_WINDOW = 0.12  # world units between the centres of a crate and the one under it
+
+
+def _perfect_drops(scene):
+    """The judge of perfect drops, its "Perfect!", its ring and its notes, and
+    the streak under the HUD's crate count."""
+    _child(_top(scene, "Canvas"), "HUD")["children"].append(
+        _hidden(obj("Streak", position=[72, 112], components=[
+            comp("Image", picture="panel.png", size=[100, 48], color=[255, 255, 255, 190])], children=[
+            text("Label", "", 0, 0, w=90, h=42, size=32, color=GOLD)])))
+    _templates(scene).extend([
+        obj("PerfectPopup", components=[
+            comp("Text", text="Perfect!", fontSize=40, color=list(GOLD), size=[240, 56], bold=True),
+            comp("FadeAway", velocity=[0, -60], grow=0.3, life=0.9)]),
+        obj("PerfectRing", components=[
+            comp("Sprite", picture="ring.png", color=[255, 236, 150, 230], size=[1.3, 1.3], order=12),
+            comp("FadeAway", grow=1.8, life=0.5)]),
+    ])
+    notes = [obj("Note%d" % n, components=[sound("perfect%d.wav" % n)]) for n in range(1, PERFECT_NOTES + 1)]
+    return obj("Perfects", components=[
+        comp("PerfectDrops", window=PERFECT_WINDOW, Popup=ref("PerfectPopup"), Canvas=ref("Canvas/HUD"),
+             Ring=ref("PerfectRing"), StreakPanel=ref("Canvas/HUD/Streak"),
+             StreakText=ref("Canvas/HUD/Streak/Label"), Notes=ref("Perfects/Notes"),
+             MissSound=ref("Perfects/Miss")),
+    ], children=[obj("Notes", children=notes), obj("Miss", components=[sound("miss.wav")])])
+
+
+def _level_stars(canvas):
+    """Three stars on the complete panel's top rim, the middle one raised."""
+    panel = _child(canvas, "LevelComplete")
+    panel["children"] += [
+        _image("Star1", "star.png", -74, -282, 60, 60),
+        _image("Star2", "star.png", 0, -298, 74, 74),
+        _image("Star3", "star.png", 74, -282, 60, 60),
+        obj("StarSound", components=[sound("perfect5.wav")]),
+    ]
+    path = "Canvas/LevelComplete/"
+    return obj("Stars", components=[comp(
+        "LevelStars", Star1=ref(path + "Star1"), Star2=ref(path + "Star2"), Star3=ref(path + "Star3"),
+        StarSound=ref(path + "StarSound"))])
 
 
 def add_to_level(scene, level_number=0, endless=False):
@@ -175,6 +220,9 @@ def add_to_level(scene, level_number=0, endless=False):
     extra.append(obj("Progress", components=[comp("LevelProgress")]))
     if endless:
         extra.append(_endless_best(canvas))
+    extra.append(_perfect_drops(scene))
+    if level_number > 0:
+        extra.append(_level_stars(canvas))
     objects += extra
     # A "+3" over every counted crate.
     _templates(scene).append(obj("ScorePopup", components=[

@@ -32,7 +32,9 @@ The endless level has no last crate, so it is built to grow without bound:
 * The view widens every third crate only up to MAX_VIEW_SIZE, where a crate is
   still CRATE_MIN_PIXELS wide in the 540x960 view; the camera keeps the spawn
   point ENDLESS_HEADROOM below the view's top edge, so from there it climbs
-  with the tower.
+  with the tower. Both that and the stack's margin above the bottom edge are
+  given at the starting size and grow with the view (they keep their pixels,
+  clear of the HUD); the stack's top, or the ground's, never leaves the view.
 * Its marker climbs to MARKER_LIFT above where the counted crate will rest,
   measured from the landed stack, instead of one unit per crate: whole units
   would fall behind the tower's real pitch and into it after some 45 crates.
@@ -60,7 +62,7 @@ CANVAS_HEIGHT = 960        # pixels of the reference view
 CRATE_MIN_PIXELS = 24      # the endless view stops widening before a crate gets smaller than this
 MAX_VIEW_SIZE = CANVAS_HEIGHT / (2.0 * CRATE_MIN_PIXELS)  # orthographic half-height: 20 units
 ENDLESS_SPAWN_CLEARANCE = 3.5  # spawn point above the endless stack's top edge
-ENDLESS_HEADROOM = 7.0     # spawn point below the endless view's top edge, once the camera climbs: clear of the HUD
+ENDLESS_HEADROOM = 3.0     # spawn point below the endless view's top edge at the starting size: clear of the HUD
 ENDLESS_ICONS = 42         # icons the endless level's column shows: two columns of 21
 
 
@@ -93,6 +95,9 @@ def check_spawn_clearance(level):
     stack holds 0 .. goal-1 crates (with the camera at rest on its target)."""
     if level.endless:
         assert ENDLESS_SPAWN_CLEARANCE - 0.5 >= MIN_DROP, "Endless: the spawn point is too close to the stack"
+        # Where the level puts the camera, the spawn point has its headroom
+        # already: the view starts still, the ground in it.
+        assert level.camera_size - level.spawn_height >= ENDLESS_HEADROOM, "Endless: the view would start climbing"
         return
     for stacked in range(level.goal):
         held_bottom = level.spawn_height + level.zoom_steps(stacked) * ZOOM_STEP - 0.5
@@ -178,7 +183,8 @@ def camera(level):
     if level.endless:
         return obj("Main Camera", position=[0, 0, -10], components=[
             comp("Camera", size=level.camera_size, background=[118, 186, 232], backdrop="sky.png"),
-            comp("CameraFollow", keepInView=ref("Container"), headroom=ENDLESS_HEADROOM),
+            comp("CameraFollow", keepInView=ref("Container"), headroom=ENDLESS_HEADROOM,
+                 keepStackInView=True, stackMargin=GROUND_ABOVE_VIEW_BOTTOM),
         ])
     return obj("Main Camera", position=[0, 0, -10], components=[
         comp("Camera", size=level.camera_size, background=[118, 186, 232], backdrop="sky.png"),

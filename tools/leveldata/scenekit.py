@@ -54,7 +54,12 @@ VOLUMES = {
     "lost.wav": 0.6,
     "won.wav": 0.6,
     "click.wav": 0.6,
+    "miss.wav": 0.3,
 }
+# The perfect-drop notes, perfect1.wav (lowest) to perfect8.wav (an octave up).
+PERFECT_NOTES = 8
+for _n in range(1, PERFECT_NOTES + 1):
+    VOLUMES["perfect%d.wav" % _n] = 0.3
 # Under an end panel the music goes on, a little softer than in play.
 PANEL_MUSIC_VOLUME = 0.25
 
