@@ -136,8 +136,9 @@ struct PhysicsWorld::Impl {
         if (record == nullptr)
             return;
         thawBodiesOn(*record);
-        world.DestroyBody(record->body);
+        // The ledger reads the body's shapes, so it forgets them first.
         ledger.forgetBody(*record->body);
+        world.DestroyBody(record->body);
         ledger.dropEventsOf(id);
         index.erase(id);
         std::erase_if(moved, [&](const MovedBody& m) { return m.id == id; });
@@ -336,16 +337,17 @@ struct PhysicsWorld::Impl {
     void updateFreezing()
     {
         stackChanged = ledger.takeSolidChange() || stackChanged;
+        for (BodyId id : ledger.takeParted())
+            partedSeeds.push_back(id);
+        if (settings.freezeDepth <= 0)
+            partedSeeds.clear();
         if (settings.freezeDepth <= 0 || (!stackChanged && time + kTimeSlack < freezeDue))
             return;
         stackChanged = false;
         freezeDue = kNever;
 
-        std::vector<BodyRecord*> bodies;
-        for (const auto& r : records)
-            if (r->isDynamic() && r->enabled)
-                bodies.push_back(r.get());
-        visits += records.size();
+        const std::vector<BodyRecord*> bodies = freezingWindow();
+        visits += bodies.size();
         const StackGraph graph(bodies, ledger);
         for (int i : graph.upwards()) {
             const StackGraph::Node& n = graph.node(i);
@@ -365,6 +367,50 @@ struct PhysicsWorld::Impl {
             else if (n.record->stillSince >= 0.0)
                 freezeDue = std::min(freezeDue, n.record->stillSince + settings.freezeStillSeconds);
         }
+    }
+
+    // The bodies whose freezing a change of the stack may change: every
+    // dynamic body not frozen, and the frozen ones under them, down to
+    // settings.balanceWindow bodies deep. Deeper frozen bodies stay as they
+    // are and hold the window up as ground, so that a tower of a thousand
+    // crates costs a look at the same few dozen as a tower of fifty.
+    std::vector<BodyRecord*> freezingWindow()
+    {
+        ++windowMark;
+        std::vector<BodyRecord*> window;
+        std::vector<std::pair<BodyRecord*, int>> frontier;
+        auto take = [&](BodyRecord* r) {
+            if (r->windowMark == windowMark)
+                return;
+            r->windowMark = windowMark;
+            window.push_back(r);
+            frontier.emplace_back(r, 0);
+        };
+        for (BodyRecord* r : active)
+            if (r->isDynamic())
+                take(r);
+        // A frozen body that lost a body resting on it may have become the
+        // top, which is never frozen, with no loose body left on it.
+        for (BodyId id : std::exchange(partedSeeds, {}))
+            if (BodyRecord* r = find(id); r != nullptr && r->frozen && r->enabled && r->isDynamic())
+                take(r);
+        for (std::size_t i = 0; i < frontier.size(); ++i) {
+            const auto [record, level] = frontier[i];
+            if (level >= settings.balanceWindow)
+                continue;
+            const float y = record->body->GetPosition().y;
+            ledger.forEachSolidNeighbour(*record->body, [&](b2Body& other) {
+                BodyRecord* below = physics::recordOf(other);
+                if (!below->frozen || !below->enabled || below->windowMark == windowMark || other.GetPosition().y >= y)
+                    return;
+                below->windowMark = windowMark;
+                window.push_back(below);
+                frontier.emplace_back(below, level + 1);
+            });
+        }
+        // In the order the bodies were made, as a list of all of them would be.
+        std::sort(window.begin(), window.end(), [](const BodyRecord* a, const BodyRecord* b) { return a->id < b->id; });
+        return window;
     }
 
     // Rests on something, and only on ground or frozen bodies, with the
@@ -397,6 +443,8 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRecord*> active;
     std::unordered_map<BodyId, BodyRecord*> index;
     mutable std::uint64_t visits = 0;
+    std::uint64_t windowMark = 0;
+    std::vector<BodyId> partedSeeds;  // bodies of solid pairs that ended since the last freezing pass
     std::vector<MovedBody> moved;
     BodyId nextId = 1;
     double time = 0.0;
