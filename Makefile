@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # (python3 runs the rule checks and the level data scripts).
 PLAY_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-	libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev fonts-dejavu-core
+	libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfontconfig-dev fonts-dejavu-core
 # desktop-file-validate checks the installed desktop entry; strace kills a
 # purchase at each of its writes (tests/crash/kill_purchase.sh).
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils strace
@@ -43,7 +43,7 @@ WEB_BIND ?= 127.0.0.1
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: play test build compile deps play-deps sanitizer-deps sanitize fuzz bench clean install web web-test web-serve
+.PHONY: play test power-cut build compile deps play-deps sanitizer-deps sanitize fuzz bench clean install web web-test web-serve
 
 # The game needs only its own packages; tests are built too when theirs are there.
 play: play-deps
@@ -53,6 +53,13 @@ play: play-deps
 test: build
 	cd $(BUILD_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Power cuts at every point of a purchase, an equip and an Endless run, the
+# full table (16 random states per cut point; `make test` runs 2).
+power-cut: build
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target cratestack power_cut_shim power_cut_check save_check
+	bash tests/crash/power_cut.sh $(BUILD_DIR)/cratestack $(BUILD_DIR)/tests/crash/libpower_cut_shim.so \
+		$(BUILD_DIR)/tests/crash/power_cut_check $(BUILD_DIR)/tests/crash/save_check 16
 
 # Benchmarks: their own optimised build in build-bench/, then one table.
 bench: deps

@@ -23,13 +23,13 @@ void AdController::awake()
         return;
     }
     instance = Handle<AdController>(this);
-    if (const AdNetwork* ads = runtime().adNetwork())
+    if (const AdNetwork* ads = AdNetwork::of(runtime()))
         store_id = ads->gameId();
 }
 
 void AdController::start()
 {
-    AdNetwork* network = runtime().adNetwork();
+    AdNetwork* network = AdNetwork::of(runtime());
     if (network == nullptr)
         return;
     AdContentInterface& ads = *network;

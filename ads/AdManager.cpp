@@ -10,7 +10,7 @@ namespace cs {
 
 void AdManager::start()
 {
-    AdNetwork* network = runtime().adNetwork();
+    AdNetwork* network = AdNetwork::of(runtime());
     if (network == nullptr)
         return;
     AdListenerInterface& ads = *network;
@@ -20,7 +20,7 @@ void AdManager::start()
 
 void AdManager::ShowAd(const std::string& p)
 {
-    if (AdListenerInterface* ads = runtime().adNetwork())
+    if (AdListenerInterface* ads = AdNetwork::of(runtime()))
         ads->show(p);
 }
 

@@ -9,13 +9,13 @@ namespace cs {
 
 void RewardedAdsButton::awake()
 {
-    if (const AdNetwork* ads = runtime().adNetwork())
+    if (const AdNetwork* ads = AdNetwork::of(runtime()))
         gameId = ads->gameId();
 }
 
 void RewardedAdsButton::start()
 {
-    AdListenerInterface* ads = runtime().adNetwork();
+    AdListenerInterface* ads = AdNetwork::of(runtime());
     myButton = Handle<Button>(owner()->get<Button>());
     if (myButton) {
         // Read before we start the client: ready now only if it was already running.
@@ -33,7 +33,7 @@ void RewardedAdsButton::start()
 
 void RewardedAdsButton::ShowRewardedVideo()
 {
-    if (AdListenerInterface* ads = runtime().adNetwork())
+    if (AdListenerInterface* ads = AdNetwork::of(runtime()))
         ads->show(myPlacementId);
 }
 

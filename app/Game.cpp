@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/AdOverlay.h"
 #include "app/Autoplay.h"
 #include "app/GameClasses.h"
 #include "app/Replay.h"
@@ -16,13 +17,12 @@
 #include "level/SavedProgress.h"
 #include "menu/SettingsPanel.h"
 #include "platform/adnet/AdNetwork.h"
-#include "platform/adnet/AdOverlay.h"
+#include "platform/base/Paths.h"
+#include "platform/base/PrefPath.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Components.h"
 #include "platform/data/AdConfigLoader.h"
 #include "platform/data/DataCheck.h"
-#include "platform/base/Paths.h"
-#include "platform/base/PrefPath.h"
 #include "platform/data/SceneCatalog.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/sdl/HeadlessBackend.h"

@@ -22,16 +22,27 @@ void CameraFollow::start()
 {
     targetPos = owner()->position();
     if (const Camera* camera = owner()->get<Camera>())
-        startSize_ = camera->size;
+        startSize_ = seenViewSize_ = camera->size;
 }
 
 void CameraFollow::update()
 {
+    riseWithWidenedView();
     frameTarget();
     // An exponential approach: each frame covers deltaTime of the rest, and a
     // frame of a second or more lands on the target.
     const Vec3 p = owner()->position();
     owner()->setPosition(Vec3::lerp(p, targetPos, smoothMove * deltaTime()));
+}
+
+void CameraFollow::riseWithWidenedView()
+{
+    const Camera* camera = owner()->get<Camera>();
+    if (camera == nullptr || camera->size == seenViewSize_)
+        return;
+    if (camera->size > seenViewSize_)
+        targetPos.y += camera->size - seenViewSize_;
+    seenViewSize_ = camera->size;
 }
 
 void CameraFollow::frameTarget()

@@ -4,9 +4,10 @@
 
 namespace cs {
 
-// Eases its object (the level's camera) toward targetPos every frame. The
-// level manager lifts the target on zoom steps; the camera follows smoothly
-// and never overshoots.
+// Eases its object (the level's camera) toward targetPos every frame, and
+// never overshoots. When its camera's view widens (the level manager's zoom
+// steps grow the orthographic size), the target rises by as much as the
+// view grew, so the view's bottom edge comes back to where it was.
 //
 // Two framing rules move the target further where level data asks for them
 // (the endless level does). Their distances are given at the camera's
@@ -40,10 +41,12 @@ public:
     }
 
 private:
+    void riseWithWidenedView();
     void frameTarget();
 
     float smoothMove = 1.0f;  // fraction of the remaining distance per second
     float startSize_ = 0.0f;  // the camera's size before the first frame
+    float seenViewSize_ = 0.0f;  // the camera's size when the target last followed it
 };
 
 }  // namespace cs

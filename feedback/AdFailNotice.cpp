@@ -8,7 +8,7 @@ namespace cs {
 
 void AdFailNotice::start()
 {
-    if (AdListenerInterface* ads = runtime().adNetwork())
+    if (AdListenerInterface* ads = AdNetwork::of(runtime()))
         ads->addListener(*this);
 }
 

@@ -1,7 +1,7 @@
 #include "feedback/ScorePopup.h"
 
-#include "feedback/ScreenPoint.h"
 #include "level/GameManager.h"
+#include "platform/core/CanvasPoint.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 

@@ -1,15 +1,15 @@
 #include "feedback/TapHint.h"
 
 #include "level/GameManager.h"
+#include "level/SavedProgress.h"
 #include "platform/core/Input.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/StoredKeys.h"
 
 namespace cs {
 
 void TapHint::start()
 {
-    waiting_ = store().getInt(StoredKeys::kFirstDropDone) != 1;
+    waiting_ = store().getInt(SavedProgress::kFirstDropDone) != 1;
     setActiveOf(Hint, waiting_);
 }
 
@@ -21,7 +21,7 @@ void TapHint::update()
         return;
     waiting_ = false;
     setActiveOf(Hint, false);
-    store().setInt(StoredKeys::kFirstDropDone, 1);
+    store().setInt(SavedProgress::kFirstDropDone, 1);
 }
 
 }  // namespace cs

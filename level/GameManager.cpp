@@ -1,6 +1,5 @@
 #include "level/GameManager.h"
 
-#include "camera/CameraFollow.h"
 #include "level/CoinArithmetic.h"
 #include "level/SavedProgress.h"
 #include "platform/base/Log.h"
@@ -148,6 +147,9 @@ void GameManager::MoveCamera()
     store().setInt(SavedProgress::kTotalCoins, TotalCoins);
     log().debug(std::to_string(TotalCoins));
     setTextOf(cointext, std::to_string(Coins));
+    // At once, as the coins are: labels that count the same crates (the
+    // endless icon column's) change in this same event, not a frame apart.
+    setTextOf(survv, std::to_string(surv));
     playSoundOf(CoinUi);
 
     if (count == kZoomEvery && countbool) {
@@ -157,10 +159,9 @@ void GameManager::MoveCamera()
         // tower's top from there (CameraFollow's keepInView).
         if (maxViewSize > 0.0f && cam != nullptr && cam->size + kZoomStep > maxViewSize)
             return;
+        // The follower of this camera lifts its target by the step itself.
         if (cam != nullptr)
             cam->size += kZoomStep;
-        if (CameraFollow* follow = cameraScript.get())
-            follow->targetPos.y += kZoomStep;
         log().debug("Working");
     }
 }

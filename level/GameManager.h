@@ -8,13 +8,17 @@
 
 namespace cs {
 
-class CameraFollow;
 class SettingsStore;
 
 // The level manager: one per level scene. It registers itself, clears the
 // run-end flags and copies the thirteen crate templates; it counts every box
 // that a marker reports, pays and stores its coins, zooms the view on every
 // third box where the level allows it, and shows the two end panels.
+//
+// The level manager stands on the game's ground floor (README.md): the
+// camera, the crates, the shop and the rest read its run-wide values, and it
+// reaches none of them. A zoom step widens ViewCam; the camera's follower
+// sees its own camera widen and lifts its target by as much.
 class GameManager : public Described<GameManager, Behaviour> {
 public:
     // ---- run-wide values, shared by every part of the game for the whole run
@@ -35,7 +39,9 @@ public:
     float max_X = 2.3f;
     float move_Speed = 2.0f;
     Handle<Camera> ViewCam;
-    Handle<CameraFollow> cameraScript;
+    // The camera's follower (camera/CameraFollow), named by level data; it
+    // follows the view's widening by itself, so the manager never writes to it.
+    Handle<Behaviour> cameraScript;
     // Zoom steps widen the view only while its size stays within this (0: no
     // limit), so that a crate stays big enough to see; the endless level sets it.
     float maxViewSize = 0.0f;

@@ -9,16 +9,23 @@ std::string PanelLayout::validate() const
     return perColumn > 0 ? "" : "field 'perColumn': a column holds at least one child";
 }
 
-void PanelLayout::update()
+void PanelLayout::update() { arrange(); }
+
+void PanelLayout::arrange()
 {
-    const auto& children = owner()->children();
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const auto row = static_cast<float>(static_cast<int>(i) % perColumn);
-        const auto column = static_cast<float>(static_cast<int>(i) / perColumn);
+    // A destroyed child stays until the end of the frame; it keeps no place,
+    // or the newest child would be pushed on into the next column.
+    int placed = 0;
+    for (const auto& child : owner()->children()) {
+        if (child->isDestroyed())
+            continue;
+        const auto row = static_cast<float>(placed % perColumn);
+        const auto column = static_cast<float>(placed / perColumn);
+        ++placed;
         const Vec3 at{first.x + rowStep.x * row + columnStep.x * column,
                       first.y + rowStep.y * row + columnStep.y * column, 0.0f};
-        if (children[i]->localPosition() != at)
-            children[i]->setLocalPosition(at);
+        if (child->localPosition() != at)
+            child->setLocalPosition(at);
     }
 }
 

@@ -16,6 +16,8 @@ public:
     int perColumn = 10;
 
     void update() override;
+    // Puts the children in place now; children on their way out are skipped.
+    void arrange();
 
     static void describe(Describe<PanelLayout>& d)
     {

@@ -4,10 +4,14 @@
 
 namespace cs {
 
-// The player's progress lives in the stored settings under these keys, each
-// written the moment it changes. A crate state is one of CrateState.
+// Every key the game keeps in the stored settings: the player's progress
+// (coins, crates), settings and records. Each is written the moment it
+// changes and reads 0 when absent, so every key is named for what a 0 means
+// on a fresh install: no coins, no crate bought, music and sound on, no best,
+// nothing reached. A crate state is one of CrateState.
 namespace SavedProgress {
 
+// ---- progress
 inline const std::string kTotalCoins = "TotalCoins";
 
 enum CrateState : int {
@@ -20,6 +24,25 @@ constexpr int kShopCrates = 12;
 
 // "BuyCrt1" … "BuyCrt12": the number in decimal without leading zeros.
 inline std::string crateKey(int crateNumber) { return "BuyCrt" + std::to_string(crateNumber); }
+
+// ---- settings and records
+inline const std::string kMusicMuted = "MusicMuted";        // 1: the music is off
+inline const std::string kSoundMuted = "SoundMuted";        // 1: the sound effects are off
+inline const std::string kEndlessBest = "EndlessBest";      // most crates counted in one endless run
+inline const std::string kFurthestLevel = "FurthestLevel";  // N of the furthest LevelN reached
+inline const std::string kFirstDropDone = "FirstDropDone";  // 1: the player has dropped a crate
+inline const std::string kEndlessBestStreak = "EndlessBestStreak";  // longest perfect streak in one endless run
+
+// "Level1Done" … : 1 once LevelN has been completed.
+inline std::string levelDoneKey(int levelNumber) { return "Level" + std::to_string(levelNumber) + "Done"; }
+
+// "Level1Stars" … : the most stars (1 to 3) LevelN has earned; never lowered.
+inline std::string levelStarsKey(int levelNumber) { return "Level" + std::to_string(levelNumber) + "Stars"; }
+inline constexpr int kMostStars = 3;
+
+// N for the scene "LevelN" (N from 1), 0 for any other name.
+int levelNumberOf(const std::string& sceneName);
+inline std::string levelSceneName(int levelNumber) { return "Level" + std::to_string(levelNumber); }
 
 }  // namespace SavedProgress
 }  // namespace cs

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/PanelLayout.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/base/Log.h"
@@ -23,6 +24,10 @@ void UiHolder::onTrigger(GameObject& other)
     setTextOf(countText, std::to_string(cratesIn_));
     if (capacity > 0)
         makeRoom(*panel);
+    // In place at once: drawn before the layout's next frame step, the new
+    // icon would show for a frame in the middle of the panel.
+    if (auto* layout = panel->get<PanelLayout>())
+        layout->arrange();
 }
 
 std::string UiHolder::validate() const

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "level/SavedProgress.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/StoredKeys.h"
 
 namespace cs {
 
@@ -18,6 +18,9 @@ const char* const kLockedPicture = "button.png";
 const Color kPlain{255, 255, 255, 255};
 const Color kLockedButtonTint{120, 120, 132, 255};
 const Color kLockedNumberColour{150, 160, 185, 255};
+const Color kStarLit{255, 255, 255, 255};
+const Color kStarDim{70, 74, 96, 200};
+const char* const kEndlessScene = "Endless";
 }  // namespace
 
 void LevelList::describe(Describe<LevelList>& d)
@@ -27,17 +30,21 @@ void LevelList::describe(Describe<LevelList>& d)
         .field("ContinueButton", &LevelList::ContinueButton)
         .field("ContinueLabel", &LevelList::ContinueLabel)
         .field("ButtonSFX", &LevelList::ButtonSFX)
+        .field("EndlessButton", &LevelList::EndlessButton)
+        .field("EndlessBest", &LevelList::EndlessBest)
+        .field("StarsTotal", &LevelList::StarsTotal)
         .operation("Show", &LevelList::Show)
         .operation("Hide", &LevelList::Hide)
         .operation("Continue", &LevelList::Continue)
+        .operation("Endless", &LevelList::Endless)
         .operation("Open", &LevelList::Open);
 }
 
-int LevelList::furthestLevel() const { return std::max(0, store().getInt(StoredKeys::kFurthestLevel)); }
+int LevelList::furthestLevel() const { return std::max(0, store().getInt(SavedProgress::kFurthestLevel)); }
 
 LevelList::Look LevelList::lookOf(int levelNumber) const
 {
-    if (store().getInt(StoredKeys::levelDoneKey(levelNumber)) == 1)
+    if (store().getInt(SavedProgress::levelDoneKey(levelNumber)) == 1)
         return Look::Done;
     // Level 1 is always open, as Play opens it.
     if (levelNumber <= std::max(1, furthestLevel()))
@@ -45,10 +52,53 @@ LevelList::Look LevelList::lookOf(int levelNumber) const
     return Look::Locked;
 }
 
+int LevelList::lastLevel() const
+{
+    int n = 1;
+    while (runtime().knowsScene(SavedProgress::levelSceneName(n + 1)))
+        ++n;
+    return n;
+}
+
+int LevelList::starsEarned() const
+{
+    int total = 0;
+    for (int n = 1; n <= lastLevel(); ++n)
+        total += std::clamp(store().getInt(SavedProgress::levelStarsKey(n)), 0, SavedProgress::kMostStars);
+    return total;
+}
+
 void LevelList::start()
 {
     showLevels();
     showContinue();
+    showEndless();
+    setTextOf(StarsTotal,
+              std::to_string(starsEarned()) + " / " + std::to_string(lastLevel() * SavedProgress::kMostStars));
+}
+
+void LevelList::showEndless()
+{
+    const int best = std::max(0, store().getInt(SavedProgress::kEndlessBest));
+    const bool open = furthestLevel() >= lastLevel() || best > 0;
+    setActiveOf(EndlessButton, open);
+    setTextOf(EndlessBest, open ? "Best " + std::to_string(best) : "");
+}
+
+void LevelList::showStars(GameObject& button, int levelNumber, Look look)
+{
+    const int stars = look == Look::Done ? store().getInt(SavedProgress::levelStarsKey(levelNumber)) : 0;
+    // A level done before it could earn stars still says so.
+    if (GameObject* mark = button.child("Done"))
+        mark->setActive(look == Look::Done && stars <= 0);
+    for (int star = 1; star <= SavedProgress::kMostStars; ++star) {
+        GameObject* picture = button.child("Star" + std::to_string(star));
+        if (picture == nullptr)
+            continue;
+        picture->setActive(stars > 0);
+        if (auto* image = picture->get<Image>())
+            image->color = star <= stars ? kStarLit : kStarDim;
+    }
 }
 
 void LevelList::showLevels()
@@ -57,7 +107,7 @@ void LevelList::showLevels()
     if (panel == nullptr)
         return;
     for (const auto& child : panel->children()) {
-        const int n = StoredKeys::levelNumberOf(child->name());
+        const int n = SavedProgress::levelNumberOf(child->name());
         Button* button = child->get<Button>();
         if (n == 0 || button == nullptr)
             continue;
@@ -65,8 +115,7 @@ void LevelList::showLevels()
         button->interactable = look != Look::Locked;
         button->color = look == Look::Locked ? kLockedButtonTint : kPlain;
         button->picture = look == Look::Done ? kDonePicture : look == Look::Reached ? kReachedPicture : kLockedPicture;
-        if (GameObject* mark = child->child("Done"))
-            mark->setActive(look == Look::Done);
+        showStars(*child, n, look);
         if (GameObject* mark = child->child("Locked"))
             mark->setActive(look == Look::Locked);
         if (GameObject* label = child->child("Label"))
@@ -80,7 +129,13 @@ void LevelList::showContinue()
     const int furthest = furthestLevel();
     setActiveOf(ContinueButton, furthest > 0);
     if (furthest > 0)
-        setTextOf(ContinueLabel, "Continue: Level " + std::to_string(furthest));
+        setTextOf(ContinueLabel, lastLevelDone() ? std::string("Continue: Endless")
+                                                 : "Continue: Level " + std::to_string(furthest));
+}
+
+bool LevelList::lastLevelDone() const
+{
+    return store().getInt(SavedProgress::levelDoneKey(lastLevel())) == 1 && runtime().knowsScene(kEndlessScene);
 }
 
 void LevelList::Show()
@@ -96,19 +151,29 @@ void LevelList::Hide()
     setActiveOf(Panel, false);
 }
 
+void LevelList::Endless()
+{
+    playSoundOf(ButtonSFX);
+    runtime().requestSceneLoad(kEndlessScene);
+}
+
 void LevelList::Continue()
 {
+    if (lastLevelDone()) {
+        Endless();
+        return;
+    }
     // A save from a game with more levels than this one continues at its last level.
     int n = std::max(1, furthestLevel());
-    while (n > 1 && !runtime().knowsScene(StoredKeys::levelSceneName(n)))
+    while (n > 1 && !runtime().knowsScene(SavedProgress::levelSceneName(n)))
         --n;
     playSoundOf(ButtonSFX);
-    runtime().requestSceneLoad(StoredKeys::levelSceneName(n));
+    runtime().requestSceneLoad(SavedProgress::levelSceneName(n));
 }
 
 void LevelList::Open(const std::string& sceneName)
 {
-    const int n = StoredKeys::levelNumberOf(sceneName);
+    const int n = SavedProgress::levelNumberOf(sceneName);
     if (n == 0 || lookOf(n) == Look::Locked) {
         log().warning("level list: \"" + sceneName + "\" is not open yet");
         return;

@@ -8,21 +8,29 @@
 namespace cs {
 
 // The main menu's level list: a panel of buttons named Level1, Level2, …,
-// one per numbered level. A done level's button is green and says so; a level
+// one per numbered level. A done level's button is green and shows its best
+// stars (or says "done" for a level done before it had stars); a level
 // reached and not yet done is blue; the rest are locked (dimmed, no press).
-// The menu's Continue button opens the furthest level reached.
+// The menu's Continue button opens the furthest level reached, or Endless
+// once the last level is done; the menu's Endless button shows from the
+// last level on, with the endless best beside it; the menu shows the stars
+// earned out of all there are.
 class LevelList : public Described<LevelList, Behaviour> {
 public:
     Handle<GameObject> Panel;           // holds the level buttons
     Handle<GameObject> ContinueButton;  // hidden on a fresh save
     Handle<Text> ContinueLabel;         // "Continue: Level 3"
     Handle<GameObject> ButtonSFX;
+    Handle<GameObject> EndlessButton;   // hidden until the last level is reached
+    Handle<Text> EndlessBest;           // "Best 57" beside it
+    Handle<Text> StarsTotal;            // "17 / 30"
 
     void start() override;
 
     void Show();
     void Hide();
     void Continue();
+    void Endless();
     // Opens the level of that scene name (a button's argument).
     void Open(const std::string& sceneName);
 
@@ -30,12 +38,18 @@ public:
     enum class Look { Locked, Reached, Done };
     Look lookOf(int levelNumber) const;
     int furthestLevel() const;
+    // The highest N with a scene "LevelN" (at least 1).
+    int lastLevel() const;
+    int starsEarned() const;
+    bool lastLevelDone() const;
 
     static void describe(Describe<LevelList>& d);
 
 private:
     void showLevels();
     void showContinue();
+    void showEndless();
+    void showStars(GameObject& button, int levelNumber, Look look);
 };
 
 }  // namespace cs

@@ -1,8 +1,8 @@
 #include "menu/SettingsPanel.h"
 
+#include "level/SavedProgress.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/StoredKeys.h"
 
 namespace cs {
 
@@ -21,8 +21,8 @@ void SettingsPanel::describe(Describe<SettingsPanel>& d)
 
 void SettingsPanel::applyStored(Runtime& runtime)
 {
-    runtime.setMusicOn(runtime.store().getInt(StoredKeys::kMusicMuted) != 1);
-    runtime.setSoundOn(runtime.store().getInt(StoredKeys::kSoundMuted) != 1);
+    runtime.setMusicOn(runtime.store().getInt(SavedProgress::kMusicMuted) != 1);
+    runtime.setSoundOn(runtime.store().getInt(SavedProgress::kSoundMuted) != 1);
 }
 
 void SettingsPanel::start() { showChoices(); }
@@ -44,7 +44,7 @@ void SettingsPanel::ToggleMusic()
 {
     const bool on = !runtime().musicOn();
     runtime().setMusicOn(on);
-    store().setInt(StoredKeys::kMusicMuted, on ? 0 : 1);
+    store().setInt(SavedProgress::kMusicMuted, on ? 0 : 1);
     playSoundOf(ButtonSFX);
     showChoices();
 }
@@ -53,7 +53,7 @@ void SettingsPanel::ToggleSound()
 {
     const bool on = !runtime().soundOn();
     runtime().setSoundOn(on);
-    store().setInt(StoredKeys::kSoundMuted, on ? 0 : 1);
+    store().setInt(SavedProgress::kSoundMuted, on ? 0 : 1);
     // The click after the switch: heard when sound comes on, silent when it goes off.
     playSoundOf(ButtonSFX);
     showChoices();

@@ -1,8 +1,8 @@
 #include "progress/EndlessBest.h"
 
 #include "level/GameManager.h"
+#include "level/SavedProgress.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/StoredKeys.h"
 #include "stacking/PerfectDrops.h"
 
 namespace cs {
@@ -20,9 +20,9 @@ void EndlessBest::describe(Describe<EndlessBest>& d)
 
 void EndlessBest::start()
 {
-    best_ = std::max(0, store().getInt(StoredKeys::kEndlessBest));
+    best_ = std::max(0, store().getInt(SavedProgress::kEndlessBest));
     bestBefore_ = best_;
-    bestStreak_ = std::max(0, store().getInt(StoredKeys::kEndlessBestStreak));
+    bestStreak_ = std::max(0, store().getInt(SavedProgress::kEndlessBestStreak));
     setActiveOf(NewBestHud, false);
     setActiveOf(NewBestPanel, false);
     showBest();
@@ -33,7 +33,7 @@ void EndlessBest::update()
     const GameManager* manager = GameManager::instan.get();
     if (manager != nullptr && manager->surv > best_) {
         best_ = manager->surv;
-        store().setInt(StoredKeys::kEndlessBest, best_);
+        store().setInt(SavedProgress::kEndlessBest, best_);
         showBest();
         // A first run has nothing to beat; from then on every run that
         // passes the old best says so, once, as it happens.
@@ -58,7 +58,7 @@ void EndlessBest::followStreak()
     const int streak = drops != nullptr ? drops->bestStreak() : 0;
     if (streak > bestStreak_) {
         bestStreak_ = streak;
-        store().setInt(StoredKeys::kEndlessBestStreak, bestStreak_);
+        store().setInt(SavedProgress::kEndlessBestStreak, bestStreak_);
     }
     const GameManager* manager = GameManager::instan.get();
     setTextOf(PanelRun, "Height " + std::to_string(manager != nullptr ? manager->surv : 0) + "   Streak " +

@@ -5,13 +5,21 @@
 #include <vector>
 
 #include "level/GameManager.h"
+#include "level/SavedProgress.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/StoredKeys.h"
 
 namespace cs {
 
-void LevelProgress::start() { reach(StoredKeys::levelNumberOf(runtime().activeSceneName())); }
+void LevelProgress::start()
+{
+    // Starting a level reaches it only where the way there was won: Level 1,
+    // or a level whose predecessor is done. A lost level's panel still offers
+    // Next, but a level played that way is not one the player has passed.
+    const int here = SavedProgress::levelNumberOf(runtime().activeSceneName());
+    if (here == 1 || (here > 1 && store().getInt(SavedProgress::levelDoneKey(here - 1)) == 1))
+        reach(here);
+}
 
 void LevelProgress::update()
 {
@@ -23,15 +31,15 @@ void LevelProgress::recordCompletion()
 {
     completionRecorded_ = true;
     std::vector<std::pair<std::string, int>> records;
-    const int here = StoredKeys::levelNumberOf(runtime().activeSceneName());
-    if (here > 0 && store().getInt(StoredKeys::levelDoneKey(here)) != 1)
-        records.emplace_back(StoredKeys::levelDoneKey(here), 1);
+    const int here = SavedProgress::levelNumberOf(runtime().activeSceneName());
+    if (here > 0 && store().getInt(SavedProgress::levelDoneKey(here)) != 1)
+        records.emplace_back(SavedProgress::levelDoneKey(here), 1);
     // The level the panel's Next leads to counts as reached already, so a
     // player who goes back to the menu from the panel continues there.
     const GameManager* manager = GameManager::instan.get();
-    const int next = manager ? StoredKeys::levelNumberOf(manager->LevelName) : 0;
-    if (next > store().getInt(StoredKeys::kFurthestLevel))
-        records.emplace_back(StoredKeys::kFurthestLevel, next);
+    const int next = manager ? SavedProgress::levelNumberOf(manager->LevelName) : 0;
+    if (next > store().getInt(SavedProgress::kFurthestLevel))
+        records.emplace_back(SavedProgress::kFurthestLevel, next);
     // Both or neither: a level done without its successor reached would
     // leave Continue pointing at the level just finished.
     if (!records.empty())
@@ -40,8 +48,8 @@ void LevelProgress::recordCompletion()
 
 void LevelProgress::reach(int levelNumber)
 {
-    if (levelNumber > store().getInt(StoredKeys::kFurthestLevel))
-        store().setInt(StoredKeys::kFurthestLevel, levelNumber);
+    if (levelNumber > store().getInt(SavedProgress::kFurthestLevel))
+        store().setInt(SavedProgress::kFurthestLevel, levelNumber);
 }
 
 }  // namespace cs

@@ -5,9 +5,10 @@
 namespace cs {
 
 // In a level: remembers the furthest numbered level the player has reached
-// (this one when it starts, the next one when it is completed) and which
-// levels are done, for the menu's Continue button and level list. Scenes
-// without a number (the bonus round) only pass on to the level they lead to.
+// (the next one when this one is completed; this one when it starts, if it is
+// Level 1 or the one before it is done) and which levels are done, for the
+// menu's Continue button and level list. Scenes without a number (the bonus
+// round) only pass on to the level they lead to.
 class LevelProgress : public Described<LevelProgress, Behaviour> {
 public:
     void start() override;

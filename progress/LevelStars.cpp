@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
-#include "progress/StoredKeys.h"
+#include "level/SavedProgress.h"
 #include "stacking/PerfectDrops.h"
 
 namespace cs {
@@ -43,7 +43,7 @@ int LevelStars::starsFor(int lostCrates, int bestStreak)
 
 int LevelStars::earnedNow(const Runtime& runtime)
 {
-    if (!GameManager::LevelCompleted || StoredKeys::levelNumberOf(runtime.activeSceneName()) == 0)
+    if (!GameManager::LevelCompleted || SavedProgress::levelNumberOf(runtime.activeSceneName()) == 0)
         return 0;
     const PerfectDrops* drops = PerfectDrops::instance.get();
     return drops != nullptr ? starsFor(drops->lost(), drops->bestStreak()) : 1;
@@ -51,7 +51,7 @@ int LevelStars::earnedNow(const Runtime& runtime)
 
 void LevelStars::start()
 {
-    for (int star = 1; star <= StoredKeys::kMostStars; ++star)
+    for (int star = 1; star <= SavedProgress::kMostStars; ++star)
         show(star, false);
 }
 
@@ -76,9 +76,9 @@ void LevelStars::award()
     awarded_ = true;
     earned_ = earnedNow(runtime());
     untilNext_ = firstStarAfter;
-    const int level = StoredKeys::levelNumberOf(runtime().activeSceneName());
-    if (level > 0 && earned_ > store().getInt(StoredKeys::levelStarsKey(level)))
-        store().setInt(StoredKeys::levelStarsKey(level), earned_);
+    const int level = SavedProgress::levelNumberOf(runtime().activeSceneName());
+    if (level > 0 && earned_ > store().getInt(SavedProgress::levelStarsKey(level)))
+        store().setInt(SavedProgress::levelStarsKey(level), earned_);
 }
 
 void LevelStars::show(int star, bool lit)

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "feedback/ScreenPoint.h"
+#include "platform/core/CanvasPoint.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "stacking/StackSurvey.h"

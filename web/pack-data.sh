@@ -93,8 +93,12 @@ def strings(value):
 for path in data.rglob("*.json"):
     for text in strings(json.loads(path.read_text(encoding="utf-8"))):
         keep.update(text)
-for folder in ("app", "level", "shop", "stacking", "camera", "ads", "platform"):
-    for path in (repo / folder).rglob("*.cpp"):
+# Every folder of the game's code, new ones too; not the tests, tools and builds.
+outside = {"tests", "bench", "tools", "fuzz"}
+for folder in sorted(p for p in repo.iterdir() if p.is_dir() and not p.name.startswith((".", "build"))):
+    if folder.name in outside:
+        continue
+    for path in folder.rglob("*.cpp"):
         for literal in re.findall(r'"(?:[^"\\\n]|\\.)*"', path.read_text(encoding="utf-8")):
             keep.update(re.sub(r"\\u([0-9a-fA-F]{4})", lambda m: chr(int(m.group(1), 16)), literal))
 print("".join(sorted(keep - set("\n\r\t"))))

@@ -13,12 +13,27 @@ namespace cs {
 namespace {
 // Game time is a sum of frame times; a deadline counts as reached within this.
 constexpr double kTimeSlack = 1e-9;
+
+// Every live network and its runtime (tests run several runtimes at once).
+std::vector<std::pair<const Runtime*, AdNetwork*>>& attached()
+{
+    static std::vector<std::pair<const Runtime*, AdNetwork*>> networks;
+    return networks;
+}
 }  // namespace
+
+AdNetwork* AdNetwork::of(const Runtime& runtime)
+{
+    for (const auto& [r, network] : attached())
+        if (r == &runtime)
+            return network;
+    return nullptr;
+}
 
 AdNetwork::AdNetwork(Runtime& runtime) : runtime_(runtime)
 {
-    assert(runtime.adNetwork() == nullptr && "one ad network per runtime");
-    runtime.setAdNetwork(this);
+    assert(of(runtime) == nullptr && "one ad network per runtime");
+    attached().emplace_back(&runtime, this);
     // The runtime may outlive us: the hooks test a handle first.
     runtime.addFrameService([self = Handle<AdNetwork>(this)] {
         if (AdNetwork* n = self.get())
@@ -40,8 +55,7 @@ AdNetwork::AdNetwork(Runtime& runtime, AdConfig config) : AdNetwork(runtime)
 
 AdNetwork::~AdNetwork()
 {
-    if (runtime_.adNetwork() == this)
-        runtime_.setAdNetwork(nullptr);
+    std::erase(attached(), std::pair<const Runtime*, AdNetwork*>(&runtime_, this));
 }
 
 double AdNetwork::now() const { return runtime_.gameTime(); }

@@ -49,6 +49,11 @@ public:
     AdNetwork(const AdNetwork&) = delete;
     AdNetwork& operator=(const AdNetwork&) = delete;
 
+    // The ad client the ad behaviours of this runtime talk to; null when the
+    // app made none. The network keeps the list, not the runtime: the runtime
+    // stands on a floor below the ads and knows nothing of them.
+    static AdNetwork* of(const Runtime& runtime);
+
     // ---- both faces of the client
     void initialise(const std::string& gameId, bool testMode) override;
     bool isReady(const std::string& placementId) const override;

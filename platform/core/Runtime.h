@@ -18,7 +18,6 @@
 
 namespace cs {
 
-class AdNetwork;
 class Behaviour;
 class Button;
 class Camera;
@@ -65,9 +64,6 @@ public:
     void setPhysicsSettings(const PhysicsSettings& settings);
     const Input& input() const { return input_; }
     Input& input() { return input_; }
-    // The ad client the ad behaviours talk to; owned by the app, null when there is none.
-    void setAdNetwork(AdNetwork* network) { adNetwork_ = network; }
-    AdNetwork* adNetwork() const { return adNetwork_; }
 
     // ---- run-wide templates: loaded once per run, never live, never destroyed
     GameObject& templates() { return *templates_; }
@@ -210,7 +206,6 @@ private:
     std::uint64_t callOrder_ = 0;
     std::vector<std::function<void()>> services_;
     std::vector<std::function<void(Input&)>> inputFilters_;
-    AdNetwork* adNetwork_ = nullptr;
     std::vector<Handle<GameObject>> doomed_;
     // The behaviours whose start and update hooks run, one segment per
     // top-level object of the scene, in tree order (keyed by the order in

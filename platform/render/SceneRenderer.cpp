@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <numbers>
 #include <string_view>
@@ -17,13 +16,12 @@
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/FontFiles.h"
 
 namespace cs {
 
 namespace {
 
-constexpr const char* kDejaVuRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr Color kLetterbox{0, 0, 0, 255};
 constexpr Color kNoCameraBackground{0, 0, 0, 255};
 // Past this many rendered texts, those not drawn in the current frame are
@@ -261,10 +259,13 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDi
         log_.warning(std::string("text drawing is off: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
 
-    const std::string ownFont = assetsDir_ + "/font.ttf";
-    const bool haveOwnFont = std::filesystem::exists(ownFont);
-    res_->regularFontPath = haveOwnFont ? ownFont : kDejaVuRegular;
-    res_->boldFontPath = haveOwnFont ? ownFont : kDejaVuBold;
+    const FontFiles fonts = FontFiles::find(assetsDir_);
+    res_->regularFontPath = fonts.regular;
+    res_->boldFontPath = fonts.bold;
+    if (fonts.regular.empty()) {
+        log_.warning("no font found (" + FontFiles::placesLookedAt(assetsDir_) + "); texts are not drawn");
+        res_->fontFailureLogged = true;
+    }
 
     SDL_RendererInfo info{};
     res_->software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;

@@ -36,7 +36,7 @@ public:
     // Drawn after the UI with the helpers below (ad screens, debug readouts).
     using Overlay = std::function<void(SceneRenderer&)>;
 
-    // Prefers <assetsDir>/font.ttf, else DejaVu Sans (bold and regular).
+    // Draws texts with the fonts FontFiles finds for assetsDir.
     SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Log& log);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;

@@ -224,9 +224,13 @@ void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceCh
             setHeld(fingerHeld_, false, snap);
         break;
     case SDL_WINDOWEVENT:
-        // What the window showed may be gone once it is uncovered, resized or restored.
+        // What the window showed may be gone once it is uncovered, resized,
+        // restored or given back the focus (a window manager that does not
+        // say what it uncovered): a still screen, the pause screen above all,
+        // would keep the hole until something moved.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+            event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_MAXIMIZED || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             mustDraw_ = true;
         // A button or key let go in another window never comes back up here.
         // Hidden and shown again within one frame (SDL's offscreen driver
@@ -242,6 +246,10 @@ void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceCh
             setHeld(fingerHeld_, false, snap);
             setHeld(spaceHeld_, false, snap);
         }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        mustDraw_ = true;  // the renderer lost what it had drawn
         break;
     default:
         break;

@@ -70,7 +70,7 @@ TEST_P(RewardedVideoFromTheEndPanel, StoresWhatTheFlagSays)
     frames(kUntilReady);
     ASSERT_TRUE(press("Canvas/GameOver/RewardedVideo")) << "shown with the panel and ready";
     frames(kVideoFrames);
-    EXPECT_FALSE(rt().adNetwork()->videoShowing());
+    EXPECT_FALSE(AdNetwork::of(rt())->videoShowing());
     EXPECT_EQ(storedBalance(), 120 + GetParam().added);
 }
 
@@ -131,7 +131,7 @@ TEST_P(BotAndRewardedVideo, TheRunLastsUntilTheVideoHasPaid)
     o.headless = true;
     o.autoplay = true;
     o.frames = GetParam();
-    o.presses = {{560, "Canvas/LevelComplete/RewardedVideo"}};
+    o.presses = {{900, "Canvas/LevelComplete/RewardedVideo"}};
     o.report = true;
     o.dataDir = ShippedGame::freshDataDir();
     Game game(o);
@@ -180,14 +180,14 @@ TEST_P(KeysOverAVideo, AreTheVideosAndNeverReachTheScreenBeneath)
     if (!inLevel || c.endPanel)
         ASSERT_TRUE(press(c.endPanel ? "Canvas/GameOver/RewardedVideo" : "Canvas/RewardedVideo"));
     else
-        rt().adNetwork()->show("rewardedVideo");  // a video over a level in play
+        AdNetwork::of(rt())->show("rewardedVideo");  // a video over a level in play
     frames(30);
-    ASSERT_TRUE(rt().adNetwork()->videoShowing());
+    ASSERT_TRUE(AdNetwork::of(rt())->videoShowing());
     Handle<GameObject> sceneRoot(rt().find("Canvas"));
 
     rt().frame(ShippedGame::kFrame, key(c.key));
     frames(2);
-    EXPECT_EQ(rt().adNetwork()->videoShowing(), !c.videoEnds);
+    EXPECT_EQ(AdNetwork::of(rt())->videoShowing(), !c.videoEnds);
     EXPECT_FALSE(sceneRoot.empty()) << "the scene beneath was left or reloaded";
     EXPECT_EQ(rt().activeSceneName(), c.scene);
     EXPECT_FALSE(rt().paused()) << "the level beneath paused";
@@ -251,7 +251,7 @@ TEST_F(AdsHeadlessTest, ABadGameIdentifierIsOneLineAndTheGameRunsWithoutAds)
     GameManager::instan->GameOver();
     frames(kUntilReady);
     EXPECT_FALSE(press("Canvas/GameOver/RewardedVideo")) << "never ready, never pressable";
-    EXPECT_FALSE(rt().adNetwork()->videoShowing());
+    EXPECT_FALSE(AdNetwork::of(rt())->videoShowing());
     EXPECT_EQ(storedBalance(), 120);
     for (const auto& line : rt().log().lines())
         EXPECT_TRUE(line.level != Log::Level::Warning || line.text == warnings[0])

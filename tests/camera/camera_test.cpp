@@ -42,10 +42,10 @@ TEST_F(CameraTest, AfterAZoomStepTheCameraRisesSteadilyNeverPassesTheTargetAndCo
     startZoomingLevel();
     const Vec3 from = cameraObject().position();
     zoomStep();
-    EXPECT_FLOAT_EQ(follow().targetPos.y, from.y + 2.0f);
     float previous = from.y;
     for (int i = 0; i < 60; ++i) {
         frames(1);
+        EXPECT_FLOAT_EQ(follow().targetPos.y, from.y + 2.0f) << "the follower saw its camera widen";
         const Vec3 p = cameraObject().position();
         EXPECT_GT(p.y, previous);
         EXPECT_LE(p.y, from.y + 2.0f);
@@ -74,6 +74,7 @@ TEST_F(CameraTest, AtTheWidestViewZoomStepsStopAndTheCameraRisesToKeepItsObjectB
     for (int step = 0; step < 4; ++step)
         zoomStep();
     EXPECT_FLOAT_EQ(manager->ViewCam->size, 11.0f) << "7 + 2 + 2, and 13 would pass 12";
+    frames(1);
     EXPECT_FLOAT_EQ(follow().targetPos.y, startY + 4.0f);
     EXPECT_EQ(manager->zoomCount(), 0);
 
@@ -119,10 +120,10 @@ TEST_F(CameraTest, TwoQuickZoomStepsMoveTheGoalAndTheCameraDoesNotStopHalfway)
     zoomStep();
     frames(10);
     zoomStep();
-    EXPECT_FLOAT_EQ(follow().targetPos.y, fromY + 4.0f);
     float previous = cameraObject().position().y;
     for (int i = 0; i < 600; ++i) {
         frames(1);
+        EXPECT_FLOAT_EQ(follow().targetPos.y, fromY + 4.0f);
         const float y = cameraObject().position().y;
         EXPECT_GT(y, previous) << "frame " << i;  // still climbing as it passes the first goal
         EXPECT_LE(y, fromY + 4.0f);

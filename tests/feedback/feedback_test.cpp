@@ -10,11 +10,10 @@
 
 #include "feedback/CameraNudge.h"
 #include "feedback/LandingDust.h"
-#include "feedback/ScreenPoint.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
+#include "platform/core/CanvasPoint.h"
 #include "platform/core/Components.h"
-#include "progress/StoredKeys.h"
 #include "stacking/BoxScript.h"
 #include "tests/scenarios/BotPlay.h"
 #include "tests/scenarios/ShippedGame.h"
@@ -252,7 +251,7 @@ TEST(TapHint, ShowsOnTheFirstLevelOfAFreshSaveUntilTheFirstDrop)
         EXPECT_TRUE(visible(game.rt(), "Canvas/TapHint")) << "button taps drop nothing";
         game.tap();
         EXPECT_FALSE(visible(game.rt(), "Canvas/TapHint"));
-        EXPECT_EQ(game.rt().store().getInt(StoredKeys::kFirstDropDone), 1);
+        EXPECT_EQ(game.rt().store().getInt(SavedProgress::kFirstDropDone), 1);
     }
     ShippedGame again("Level1", dir);
     again.frames(2);

@@ -117,13 +117,15 @@ TEST_F(GameManagerTest, ZoomStepsComeOnEveryThirdBoxOnlyWhenEnabled)
         frames(1);  // the follower takes its target
         GameManager::countbool = c.enabled;
         Camera& cam = *manager->ViewCam;
-        const float targetY = manager->cameraScript->targetPos.y;
+        const CameraFollow& follow = *rt.find("Camera")->get<CameraFollow>();
+        const float targetY = follow.targetPos.y;
         for (std::size_t box = 0; box < c.sizeAfterBox.size(); ++box) {
             manager->MoveCamera();
             EXPECT_FLOAT_EQ(cam.size, c.sizeAfterBox[box]) << "box " << box + 1;
         }
+        frames(1);  // the follower sees its camera widen
         const float lift = c.enabled ? 4.0f : 0.0f;
-        EXPECT_FLOAT_EQ(manager->cameraScript->targetPos.y, targetY + lift);
+        EXPECT_FLOAT_EQ(follow.targetPos.y, targetY + lift);
         EXPECT_EQ(rt.log().count("Working"), c.enabled ? 2 : 0);
         EXPECT_EQ(manager->zoomCount(), c.enabled ? 0 : 6);
         EXPECT_EQ(manager->Coins, 18);  // coins whatever the zoom

@@ -163,23 +163,21 @@ TEST(ShippedLevels, TheEndPanelsButtonsLeadToTheNextLevelTheSameLevelAndTheMainM
     }
 }
 
-// A player's run of Level9: the 22nd crate completes the level, and the
-// tower falls a little later. The win stands: no game-over panel over it, no
-// lost sound, and the run reports complete to the end.
+// A run of Level9: the 22nd crate completes the level, and then the top of
+// the tower falls into the crash zone. The win stands: no game-over panel
+// over it, no lost sound, and the run reports complete to the end.
 TEST(ShippedLevels, ATowerThatFallsAfterTheLevelIsCompleteLeavesTheRunWon)
 {
-    const std::vector<long> taps = {103,  330,  552,  760,  984,  1201, 1423, 1643, 1861, 2062, 2262,
-                                    2460, 2675, 2891, 3106, 3310, 3520, 3710, 3895, 4079, 4267, 4477};
     ShippedGame game("Level9");
     Runtime& rt = game.rt();
     const SoundSource& lost = *rt.find("Sounds/Lost")->get<SoundSource>();
     const SoundSource& crash = *rt.find("CrashZone")->get<SoundSource>();
-    for (long frame = 1; frame <= 4700; ++frame) {
-        const bool tapNow = std::find(taps.begin(), taps.end(), frame) != taps.end();
-        rt.frame(ShippedGame::kFrame, tapNow ? tap() : InputSnapshot{});
-        if (frame == 4600)
-            ASSERT_TRUE(GameManager::LevelCompleted) << "the fixture completes the level by frame 4600";
-    }
+    playWithBot(game, 20000, [] { return GameManager::LevelCompleted; });
+    ASSERT_TRUE(GameManager::LevelCompleted);
+    // The top crate is pushed off the tower, past the ground's edge.
+    GameObject& top = *const_cast<GameObject*>(StackSurvey::of(rt).top);
+    top.setPosition({top.position().x + 4.0f, top.position().y, 0.0f});
+    game.frames(300);
     EXPECT_TRUE(crash.enabled()) << "the fixture's tower reaches the crash zone";
     EXPECT_TRUE(GameManager::LevelCompleted);
     EXPECT_FALSE(GameManager::gameover);
@@ -192,7 +190,7 @@ TEST(ShippedLevels, ATowerThatFallsAfterTheLevelIsCompleteLeavesTheRunWon)
 // Past the first screens of a tall tower: each crate is made the same height
 // above it, counted once, the view stops widening while a crate is still 24
 // pixels wide and then climbs with the tower, and the icon column keeps its
-// last 42 icons under a count.
+// last 21 icons under a count.
 TEST(ShippedLevels, TheEndlessLevelKeepsGoingPastSixtyCratesAndKeepsTheTopInView)
 {
     ShippedGame game("Endless");
@@ -221,9 +219,51 @@ TEST(ShippedLevels, TheEndlessLevelKeepsGoingPastSixtyCratesAndKeepsTheTopInView
     // 3 units of headroom at the starting size of 9.5, grown with the view.
     EXPECT_NEAR(topEdge - spawn.position().y, 3.0f * size / 9.5f, 0.05f) << "the camera climbs with the tower";
 
-    EXPECT_EQ(rt.find("Canvas/HUD/Tower")->children().size(), 42u);
+    EXPECT_EQ(rt.find("Canvas/HUD/Tower")->children().size(), 21u);
     EXPECT_EQ(rt.find("Canvas/HUD/TowerCount")->get<Text>()->text, "61");
     EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 3 * 61);
+}
+
+// The icon column beside the endless tower, watched in every frame as the
+// bot builds past the column's height: one column of icons that do not
+// overlap and stay inside the panel, and a count above it that says what
+// the HUD's count says.
+TEST(ShippedLevels, TheEndlessIconColumnStaysOneReadableColumnAndItsCountAgreesWithTheHud)
+{
+    ShippedGame game("Endless");
+    Runtime& rt = game.rt();
+    const GameObject& panel = *rt.find("Canvas/HUD/Tower");
+    const Vec2 panelSize = panel.get<Image>()->size;
+    const Text& towerCount = *rt.find("Canvas/HUD/TowerCount")->get<Text>();
+    const Text& hudCount = *rt.find("Canvas/HUD/Count")->get<Text>();
+    int disagreements = 0;
+    int badLayouts = 0;
+    std::string firstProblem;
+    playWithBot(game, kFrameCap, [&] {
+        if (towerCount.text != hudCount.text && disagreements++ == 0)
+            firstProblem += "count " + towerCount.text + " beside a HUD of " + hudCount.text + "; ";
+        std::vector<Vec3> icons;
+        Vec2 iconSize;
+        for (const auto& icon : panel.children()) {
+            if (icon->isDestroyed())
+                continue;
+            icons.push_back(icon->localPosition());
+            iconSize = icon->get<Image>()->size;
+        }
+        bool good = true;
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            good = good && icons[i].x == icons[0].x && std::abs(icons[i].x) + iconSize.x / 2 <= panelSize.x / 2 &&
+                   std::abs(icons[i].y) + iconSize.y / 2 <= panelSize.y / 2;
+            for (std::size_t j = 0; j < i; ++j)
+                good = good && std::abs(icons[i].y - icons[j].y) >= iconSize.y;
+        }
+        if (!good && badLayouts++ == 0)
+            firstProblem += "icons out of one column at " + hudCount.text + " crates; ";
+        return GameManager::instan->surv >= 30 || GameManager::gameover;
+    });
+    EXPECT_EQ(GameManager::instan->surv, 30);
+    EXPECT_EQ(disagreements, 0) << firstProblem;
+    EXPECT_EQ(badLayouts, 0) << firstProblem;
 }
 
 // A ruby floats above one crate's resting place; the climb of the marker

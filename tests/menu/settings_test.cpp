@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "level/SavedProgress.h"
 #include "platform/core/Components.h"
-#include "progress/StoredKeys.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs::test {
@@ -46,12 +46,12 @@ TEST_F(SettingsTest, MusicOffSilencesTheMusicAtOnceAndIsSaved)
     EXPECT_FLOAT_EQ(heard("Sounds/Music"), 0.0f);
     EXPECT_TRUE(rt().find("Sounds/Music")->get<SoundSource>()->isPlaying()) << "silent, not stopped";
     EXPECT_EQ(label("Canvas/Settings/Music/Label"), "Music: Off");
-    EXPECT_EQ(rt().store().getInt(StoredKeys::kMusicMuted), 1);
+    EXPECT_EQ(rt().store().getInt(SavedProgress::kMusicMuted), 1);
     EXPECT_TRUE(rt().soundOn()) << "the effects are a switch of their own";
 
     ASSERT_TRUE(game->press("Canvas/Settings/Music"));
     EXPECT_FLOAT_EQ(heard("Sounds/Music"), full);
-    EXPECT_EQ(rt().store().getInt(StoredKeys::kMusicMuted), 0);
+    EXPECT_EQ(rt().store().getInt(SavedProgress::kMusicMuted), 0);
 }
 
 TEST_F(SettingsTest, SoundOffSilencesTheEffectsAndLeavesTheMusic)

@@ -93,7 +93,7 @@ TEST_P(BadGameIdentifier, IsOneLineNamingTheFileAndTheValueAndTheGameRunsWithout
               path + ": the game identifier " + value +
                   " is not a seven-digit decimal string; the game runs without ads");
     EXPECT_FALSE(ads->adsOn());
-    EXPECT_EQ(rt.adNetwork(), ads.get()) << "the behaviours still find a client to talk to";
+    EXPECT_EQ(AdNetwork::of(rt), ads.get()) << "the behaviours still find a client to talk to";
     ads->initialise(ads->gameId(), false);
     ads->initialise(value, false);
     for (int i = 0; i < 120; ++i)

@@ -785,12 +785,30 @@ TEST_F(WindowTest, AStillSceneIsDrawnOnceUntilSomethingChanges)
     EXPECT_TRUE(video.present(rt)) << "a crate moved a little";
     crate.setActive(false);
     EXPECT_TRUE(video.present(rt)) << "a crate went";
-    SDL_Event uncovered{};
-    uncovered.type = SDL_WINDOWEVENT;
-    uncovered.window.event = SDL_WINDOWEVENT_EXPOSED;
-    frame({uncovered});
-    EXPECT_TRUE(video.present(rt)) << "the window was uncovered";
-    EXPECT_FALSE(video.present(rt));
+    // Whatever may have taken the picture from the window draws the still
+    // scene once more: the pause screen would keep a black hole otherwise.
+    struct Loss {
+        const char* what;
+        Uint32 type;
+        Uint8 windowEvent;
+    };
+    const Loss losses[] = {
+        {"uncovered", SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED},
+        {"restored", SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED},
+        {"maximised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MAXIMIZED},
+        {"focus back", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED},
+        {"render targets reset", SDL_RENDER_TARGETS_RESET, 0},
+        {"render device reset", SDL_RENDER_DEVICE_RESET, 0},
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.what);
+        SDL_Event e{};
+        e.type = loss.type;
+        e.window.event = loss.windowEvent;
+        frame({e});
+        EXPECT_TRUE(video.present(rt));
+        EXPECT_FALSE(video.present(rt)) << "and once only";
+    }
 }
 
 TEST_F(WindowTest, WindowScreenshotShowsTheScene)

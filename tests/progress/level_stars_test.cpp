@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "level/GameManager.h"
+#include "level/SavedProgress.h"
+#include "menu/LevelList.h"
+#include "platform/core/Components.h"
 #include "progress/LevelStars.h"
-#include "progress/StoredKeys.h"
+#include "stacking/BoxScript.h"
 #include "stacking/PerfectDrops.h"
+#include "stacking/StackSurvey.h"
 #include "tests/scenarios/BotPlay.h"
 #include "tests/scenarios/ShippedGame.h"
 
@@ -38,15 +43,25 @@ protected:
         game.reset();
         game = std::make_unique<ShippedGame>(scene, dataDir);
     }
-    // Taps every 120 frames: the crates fall wherever the swing has them,
-    // and some miss the tower's top.
-    void playCarelessly()
+    // Drops every crate over the tower's top but the second, which goes
+    // beside the tower onto the ground: lost.
+    void playLosingOne()
     {
-        for (int frame = 1; frame < 1200 && !GameManager::LevelCompleted; ++frame)
-            game->rt().frame(ShippedGame::kFrame, frame % 120 == 40 ? tap() : InputSnapshot{});
+        int dropped = 0;
+        for (int frame = 1; frame < 5000 && !GameManager::LevelCompleted && !GameManager::gameover; ++frame) {
+            const StackSurvey crates = StackSurvey::of(game->rt());
+            bool tapNow = false;
+            if (crates.held != nullptr && !crates.anyOnItsWay) {
+                const float top = crates.top != nullptr ? crates.top->position().x : 0.0f;
+                const float target = dropped == 1 ? top + 1.25f : top;
+                tapNow = std::fabs(crates.held->owner()->position().x - target) < 0.05f;
+            }
+            dropped += tapNow ? 1 : 0;
+            game->rt().frame(ShippedGame::kFrame, tapNow ? tap() : InputSnapshot{});
+        }
     }
     LevelStars& stars() { return *game->rt().find("Stars")->get<LevelStars>(); }
-    int stored(int level) { return game->rt().store().getInt(StoredKeys::levelStarsKey(level)); }
+    int stored(int level) { return game->rt().store().getInt(SavedProgress::levelStarsKey(level)); }
 
     std::string dataDir = ShippedGame::freshDataDir();
     std::unique_ptr<ShippedGame> game;
@@ -71,15 +86,15 @@ TEST_F(LevelStarsTest, ThePanelLightsTheEarnedStarsOneByOneAndTheLevelKeepsThem)
 TEST_F(LevelStarsTest, ALostCrateEarnsOneStarAndNeverLowersTheBest)
 {
     start("Level1");
-    playCarelessly();
+    playLosingOne();
     ASSERT_TRUE(GameManager::LevelCompleted);
     ASSERT_GT(PerfectDrops::instance->lost(), 0);
     game->frames(120);
     EXPECT_EQ(stored(1), 1);
 
-    game->rt().store().setInt(StoredKeys::levelStarsKey(1), 3);
+    game->rt().store().setInt(SavedProgress::levelStarsKey(1), 3);
     start("Level1");
-    playCarelessly();
+    playLosingOne();
     game->frames(120);
     EXPECT_EQ(stars().lit(), 1);
     EXPECT_EQ(stored(1), 3);
@@ -94,6 +109,48 @@ TEST_F(LevelStarsTest, OnlyACompletedNumberedLevelEarnsStars)
     start("Bonus");
     GameManager::instan->LevelComplete();
     EXPECT_EQ(LevelStars::earnedNow(game->rt()), 0);
+}
+
+TEST_F(LevelStarsTest, TheMenuListsEachLevelsStarsTheirTotalAndOpensEndlessFromTheLastLevel)
+{
+    auto openMenu = [&] {
+        start("Mainmenu");
+        game->frames(1);
+    };
+    openMenu();
+    // Each start makes a new game: reach its runtime afresh every time.
+    auto rt = [&]() -> Runtime& { return game->rt(); };
+    auto visible = [&](const std::string& path) { return rt().find(path)->isVisible(); };
+    EXPECT_FALSE(visible("Canvas/EndlessButton")) << "a fresh save";
+    EXPECT_EQ(rt().find("Canvas/Stars/Total")->get<Text>()->text, "0 / 30");
+
+    rt().store().setInts({{SavedProgress::levelDoneKey(1), 1}, {SavedProgress::levelStarsKey(1), 3},
+                        {SavedProgress::levelDoneKey(2), 1}, {SavedProgress::levelStarsKey(2), 1},
+                        {SavedProgress::levelDoneKey(3), 1},  // done before stars were earned
+                        {SavedProgress::kFurthestLevel, 10}, {SavedProgress::kEndlessBest, 57}});
+    openMenu();
+    EXPECT_EQ(rt().find("Canvas/Stars/Total")->get<Text>()->text, "4 / 30");
+    EXPECT_TRUE(visible("Canvas/EndlessButton"));
+    EXPECT_EQ(rt().find("Canvas/EndlessBest")->get<Text>()->text, "Best 57");
+    ASSERT_TRUE(game->press("Canvas/LevelsButton"));
+    auto starLit = [&](int level, int star) {
+        const GameObject* o = rt().find("Canvas/Levels/Level" + std::to_string(level) + "/Star" + std::to_string(star));
+        return o->isVisible() && o->get<Image>()->color.r == 255;
+    };
+    EXPECT_TRUE(starLit(1, 3));
+    EXPECT_TRUE(starLit(2, 1));
+    EXPECT_FALSE(starLit(2, 2));
+    EXPECT_FALSE(visible("Canvas/Levels/Level2/Done"));
+    EXPECT_TRUE(visible("Canvas/Levels/Level3/Done"));
+    EXPECT_FALSE(visible("Canvas/Levels/Level3/Star1"));
+    EXPECT_EQ(rt().find("Canvas/Continue/Label")->get<Text>()->text, "Continue: Level 10");
+
+    // After the last level, Continue goes on to Endless.
+    rt().store().setInt(SavedProgress::levelDoneKey(10), 1);
+    openMenu();
+    EXPECT_EQ(rt().find("Canvas/Continue/Label")->get<Text>()->text, "Continue: Endless");
+    ASSERT_TRUE(game->press("Canvas/Continue"));
+    EXPECT_EQ(rt().activeSceneName(), "Endless");
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "level/GameManager.h"
+#include "level/SavedProgress.h"
 #include "menu/LevelList.h"
 #include "platform/core/Components.h"
 #include "progress/EndlessBest.h"
-#include "progress/StoredKeys.h"
 #include "stacking/PerfectDrops.h"
 #include "tests/scenarios/BotPlay.h"
 #include "tests/scenarios/ShippedGame.h"
@@ -17,15 +17,15 @@
 namespace cs::test {
 namespace {
 
-TEST(StoredKeys, LevelNumbersComeOnlyFromLevelNames)
+TEST(SavedProgress, LevelNumbersComeOnlyFromLevelNames)
 {
     const std::pair<const char*, int> cases[] = {
         {"Level1", 1}, {"Level10", 10}, {"Level", 0},     {"Level01", 0}, {"Level1x", 0},
         {"Bonus", 0},  {"Endless", 0},  {"Mainmenu", 0}, {"level3", 0},  {"Level-2", 0},
     };
     for (const auto& [name, number] : cases)
-        EXPECT_EQ(StoredKeys::levelNumberOf(name), number) << name;
-    EXPECT_EQ(StoredKeys::levelDoneKey(7), "Level7Done");
+        EXPECT_EQ(SavedProgress::levelNumberOf(name), number) << name;
+    EXPECT_EQ(SavedProgress::levelDoneKey(7), "Level7Done");
 }
 
 class ProgressTest : public ::testing::Test {
@@ -61,14 +61,17 @@ TEST_F(ProgressTest, AFreshSaveHasNoContinueAndOnlyLevelOneOpen)
 
 TEST_F(ProgressTest, StartingALevelReachesItAndNothingLowersTheFurthest)
 {
-    start("Level3");
-    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 3);
     start("Level1");
-    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 3);
+    EXPECT_EQ(stored(SavedProgress::kFurthestLevel), 1);
+    rt().store().setInt(SavedProgress::levelDoneKey(2), 1);
+    start("Level3");
+    EXPECT_EQ(stored(SavedProgress::kFurthestLevel), 3);
+    start("Level1");
+    EXPECT_EQ(stored(SavedProgress::kFurthestLevel), 3);
     start("Bonus");
     start("Endless");
-    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 3);
-    EXPECT_EQ(stored(StoredKeys::levelDoneKey(3)), 0);
+    EXPECT_EQ(stored(SavedProgress::kFurthestLevel), 3);
+    EXPECT_EQ(stored(SavedProgress::levelDoneKey(3)), 0);
 }
 
 TEST_F(ProgressTest, CompletingALevelMarksItDoneAndReachesTheNext)
@@ -76,19 +79,19 @@ TEST_F(ProgressTest, CompletingALevelMarksItDoneAndReachesTheNext)
     start("Level4");
     GameManager::instan->LevelComplete();
     game->frames(2);
-    EXPECT_EQ(stored(StoredKeys::levelDoneKey(4)), 1);
-    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 5);
+    EXPECT_EQ(stored(SavedProgress::levelDoneKey(4)), 1);
+    EXPECT_EQ(stored(SavedProgress::kFurthestLevel), 5);
     // Level 5 leads to the bonus round, which has no number: Level 5 stays the furthest.
     start("Level5");
     GameManager::instan->LevelComplete();
     game->frames(2);
-    EXPECT_EQ(stored(StoredKeys::levelDoneKey(5)), 1);
-    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 5);
+    EXPECT_EQ(stored(SavedProgress::levelDoneKey(5)), 1);
+    EXPECT_EQ(stored(SavedProgress::kFurthestLevel), 5);
     // Completing the bonus round reaches Level 6, where it leads.
     start("Bonus");
     GameManager::instan->LevelComplete();
     game->frames(2);
-    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 6);
+    EXPECT_EQ(stored(SavedProgress::kFurthestLevel), 6);
 }
 
 TEST_F(ProgressTest, ALostRunMarksNothingDone)
@@ -96,16 +99,38 @@ TEST_F(ProgressTest, ALostRunMarksNothingDone)
     start("Level2");
     GameManager::instan->GameOver();
     game->frames(2);
-    EXPECT_EQ(stored(StoredKeys::levelDoneKey(2)), 0);
-    EXPECT_EQ(stored(StoredKeys::kFurthestLevel), 2);
+    EXPECT_EQ(stored(SavedProgress::levelDoneKey(2)), 0);
+    EXPECT_EQ(stored(SavedProgress::kFurthestLevel), 0);
+}
+
+// The crashed panel's Next takes the player on, but the level they lost is
+// not passed: Continue and the level list stay where the last win left them.
+TEST_F(ProgressTest, NextOnACrashedPanelPlaysOnWithoutMovingContinueOrTheList)
+{
+    start("Level1");
+    GameManager::instan->LevelComplete();
+    game->frames(2);
+    ASSERT_EQ(stored(SavedProgress::kFurthestLevel), 2);
+    start("Level2");
+    GameManager::instan->GameOver();
+    game->frames(2);
+    ASSERT_TRUE(game->press("Canvas/GameOver/Next"));
+    game->frames(2);
+    ASSERT_EQ(rt().activeSceneName(), "Level3");
+    EXPECT_EQ(stored(SavedProgress::kFurthestLevel), 2);
+
+    start("Mainmenu");
+    EXPECT_EQ(list().lookOf(2), LevelList::Look::Reached);
+    EXPECT_EQ(list().lookOf(3), LevelList::Look::Locked);
+    EXPECT_EQ(rt().find("Canvas/Continue/Label")->get<Text>()->text, "Continue: Level 2");
 }
 
 TEST_F(ProgressTest, TheMenuContinuesAtTheFurthestLevelAndListsWhatIsDone)
 {
     start("Mainmenu");
-    rt().store().setInt(StoredKeys::levelDoneKey(1), 1);
-    rt().store().setInt(StoredKeys::levelDoneKey(2), 1);
-    rt().store().setInt(StoredKeys::kFurthestLevel, 3);
+    rt().store().setInt(SavedProgress::levelDoneKey(1), 1);
+    rt().store().setInt(SavedProgress::levelDoneKey(2), 1);
+    rt().store().setInt(SavedProgress::kFurthestLevel, 3);
     start("Mainmenu");
     ASSERT_TRUE(visible("Canvas/Continue"));
     EXPECT_EQ(rt().find("Canvas/Continue/Label")->get<Text>()->text, "Continue: Level 3");
@@ -144,7 +169,7 @@ TEST_F(ProgressTest, TheMenuContinuesAtTheFurthestLevelAndListsWhatIsDone)
 TEST_F(ProgressTest, ASaveFromBeyondTheLastLevelContinuesAtTheLastLevel)
 {
     start("Mainmenu");
-    rt().store().setInt(StoredKeys::kFurthestLevel, 99);
+    rt().store().setInt(SavedProgress::kFurthestLevel, 99);
     start("Mainmenu");
     ASSERT_TRUE(game->press("Canvas/Continue"));
     EXPECT_EQ(rt().activeSceneName(), "Level10");
@@ -166,7 +191,7 @@ TEST_F(EndlessBestTest, AFirstRunSetsTheBestWithoutCheering)
     start("Endless");
     EXPECT_EQ(label("Canvas/HUD/BestPill/Best"), "Best 0");
     countCrates(4);
-    EXPECT_EQ(stored(StoredKeys::kEndlessBest), 4);
+    EXPECT_EQ(stored(SavedProgress::kEndlessBest), 4);
     EXPECT_EQ(label("Canvas/HUD/BestPill/Best"), "Best 4");
     EXPECT_FALSE(visible("Canvas/HUD/NewBest")) << "nothing to beat yet";
     GameManager::instan->GameOver();
@@ -178,18 +203,18 @@ TEST_F(EndlessBestTest, AFirstRunSetsTheBestWithoutCheering)
 TEST_F(EndlessBestTest, BeatingTheBestSavesItAtOnceAndSaysSo)
 {
     start("Endless");
-    rt().store().setInt(StoredKeys::kEndlessBest, 5);
+    rt().store().setInt(SavedProgress::kEndlessBest, 5);
     start("Endless");
     EXPECT_EQ(label("Canvas/HUD/BestPill/Best"), "Best 5");
     countCrates(5);
     EXPECT_FALSE(visible("Canvas/HUD/NewBest")) << "equal is not beaten";
     countCrates(1);
-    EXPECT_EQ(stored(StoredKeys::kEndlessBest), 6);
+    EXPECT_EQ(stored(SavedProgress::kEndlessBest), 6);
     EXPECT_TRUE(visible("Canvas/HUD/NewBest"));
     game->frames(130);
     EXPECT_FALSE(visible("Canvas/HUD/NewBest")) << "a moment, not for the rest of the run";
     countCrates(1);
-    EXPECT_EQ(stored(StoredKeys::kEndlessBest), 7);
+    EXPECT_EQ(stored(SavedProgress::kEndlessBest), 7);
     EXPECT_FALSE(visible("Canvas/HUD/NewBest")) << "once per run";
     GameManager::instan->GameOver();
     game->frames(1);
@@ -200,12 +225,12 @@ TEST_F(EndlessBestTest, BeatingTheBestSavesItAtOnceAndSaysSo)
 TEST_F(EndlessBestTest, AShorterRunKeepsTheBest)
 {
     start("Endless");
-    rt().store().setInt(StoredKeys::kEndlessBest, 9);
+    rt().store().setInt(SavedProgress::kEndlessBest, 9);
     start("Endless");
     countCrates(3);
     GameManager::instan->GameOver();
     game->frames(1);
-    EXPECT_EQ(stored(StoredKeys::kEndlessBest), 9);
+    EXPECT_EQ(stored(SavedProgress::kEndlessBest), 9);
     EXPECT_EQ(label("Canvas/GameOver/Best"), "Best: 9");
     EXPECT_FALSE(visible("Canvas/GameOver/NewBest"));
 }
@@ -213,16 +238,16 @@ TEST_F(EndlessBestTest, AShorterRunKeepsTheBest)
 TEST_F(EndlessBestTest, TheLongestStreakIsKeptOnlyWhenARunBeatsItAndThePanelShowsTheRun)
 {
     start("Endless");
-    rt().store().setInt(StoredKeys::kEndlessBestStreak, 6);
+    rt().store().setInt(SavedProgress::kEndlessBestStreak, 6);
     start("Endless");
     const PerfectDrops& drops = *PerfectDrops::instance.get();
     playWithBot(*game, 4000, [] { return GameManager::instan->surv >= 2; });
     game->frames(1);
-    EXPECT_EQ(stored(StoredKeys::kEndlessBestStreak), 6) << "a streak of at most 2 keeps the stored 6";
+    EXPECT_EQ(stored(SavedProgress::kEndlessBestStreak), 6) << "a streak of at most 2 keeps the stored 6";
     playWithBot(*game, 20000, [&] { return drops.bestStreak() > 6; });
     game->frames(1);
     ASSERT_GT(drops.bestStreak(), 6);
-    EXPECT_EQ(stored(StoredKeys::kEndlessBestStreak), drops.bestStreak());
+    EXPECT_EQ(stored(SavedProgress::kEndlessBestStreak), drops.bestStreak());
     GameManager::instan->GameOver();
     game->frames(1);
     EXPECT_EQ(label("Canvas/GameOver/Run"), "Height " + std::to_string(GameManager::instan->surv) + "   Streak " +

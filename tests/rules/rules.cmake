@@ -3,6 +3,9 @@
 if(Python3_Interpreter_FOUND)
   add_test(NAME Rules.IncludeLinesKeepTheRooms
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/rules/include_rules.py ${CMAKE_SOURCE_DIR})
+  # The rule itself, on scratch copies of the code with one rule broken each.
+  add_test(NAME Rules.IncludeRuleCatchesBrokenRules
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/rules/include_rules_test.py ${CMAKE_SOURCE_DIR})
   add_test(NAME Rules.GeneratedDataIsWhatItsGeneratorsWrite
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/rules/generated_data.py ${CMAKE_SOURCE_DIR})
 else()

@@ -15,7 +15,7 @@ namespace cs::test {
 namespace {
 
 constexpr int kRuns = 200;
-constexpr int kFramesPerRun = 60;
+constexpr int kFramesPerRun = 90;  // a new crate starts at a swing limit: long enough for it to pass the stack
 constexpr int kTapsPerRun = 2;
 constexpr std::size_t kLevelScenes = 12;  // Level1 … Level10, Bonus, Endless
 

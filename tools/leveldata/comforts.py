@@ -252,6 +252,8 @@ def _level_button(n):
                size=34)
     b["components"][0]["onClick"] = [{"target": ref("Levels"), "call": "LevelList.Open", "arg": "Level%d" % n}]
     b["children"].append(_hidden(text("Done", "done", 0, 52, w=80, h=26, size=18, color=GOLD)))
+    # Its best stars, in place of "done" once it has some.
+    b["children"] += [_hidden(_image("Star%d" % i, "star.png", -26 + 26 * (i - 1), 52, 24, 24)) for i in (1, 2, 3)]
     b["children"].append(_hidden(text("Locked", "locked", 0, 52, w=80, h=26, size=18, color=(150, 160, 185))))
     return b
 
@@ -262,13 +264,30 @@ def _levels_panel():
     ])
 
 
+def _endless_and_stars():
+    """Left of the menu's little tower: the Endless button (from the last
+    level on) with its best under it; right of it: the stars earned."""
+    return [
+        _hidden(button("EndlessButton", "Endless", 106, 628, [("Levels", "LevelList.Endless")], w=176, h=64,
+                       picture="button_blue.png", size=30)),
+        text("EndlessBest", "", 106, 682, w=176, h=32, size=22, color=CREAM),
+        obj("Stars", position=[432, 628], components=[
+            comp("Image", picture="panel.png", size=[160, 56], color=[255, 255, 255, 190])], children=[
+            _image("Icon", "star.png", -50, 0, 40, 40),
+            text("Total", "0 / 30", 18, 0, w=104, h=44, size=26, color=GOLD)]),
+    ]
+
+
 def add_to_menu(scene):
     canvas = _top(scene, "Canvas")
+    canvas["children"] += _endless_and_stars()
     canvas["children"] += [_levels_panel(), _settings_panel(), _quit_panel(), _notice(912)]
     scene["objects"] += [
         obj("Levels", components=[comp(
             "LevelList", Panel=ref("Canvas/Levels"), ContinueButton=ref("Canvas/Continue"),
-            ContinueLabel=ref("Canvas/Continue/Label"), ButtonSFX=ref("Sounds/Click"))]),
+            ContinueLabel=ref("Canvas/Continue/Label"), ButtonSFX=ref("Sounds/Click"),
+            EndlessButton=ref("Canvas/EndlessButton"), EndlessBest=ref("Canvas/EndlessBest"),
+            StarsTotal=ref("Canvas/Stars/Total"))]),
         _settings_object(),
         obj("Quit", components=[comp(
             "QuitPrompt", Prompt=ref("Canvas/Quit"), SettingsPanel=ref("Canvas/Settings"),

@@ -63,7 +63,7 @@ CRATE_MIN_PIXELS = 24      # the endless view stops widening before a crate gets
 MAX_VIEW_SIZE = CANVAS_HEIGHT / (2.0 * CRATE_MIN_PIXELS)  # orthographic half-height: 20 units
 ENDLESS_SPAWN_CLEARANCE = 3.5  # spawn point above the endless stack's top edge
 ENDLESS_HEADROOM = 3.0     # spawn point below the endless view's top edge at the starting size: clear of the HUD
-ENDLESS_ICONS = 42         # icons the endless level's column shows: two columns of 21
+ENDLESS_ICONS = 21         # icons the endless level's column shows: one column, as many as fit
 
 
 class Level:
@@ -81,6 +81,13 @@ class Level:
         self.next_level = next_level
         self.endless = endless
         self.clouds = clouds              # (x, y, size)
+
+    @property
+    def spawn_x(self):
+        """Each crate appears at the swing's right limit, not over the stack:
+        a tap the moment it appears drops it beside the ground, so taps must
+        be timed (mashing fails from Level 3 on, and in Endless at once)."""
+        return self.limit
 
     @property
     def ground_top(self):
@@ -191,7 +198,7 @@ def camera(level):
         comp("CameraFollow"),
     ], children=[
         # The crates ride on the camera, so the spawn point rises with each zoom step.
-        obj("Container", position=[0, level.spawn_height, 10]),
+        obj("Container", position=[level.spawn_x, level.spawn_height, 10]),
     ])
 
 
@@ -200,7 +207,7 @@ def container_path(level):
 
 
 def endless_container(level):
-    return obj("Container", position=[0, level.spawn_height, 0],
+    return obj("Container", position=[level.spawn_x, level.spawn_height, 0],
                components=[comp("SpawnAboveStack", clearance=ENDLESS_SPAWN_CLEARANCE)])
 
 
@@ -321,8 +328,8 @@ def hud(level):
         # A column of crate icons, one per counted crate, growing up the right edge.
         children.append(obj("Tower", position=[500, 560], components=[
             comp("Image", picture="panel.png", size=[72, 620], color=[255, 255, 255, 150]),
-            comp("PanelLayout", first=[-15, 282], rowStep=[0, -28], columnStep=[30, 0],
-                 perColumn=ENDLESS_ICONS // 2),
+            comp("PanelLayout", first=[0, 282], rowStep=[0, -28], columnStep=[30, 0],
+                 perColumn=ENDLESS_ICONS),
         ]))
         children.append(text("TowerCount", "0", 500, 230, w=72, h=36, size=26, color=CREAM))
     else:

@@ -42,7 +42,7 @@ target_link_options(cratestack_web PRIVATE
   # Everything the game reads, at the paths web/WebMain.cpp points it at.
   "--preload-file=${CS_WEB_GAME_FILES}/data@/game/data"
   "--preload-file=${CS_WEB_GAME_FILES}/assets@/game/assets"
-  "--preload-file=${CS_WEB_GAME_FILES}/fonts@/usr/share/fonts/truetype/dejavu")
+  "--preload-file=${CS_WEB_GAME_FILES}/fonts@/game/assets/fonts")
 # Relink when the packed data or the page's JavaScript changes.
 set_property(TARGET cratestack_web APPEND PROPERTY LINK_DEPENDS
   "${CS_WEB_DIR}/saves.js" "${CS_WEB_DIR}/sounds.js" "${CS_WEB_DIR}/tab.js" "${CS_WEB_DIR}/cmake/link-flags.rsp" "${CS_WEB_GAME_FILES}/.stamp")

@@ -14,11 +14,11 @@
 
 #include <unistd.h>
 
+#include "app/AdOverlay.h"
 #include "platform/adnet/AdLayout.h"
 #include "platform/adnet/AdNetwork.h"
-#include "platform/adnet/AdOverlay.h"
-#include "platform/core/Components.h"
 #include "platform/base/Paths.h"
+#include "platform/core/Components.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdl/SdlVideo.h"
 #include "tests/ads/AdProbe.h"

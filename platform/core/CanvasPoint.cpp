@@ -1,7 +1,6 @@
-#include "feedback/ScreenPoint.h"
+#include "platform/core/CanvasPoint.h"
 
 #include "platform/base/Canvas.h"
-
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"

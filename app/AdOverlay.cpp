@@ -1,4 +1,4 @@
-#include "platform/adnet/AdOverlay.h"
+#include "app/AdOverlay.h"
 
 #include <string>
 #include <string_view>

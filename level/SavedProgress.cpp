@@ -1,6 +1,6 @@
-#include "progress/StoredKeys.h"
+#include "level/SavedProgress.h"
 
-namespace cs::StoredKeys {
+namespace cs::SavedProgress {
 
 int levelNumberOf(const std::string& sceneName)
 {
@@ -13,4 +13,4 @@ int levelNumberOf(const std::string& sceneName)
     return std::stoi(digits);
 }
 
-}  // namespace cs::StoredKeys
+}  // namespace cs::SavedProgress
