@@ -9,9 +9,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
 	libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfontconfig-dev fonts-dejavu-core
-# desktop-file-validate checks the installed desktop entry; strace kills a
-# purchase at each of its writes (tests/crash/kill_purchase.sh).
-TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils strace
+# desktop-file-validate and appstreamcli check the installed desktop entry and
+# metainfo; strace kills a purchase at each of its writes (tests/crash/kill_purchase.sh).
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev python3 desktop-file-utils appstream strace
 PACKAGES := $(PLAY_PACKAGES) $(TEST_PACKAGES)
 BENCH_DIR ?= build-bench
 
@@ -45,10 +45,14 @@ DESTDIR ?=
 
 .PHONY: play test power-cut build compile deps play-deps sanitizer-deps sanitize fuzz bench clean install web web-test web-serve
 
-# The game needs only its own packages; tests are built too when theirs are there.
+# The game needs only its own packages, and only the game (with its generated
+# pictures and sounds) is built: a player waits for no test or benchmark.
+# PLAY_ARGS go to the game (e.g. PLAY_ARGS=--fullscreen).
+PLAY_ARGS ?=
 play: play-deps
-	@$(MAKE) --no-print-directory compile
-	./$(BUILD_DIR)/cratestack
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target cratestack
+	./$(BUILD_DIR)/cratestack $(PLAY_ARGS)
 
 test: build
 	cd $(BUILD_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \

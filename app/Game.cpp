@@ -1,6 +1,9 @@
 #include "app/Game.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cassert>
 #include <chrono>
 #include <filesystem>
@@ -51,6 +54,40 @@ bool scriptGoesOnAfter(const Options& options, long frame)
             return true;
     return false;
 }
+// The folder and each missing one above it, readable by the player alone
+// (0700, as the player's own data folder is), whatever the umask.
+void createPrivateFolders(const fs::path& dir, std::error_code& ec)
+{
+    fs::path made;
+    for (const fs::path& part : fs::absolute(dir, ec)) {
+        made /= part;
+        if (ec || fs::exists(made, ec))
+            continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+            ec = std::error_code(errno, std::generic_category());
+    }
+}
+
+// "" when each file of the save in `dir` is a regular file or not there. A
+// FIFO named settings.db hung the start for ever; a folder or a device is no
+// save either.
+std::string notAPlainFile(const fs::path& dir)
+{
+    for (const char* name : {"settings.db", "settings.db-wal", "settings.db-journal"}) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(dir / name, ec);
+        if (!fs::exists(status) || fs::is_regular_file(status))
+            continue;
+        const char* what = fs::is_fifo(status)        ? "a FIFO"
+                           : fs::is_directory(status) ? "a folder"
+                           : fs::is_socket(status)    ? "a socket"
+                                                      : "a device or other special file";
+        return "the saved progress '" + (dir / name).string() + "' is " + what +
+               ", not a regular file; move it away or give another --data-dir";
+    }
+    return "";
+}
+
 }  // namespace
 
 Game::Game(Options options) : options_(std::move(options)) {}
@@ -89,13 +126,15 @@ std::string Game::openStore()
             runtime_.store().setInts(replay_->saved);
         return "";
     }
-    std::string dir = options_.dataDir.empty() ? playerDataDir() : options_.dataDir;
+    const std::string dir = saveFolder();
     if (dir.empty())
         return "cannot find a folder for saved progress; use --data-dir DIR";
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    createPrivateFolders(dir, ec);
     if (ec || !fs::is_directory(dir))
         return "cannot use '" + dir + "' as the data folder: " + (ec ? ec.message() : "not a folder");
+    if (std::string why = notAPlainFile(dir); !why.empty())
+        return why;
     folderLock_ = std::make_unique<FolderLock>(dir);
     if (folderLock_->state() == FolderLock::State::Busy) {
         folderInUse_ = dir;
@@ -115,8 +154,56 @@ std::string Game::openStore()
     return "";
 }
 
+namespace {
+
+// Whether `a` and `b` name one file, either of them there yet or not.
+bool sameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec))
+        return true;
+    const fs::path left = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    const fs::path right = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return !ec && left == right;
+}
+
+}  // namespace
+
+// An output flag (--log, --record, --screenshot) must never write over the
+// player's save, its log, index or lock, or the replay being played: the next
+// start would find a PNG where the coins were.
+std::string Game::refuseOutputsOntoInputs()
+{
+    const std::vector<std::pair<const char*, std::string>> outputs = {
+        {"--log", options_.logFile}, {"--record", options_.record}, {"--screenshot", options_.screenshot}};
+    if (std::all_of(outputs.begin(), outputs.end(), [](const auto& output) { return output.second.empty(); }))
+        return "";
+    std::vector<std::pair<fs::path, std::string>> inputs;
+    if (const std::string folder = saveFolder(); !folder.empty())
+        for (const char* name : {"settings.db", "settings.db-wal", "settings.db-shm", "settings.db-journal",
+                                 FolderLock::kFileName})
+            inputs.emplace_back(fs::path(folder) / name, "a file of the saved progress");
+    if (!options_.replay.empty())
+        inputs.emplace_back(options_.replay, "the replay being played");
+    for (const auto& [flag, output] : outputs)
+        for (const auto& [input, what] : inputs)
+            if (!output.empty() && sameFile(output, input))
+                return std::string(flag) + ": '" + output + "' is " + what + " ('" + input.string() +
+                       "'); give another file";
+    return "";
+}
+
+std::string Game::saveFolder()
+{
+    if (saveFolder_.empty())
+        saveFolder_ = options_.dataDir.empty() ? playerDataDir() : options_.dataDir;
+    return saveFolder_;
+}
+
 std::string Game::setUp()
 {
+    if (std::string err = refuseOutputsOntoInputs(); !err.empty())
+        return err;
     Log& log = runtime_.log();
     log.setVerbose(options_.verbose);
     if (!options_.logFile.empty() && !log.openFile(options_.logFile))
@@ -136,7 +223,8 @@ std::string Game::setUp()
     log.debug("assets from " + (assetsDir_.empty() ? std::string("nowhere (set CRATESTACK_ASSETS)") : assetsDir_));
     if (std::string err = openStore(); !err.empty())
         return err;
-    SettingsPanel::applyStored(runtime_);  // music and sound as the player left them
+    // Music, sound and motion as the player left them.
+    SettingsPanel::applyStored(runtime_, options_.systemPrefersReducedMotion);
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
     ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());
@@ -220,10 +308,8 @@ InputSnapshot Game::scriptedInput(long frame)
     for (const auto& key : options_.keys) {
         if (key.frame != frame)
             continue;
-        in.back = in.back || key.key == "back";
-        in.pauseKey = in.pauseKey || key.key == "pause";
-        in.confirm = in.confirm || key.key == "enter";
-        in.focusLost = in.focusLost || key.key == "focus-lost";
+        if (bool InputSnapshot::*flag = keyNamed(key.key))
+            in.*flag = true;
     }
     for (const auto& press : options_.presses) {
         if (press.frame != frame)

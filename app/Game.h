@@ -56,6 +56,10 @@ private:
     // With --stamp-first-frame: the clock reading that start-up benchmarks look for.
     void stampFirstFrame() const;
     std::string openStore();
+    // The folder of the save: --data-dir, or the player's own.
+    std::string saveFolder();
+    // "" unless an output flag names a file the run reads (the save, the replay).
+    std::string refuseOutputsOntoInputs();
     // --replay: reads the file and takes the run's scene, seed, length and ads from it.
     std::string loadReplay();
     // --record: opens the file and writes what the run starts from.
@@ -71,6 +75,7 @@ private:
     Runtime runtime_;
     std::unique_ptr<SceneCatalog> catalog_;
     std::string dataDir_;
+    std::string saveFolder_;
     std::string assetsDir_;
     bool screenshotTaken_ = false;
     // ads: the local ad network; declared after runtime_ so that it goes first

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <tuple>
 
+#include "platform/core/Input.h"
+
 namespace cs {
 
 namespace {
@@ -62,8 +64,8 @@ bool parseKeyList(const std::string& text, std::vector<Options::Key>& out, std::
         return false;
     }
     for (const auto& p : pairs) {
-        if (p.object != "back" && p.object != "pause" && p.object != "enter" && p.object != "focus-lost") {
-            error = "'" + p.object + "' is not a key: back, pause, enter or focus-lost";
+        if (keyNamed(p.object) == nullptr) {
+            error = "'" + p.object + "' is not a key: " + namedKeyList();
             return false;
         }
         out.push_back({p.frame, p.object});
@@ -103,8 +105,8 @@ int parseOptions(int argc, char** argv, Options& out)
     app.add_option("--tap-at", taps, "Frames at which to tap, e.g. 60,180,300");
     app.add_option("--press", presses, "Buttons to press, FRAME:OBJECT[,FRAME:OBJECT...] (object path in the scene)");
     app.add_option("--key-at", keys,
-                   "Keys to press headless, FRAME:KEY[,FRAME:KEY...]; KEY is back (Escape), pause (P), enter or "
-                   "focus-lost");
+                   "Keys to press headless, FRAME:KEY[,FRAME:KEY...]; KEY is back (Escape or B), pause (P or "
+                   "Start), enter, focus-lost, up, down, left, right, tab, shift-tab, pad-a or pad-unplugged");
     std::string seed;
     app.add_option("--seed", seed, "Seed of the random generator (0 or more)");
     app.add_option("--screenshot", out.screenshot, "Save a PNG of one frame to this file");
@@ -137,6 +139,18 @@ int parseOptions(int argc, char** argv, Options& out)
     } catch (const CLI::ParseError& e) {
         std::cerr << "cratestack: " << e.what() << " (see cratestack --help)\n";
         return 2;
+    }
+    // An empty value names nothing. Taken as "not given", `--data-dir ""` or
+    // `--replay "$UNSET"` in a script would play on the player's own save.
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_expected_min() == 0 || option->count() == 0)
+            continue;
+        for (const std::string& value : option->results()) {
+            if (value.empty()) {
+                std::cerr << "cratestack: " << option->get_name() << ": the value is empty (see cratestack --help)\n";
+                return 2;
+            }
+        }
     }
     out.seedGiven = app.count("--seed") > 0;
     if (out.seedGiven && !parseSeed(seed, out.seed)) {

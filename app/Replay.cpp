@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -13,24 +14,6 @@
 namespace cs {
 
 namespace {
-
-// The keys of an input line, by the word the file uses (as --key-at names them).
-struct KeyWord {
-    const char* word;
-    bool InputSnapshot::*flag;
-};
-const KeyWord kKeys[] = {{"back", &InputSnapshot::back},
-                         {"pause", &InputSnapshot::pauseKey},
-                         {"enter", &InputSnapshot::confirm},
-                         {"focus-lost", &InputSnapshot::focusLost}};
-
-bool InputSnapshot::*keyNamed(const std::string& word)
-{
-    for (const auto& k : kKeys)
-        if (word == k.word)
-            return k.flag;
-    return nullptr;
-}
 
 constexpr const char* kMagic = "cratestack-replay";
 constexpr float kUsualFrameSeconds = 1.0f / 60.0f;
@@ -91,6 +74,8 @@ public:
 
     std::string parse(const std::string& text)
     {
+        if (text.find('\r') != std::string::npos && text.find('\n') == std::string::npos)
+            return name_ + ": its lines end in CR alone; a replay's lines end in LF (or CR LF)";
         std::istringstream lines(text);
         std::string line;
         bool sawHeader = false;
@@ -137,6 +122,9 @@ private:
         if (w[0] != kMagic)
             return at("not a replay: it should start with '" + std::string(kMagic) + " " +
                       std::to_string(Replay::kVersion) + "'");
+        if (w.size() > 2)
+            return at("the first line should be '" + std::string(kMagic) + " " + std::to_string(Replay::kVersion) +
+                      "' alone");
         if (w.size() != 2 || w[1] != std::to_string(Replay::kVersion))
             return at("replay version " + (w.size() > 1 ? w[1] : std::string("(none)")) +
                       " is not one this game reads (it reads " + std::to_string(Replay::kVersion) + ")");
@@ -241,8 +229,8 @@ private:
                 in.positionKnown = true;
                 i += 2;
             } else
-                return at("'" + w[i] + "' is not part of an input (pressed, released, held, quit, back, pause, enter, "
-                          "focus-lost, at X Y)");
+                return at("'" + w[i] + "' is not part of an input (pressed, released, held, quit, " + namedKeyList() +
+                          ", at X Y)");
         }
         out_.inputs[frame] = in;
         return "";
@@ -286,7 +274,7 @@ private:
 bool Replay::worthRecording(const InputSnapshot& in)
 {
     bool anyKey = false;
-    for (const auto& k : kKeys)
+    for (const auto& k : kNamedKeys)
         anyKey = anyKey || in.*k.flag;
     return in.pressed || in.released || in.held || in.quit || anyKey;
 }
@@ -317,7 +305,7 @@ std::string Replay::inputLine(long frame, const InputSnapshot& in)
         line += " held";
     if (in.quit)
         line += " quit";
-    for (const auto& k : kKeys)
+    for (const auto& k : kNamedKeys)
         if (in.*k.flag)
             line += std::string(" ") + k.word;
     if (in.positionKnown)
@@ -336,12 +324,25 @@ std::string Replay::endLine(long frames) { return "end " + std::to_string(frames
 
 std::string Replay::read(const std::string& path, Replay& out)
 {
+    // Only a regular file of a sane size is read: a folder read as "empty",
+    // a FIFO waited for a writer for ever, and /dev/zero filled the memory.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status))
+        return path + ": a folder, not a replay file";
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return path + ": " + (std::filesystem::is_fifo(status) ? "a FIFO" : "a device or other special file") +
+               ", not a replay file";
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return path + ": cannot be read";
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path, out);
+    std::string text(kMostBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(file.gcount()));
+    if (text.size() > kMostBytes)
+        return path + ": larger than " + std::to_string(kMostBytes / (1024 * 1024)) +
+               " MiB, far more than a recorded run makes";
+    return parse(text, path, out);
 }
 
 std::string Replay::parse(const std::string& text, const std::string& name, Replay& out)

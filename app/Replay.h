@@ -28,6 +28,8 @@ namespace cs {
 // them back gives the very same float.
 struct Replay {
     static constexpr int kVersion = 1;
+    // The largest file read() takes.
+    static constexpr size_t kMostBytes = 16 * 1024 * 1024;
 
     std::string scene;
     unsigned long long seed = 1;

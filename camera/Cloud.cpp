@@ -1,11 +1,15 @@
 #include "camera/Cloud.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 
 namespace cs {
 
 void Cloud::update()
 {
+    // Calm motion: the sky holds still (the clouds stay where the scene put them).
+    if (runtime().reducedMotion())
+        return;
     const Vec3 p = owner()->position();
     const float x = p.x + move_Speed * deltaTime();
     // Strict tests and no clamp: on the frame it turns the cloud stands just

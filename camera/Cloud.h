@@ -6,7 +6,7 @@ namespace cs {
 
 // Drifts a piece of scenery left and right at a constant speed between two
 // fixed x bounds. Every cloud starts with the same bounds and speed, so each
-// first moves toward larger x.
+// first moves toward larger x. With reduced motion on they stand still.
 class Cloud : public Described<Cloud, Behaviour> {
 public:
     void update() override;

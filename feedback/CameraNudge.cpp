@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 
 namespace cs {
 
@@ -17,6 +18,8 @@ std::string CameraNudge::validate() const
 
 void CameraNudge::kick(float depth)
 {
+    if (runtime().reducedMotion())
+        return;  // the player asked for a still view
     const float wanted = std::clamp(depth, 0.0f, maxDepth);
     const float now = -offset_;
     if (wanted <= now)

@@ -54,7 +54,8 @@ void LandingDust::onContact(GameObject& other)
     landed_ = true;
     setUpdating(false);  // the speed before the landing was all it watched
     const float strength = strengthOf(speedBefore_);
-    if (strength <= 0.0f)
+    // Calm motion: the landing shows in the sound and the tower, not in dust and a dip.
+    if (strength <= 0.0f || runtime().reducedMotion())
         return;
     const Vec3 p = owner()->position();
     puffAt({p.x, p.y - 0.5f, p.z}, strength);

@@ -32,6 +32,9 @@ inline const std::string kEndlessBest = "EndlessBest";      // most crates count
 inline const std::string kFurthestLevel = "FurthestLevel";  // N of the furthest LevelN reached
 inline const std::string kFirstDropDone = "FirstDropDone";  // 1: the player has dropped a crate
 inline const std::string kEndlessBestStreak = "EndlessBestStreak";  // longest perfect streak in one endless run
+// 1: reduced motion on, 2: off; 0 (never chosen): as the system prefers (a
+// browser's prefers-reduced-motion), off on the desktop.
+inline const std::string kReducedMotion = "ReducedMotion";
 
 // "Level1Done" … : 1 once LevelN has been completed.
 inline std::string levelDoneKey(int levelNumber) { return "Level" + std::to_string(levelNumber) + "Done"; }

@@ -124,13 +124,18 @@ void LevelList::showLevels()
     }
 }
 
+// A save from a game with more levels than this one (or a hand-edited one)
+// continues at this game's last level. The levels are numbered without gaps,
+// so that is one comparison, whatever number the save holds.
+int LevelList::continueLevel() const { return std::clamp(furthestLevel(), 1, lastLevel()); }
+
 void LevelList::showContinue()
 {
     const int furthest = furthestLevel();
     setActiveOf(ContinueButton, furthest > 0);
     if (furthest > 0)
         setTextOf(ContinueLabel, lastLevelDone() ? std::string("Continue: Endless")
-                                                 : "Continue: Level " + std::to_string(furthest));
+                                                 : "Continue: Level " + std::to_string(continueLevel()));
 }
 
 bool LevelList::lastLevelDone() const
@@ -163,12 +168,8 @@ void LevelList::Continue()
         Endless();
         return;
     }
-    // A save from a game with more levels than this one continues at its last level.
-    int n = std::max(1, furthestLevel());
-    while (n > 1 && !runtime().knowsScene(SavedProgress::levelSceneName(n)))
-        --n;
     playSoundOf(ButtonSFX);
-    runtime().requestSceneLoad(SavedProgress::levelSceneName(n));
+    runtime().requestSceneLoad(SavedProgress::levelSceneName(continueLevel()));
 }
 
 void LevelList::Open(const std::string& sceneName)

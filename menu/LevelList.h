@@ -38,6 +38,8 @@ public:
     enum class Look { Locked, Reached, Done };
     Look lookOf(int levelNumber) const;
     int furthestLevel() const;
+    // The level Continue opens: the furthest reached, at most the last there is.
+    int continueLevel() const;
     // The highest N with a scene "LevelN" (at least 1).
     int lastLevel() const;
     int starsEarned() const;

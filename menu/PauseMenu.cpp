@@ -35,7 +35,7 @@ void PauseMenu::update()
         back();
     else if (in.pausePressed())
         isPaused() ? Resume() : Pause();
-    else if (in.focusLost() && !isPaused())
+    else if ((in.focusLost() || in.padUnplugged()) && !isPaused())
         Pause();
     // The pause button is offered only while there is a run to pause.
     setActiveOf(PauseButton, GameManager::runIsOn() && !isPaused());

@@ -5,9 +5,10 @@
 
 namespace cs {
 
-// Pausing a level: the HUD's pause button, the P key and the window going out
-// of sight pause the run (game time, physics, the swing and the sounds stand
-// still) and show the pause screen with Resume, Restart and Main menu.
+// Pausing a level: the HUD's pause button, the P key (a pad's Start), the
+// window going out of sight and a gamepad being unplugged pause the run
+// (game time, physics, the swing and the sounds stand still) and show the
+// pause screen with Resume, Restart and Main menu.
 // Escape goes one step back: from the settings panel to the pause screen,
 // from the pause screen back to play, from play to the pause screen, and from
 // an end panel to the main menu.

@@ -12,17 +12,21 @@ void SettingsPanel::describe(Describe<SettingsPanel>& d)
         .field("Panel", &SettingsPanel::Panel)
         .field("MusicLabel", &SettingsPanel::MusicLabel)
         .field("SoundLabel", &SettingsPanel::SoundLabel)
+        .field("MotionLabel", &SettingsPanel::MotionLabel)
         .field("ButtonSFX", &SettingsPanel::ButtonSFX)
         .operation("Open", &SettingsPanel::Open)
         .operation("Close", &SettingsPanel::Close)
         .operation("ToggleMusic", &SettingsPanel::ToggleMusic)
-        .operation("ToggleSound", &SettingsPanel::ToggleSound);
+        .operation("ToggleSound", &SettingsPanel::ToggleSound)
+        .operation("ToggleMotion", &SettingsPanel::ToggleMotion);
 }
 
-void SettingsPanel::applyStored(Runtime& runtime)
+void SettingsPanel::applyStored(Runtime& runtime, bool systemPrefersReducedMotion)
 {
     runtime.setMusicOn(runtime.store().getInt(SavedProgress::kMusicMuted) != 1);
     runtime.setSoundOn(runtime.store().getInt(SavedProgress::kSoundMuted) != 1);
+    const int motion = runtime.store().getInt(SavedProgress::kReducedMotion);
+    runtime.setReducedMotion(motion == 1 || (motion != 2 && systemPrefersReducedMotion));
 }
 
 void SettingsPanel::start() { showChoices(); }
@@ -59,10 +63,20 @@ void SettingsPanel::ToggleSound()
     showChoices();
 }
 
+void SettingsPanel::ToggleMotion()
+{
+    const bool on = !runtime().reducedMotion();
+    runtime().setReducedMotion(on);
+    store().setInt(SavedProgress::kReducedMotion, on ? 1 : 2);
+    playSoundOf(ButtonSFX);
+    showChoices();
+}
+
 void SettingsPanel::showChoices()
 {
     setTextOf(MusicLabel, std::string("Music: ") + (runtime().musicOn() ? "On" : "Off"));
     setTextOf(SoundLabel, std::string("Sound: ") + (runtime().soundOn() ? "On" : "Off"));
+    setTextOf(MotionLabel, std::string("Reduced motion: ") + (runtime().reducedMotion() ? "On" : "Off"));
 }
 
 }  // namespace cs

@@ -21,6 +21,7 @@ std::function<void(int)>& perfectListener()
     return listener;
 }
 constexpr float kPopupAbove = 110.0f;  // canvas pixels from the crate up to its "Perfect!", clear of the "+3"
+constexpr float kBelowHud = 200.0f;    // and never higher than this, clear of the HUD
 }  // namespace
 
 void PerfectDrops::describe(Describe<PerfectDrops>& d)
@@ -103,7 +104,7 @@ void PerfectDrops::celebrate(GameObject& crate)
     if (const GameObject* popup = Popup.get()) {
         GameObject* copy = instantiate(*popup, Canvas.get());
         const Vec2 at = canvasPointOf(runtime(), crate.position());
-        copy->setPosition({at.x, at.y - kPopupAbove, 0.0f});
+        copy->setPosition({at.x, std::max(at.y - kPopupAbove, kBelowHud), 0.0f});
         copy->setActive(true);
     }
     if (const GameObject* ring = Ring.get()) {

@@ -9,6 +9,8 @@
 #include "stacking/GameplayController.h"
 #include "stacking/GemPickup.h"
 #include "stacking/PerfectDrops.h"
+#include "stacking/RampStage.h"
+#include "stacking/SwingRamp.h"
 #include "stacking/Player.h"
 #include "stacking/SpawnAboveStack.h"
 #include "stacking/boxpos.h"
@@ -30,6 +32,8 @@ void registerStackingClasses()
     r.add<GameplayController>();
     r.add<SpawnAboveStack>();
     r.add<PerfectDrops>();
+    r.add<RampStage>();
+    r.add<SwingRamp>();
 }
 
 void resetStackingRunWideValues()

@@ -80,6 +80,10 @@ int main(int argc, char** argv)
     cs::Options options;
     if (int code = cs::parseOptions(argc, argv, options); code != 0)
         return stopped(code < 0 ? 0 : code);
+    // Players who asked their system for less motion get reduced motion
+    // until they choose otherwise in the settings.
+    options.systemPrefersReducedMotion =
+        EM_ASM_INT({ return window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0; }) != 0;
     game = new cs::Game(options);
     if (std::string err = game->setUp(); !err.empty()) {
         std::cerr << "cratestack: " << err << '\n';

@@ -224,7 +224,8 @@ void Button::describe(Describe<Button>& d)
         .field("size", &Button::size)
         .field("interactable", &Button::interactable)
         .field("picture", &Button::picture)
-        .field("color", &Button::color);
+        .field("color", &Button::color)
+        .field("focusable", &Button::focusable);
 }
 
 std::string Button::validate() const

@@ -158,12 +158,18 @@ public:
     std::string picture = "button.png";
     Color color{255, 255, 255, 255};
     std::vector<ClickBinding> onClick;
+    // Whether the keyboard and the pad walk to it; off for a button that has
+    // a key of its own and must not catch Enter or A meant for the game (a
+    // level's pause button: P or Start).
+    bool focusable = true;
 
     // Handlers that game code adds at run time, after those of level data.
     void addClickHandler(std::function<void()> handler) { handlers_.push_back(std::move(handler)); }
     // Runs every binding and handler (callers check visibility and interactable).
     void click();
     bool contains(Vec2 canvasPoint) const;
+    // It does something when clicked (a panel's dimmer only catches taps).
+    bool hasAction() const { return !onClick.empty() || !handlers_.empty(); }
 
     void remapReferences(const CopyMap& map) override;
     std::string validate() const override;

@@ -1,5 +1,6 @@
 #include "platform/core/Input.h"
 
+
 namespace cs {
 
 void Input::begin(const InputSnapshot& snap)
@@ -24,9 +25,39 @@ void Input::swallow()
 
 void Input::swallowKeys()
 {
-    current_.back = false;
-    current_.pauseKey = false;
+    // The window and the pads going away are not keys: they still pause.
+    for (const NamedKey& k : kNamedKeys)
+        if (k.flag != &InputSnapshot::focusLost && k.flag != &InputSnapshot::padUnplugged)
+            current_.*k.flag = false;
+}
+
+void Input::addPlacelessTap()
+{
+    wentDown_ = true;
+    wentUp_ = true;
+    current_.positionKnown = false;
+}
+
+void Input::takeConfirm()
+{
     current_.confirm = false;
+    current_.padA = false;
+}
+
+bool InputSnapshot::*keyNamed(const std::string& word)
+{
+    for (const NamedKey& k : kNamedKeys)
+        if (word == k.word)
+            return k.flag;
+    return nullptr;
+}
+
+std::string namedKeyList()
+{
+    std::string list;
+    for (const NamedKey& k : kNamedKeys)
+        list += std::string(list.empty() ? "" : ", ") + k.word;
+    return list;
 }
 
 }  // namespace cs

@@ -550,6 +550,8 @@ bool Runtime::clickButton(Button& button)
 
 void Runtime::runButtons()
 {
+    if (Button* focused = focus_.takePress())
+        clickButton(*focused);
     if (!input_.pointerPositionKnown())
         return;
     const Vec2 p = input_.pointerPosition();
@@ -609,6 +611,7 @@ void Runtime::frame(float seconds, const InputSnapshot& in)
     input_.begin(in);
     for (auto& filter : inputFilters_)
         filter(input_);
+    focus_.read(input_, *this);
     // A tap on a button is the button's: it does not also drop the crate.
     // While paused every tap is left to the buttons.
     if (input_.pointerWentDown() &&

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Audio.h"
+#include "platform/core/ButtonFocus.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Input.h"
@@ -36,10 +37,12 @@ using SceneSource = std::function<std::string(const std::string& sceneName, Load
 //
 // Frame order (kept by a test):
 //   1. input snapshot → pointer edges, then the input filters (an ad overlay
-//      takes the taps here, before any hook reads them)
+//      takes the taps here, before any hook reads them), then the button
+//      focus (walking keys; Enter or A taken for the focused button)
 //   2. start hooks of everything visible, enabled and not yet started
 //   3. update hooks (only of behaviours started before this frame's updates)
-//   4. button presses (press and release inside a visible, interactable button)
+//   4. button presses (the focused button's Enter or A, then press and
+//      release inside a visible, interactable button)
 //   5. due delayed calls
 //   6. fixed physics steps, each followed by its contact and trigger events
 //   7. frame services (ad notifications)
@@ -113,6 +116,11 @@ public:
     bool musicOn() const { return musicOn_; }
     bool soundOn() const { return soundOn_; }
 
+    // ---- the player's wish for calm motion: effects that move the view or
+    // drift for show (a camera dip, dust, drifting scenery) hold still.
+    void setReducedMotion(bool on) { reducedMotion_ = on; }
+    bool reducedMotion() const { return reducedMotion_; }
+
     // ---- leaving the program: the game asks, the app's loop ends after this frame
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -130,6 +138,8 @@ public:
     void addFrameService(std::function<void()> service) { services_.push_back(std::move(service)); }
     // Filters run right after the input snapshot, before the start hooks.
     void addInputFilter(std::function<void(Input&)> filter) { inputFilters_.push_back(std::move(filter)); }
+    // The button that the keyboard and the pad are on, and its ring.
+    const ButtonFocus& focus() const { return focus_; }
     // Topmost visible button under a canvas point, or null.
     Button* buttonAt(Vec2 canvasPoint) const;
     // Clicks a button if it is visible and interactable; false otherwise.
@@ -192,6 +202,7 @@ private:
     Log log_;
     Random random_;
     Input input_;
+    ButtonFocus focus_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<ScenePhysics> physics_;
@@ -243,6 +254,7 @@ private:
     bool paused_ = false;
     bool musicOn_ = true;
     bool soundOn_ = true;
+    bool reducedMotion_ = false;
     bool quitRequested_ = false;
     float deltaTime_ = 0.0f;
     float timeScale_ = 1.0f;

@@ -335,6 +335,8 @@ void SceneRenderer::draw(Runtime& runtime)
     if (camera != nullptr)
         drawSprites(*camera);
     drawUi();
+    if (const Button* focused = runtime.focus().ringOn())
+        drawFocusRing(*focused);
     for (const auto& overlay : overlays_)
         overlay(*this);
     if (fingerprinting_)
@@ -455,6 +457,28 @@ void SceneRenderer::drawButton(const Button& button, Vec3 centre)
     const Color tint = button.interactable ? button.color : scaled(button.color, 0.55f, 0.7f);
     drawPicture(button.picture, centre.x - button.size.x / 2, centre.y - button.size.y / 2, button.size.x,
                 button.size.y, tint);
+}
+
+void SceneRenderer::drawFocusRing(const Button& button)
+{
+    // White inside black: it stands out by lightness on any colour, so it
+    // needs no colour vision to be seen.
+    const Vec3 c = button.owner()->position();
+    const float w = button.size.x + 2 * (kFocusGap + kFocusInner + kFocusOuter);
+    const float h = button.size.y + 2 * (kFocusGap + kFocusInner + kFocusOuter);
+    const float x = c.x - w / 2;
+    const float y = c.y - h / 2;
+    drawFrame(x, y, w, h, kFocusOuter, Color{10, 10, 10, 255});
+    drawFrame(x + kFocusOuter, y + kFocusOuter, w - 2 * kFocusOuter, h - 2 * kFocusOuter, kFocusInner,
+              Color{255, 255, 255, 255});
+}
+
+void SceneRenderer::drawFrame(float x, float y, float w, float h, float thickness, Color color)
+{
+    drawRect(x, y, w, thickness, color);
+    drawRect(x, y + h - thickness, w, thickness, color);
+    drawRect(x, y + thickness, thickness, h - 2 * thickness, color);
+    drawRect(x + w - thickness, y + thickness, thickness, h - 2 * thickness, color);
 }
 
 // ---------------------------------------------------------------- helpers

@@ -75,6 +75,13 @@ private:
     void drawUi();
     void drawUiPiece(const DrawList::UiPiece& piece);
     void drawButton(const Button& button, Vec3 centre);
+    // The keyboard's and the pad's focus: a ring around the button.
+    void drawFocusRing(const Button& button);
+    // A hollow rectangle whose sides are thickness wide, inside the box.
+    void drawFrame(float x, float y, float w, float h, float thickness, Color color);
+    static constexpr float kFocusGap = 3.0f;    // between the button and the ring
+    static constexpr float kFocusInner = 4.0f;  // the white
+    static constexpr float kFocusOuter = 2.0f;  // the black around it
     // A texture (or a plain rectangle when null) over a canvas box, rotated
     // clockwise by degrees about its centre and tinted.
     void drawTexture(SDL_Texture* texture, float x, float y, float w, float h, double degrees,

@@ -14,6 +14,7 @@ bool SdlBackend::open(int width, int height, bool fullscreen, std::string& error
 {
     if (!video_.open(width, height, fullscreen, assetsDir_, log_, error))
         return false;
+    pads_ = std::make_unique<SdlGamepads>(log_);
 #ifndef __EMSCRIPTEN__
     // (In a browser the page calls each frame when the display wants one,
     // requestAnimationFrame; sleeping here would only block the page.)
@@ -34,7 +35,11 @@ InputSnapshot SdlBackend::poll()
         lastFrame_ = Clock::now();
         clockStarted_ = true;
     }
-    return video_.poll();
+    // The pads first: the window's poll empties SDL's queue.
+    InputSnapshot snap;
+    if (pads_)
+        pads_->poll(snap);
+    return video_.poll(snap);
 }
 
 float SdlBackend::frameSeconds()

@@ -8,12 +8,13 @@
 #include "platform/core/Backend.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlVideo.h"
 
 namespace cs {
 
-// The backend of a real run: the game window with its input, SDL_mixer for
-// sound, and the wall clock for the length of a frame. Frames come no faster
+// The backend of a real run: the game window with its input and the
+// gamepads, SDL_mixer for sound, and the wall clock for the length of a frame. Frames come no faster
 // than the display shows them (FramePacer).
 class SdlBackend : public Backend {
 public:
@@ -43,6 +44,7 @@ private:
     Log& log_;
     SdlVideo video_;
     std::unique_ptr<FramePacer> pacer_;  // once the window is open
+    std::unique_ptr<SdlGamepads> pads_;  // once the window is open
     Clock::time_point lastFrame_;
     bool clockStarted_ = false;
 };

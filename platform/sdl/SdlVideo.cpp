@@ -155,9 +155,8 @@ void SdlVideo::setWindowIcon(const std::string& assetsDir)
 
 // ---------------------------------------------------------------- input
 
-InputSnapshot SdlVideo::poll()
+InputSnapshot SdlVideo::poll(InputSnapshot snap)
 {
-    InputSnapshot snap;
     bool spaceChanged = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
@@ -178,6 +177,9 @@ void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceCh
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        // Held arrows and Tab walk on; no other key repeats.
+        if (event.type == SDL_KEYDOWN)
+            walk(event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0, snap);
         if (event.key.repeat != 0)
             break;
         const bool down = event.type == SDL_KEYDOWN;
@@ -250,6 +252,29 @@ void SdlVideo::handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceCh
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
         mustDraw_ = true;  // the renderer lost what it had drawn
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlVideo::walk(int key, bool shift, InputSnapshot& snap)
+{
+    switch (key) {
+    case SDLK_UP:
+        snap.up = true;
+        break;
+    case SDLK_DOWN:
+        snap.down = true;
+        break;
+    case SDLK_LEFT:
+        snap.left = true;
+        break;
+    case SDLK_RIGHT:
+        snap.right = true;
+        break;
+    case SDLK_TAB:
+        (shift ? snap.previous : snap.next) = true;
         break;
     default:
         break;

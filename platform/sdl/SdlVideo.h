@@ -47,8 +47,9 @@ public:
     // Everything that happened since the previous call. Mouse left button,
     // the first finger and Space are the primary pointer; a press and a
     // release within one frame both count. A Space press carries no position,
-    // so it drops a box but clicks no button.
-    InputSnapshot poll();
+    // so it drops a box but clicks no button. What snap already says (the
+    // gamepads') is kept.
+    InputSnapshot poll(InputSnapshot snap = {});
 
     // Draws the scene (and the overlays) and shows it, unless the window
     // already shows exactly that picture; returns whether it drew.
@@ -62,6 +63,8 @@ public:
 
 private:
     void handle(const SDL_Event& event, InputSnapshot& snap, bool& spaceChanged);
+    // The arrows and Tab (Shift+Tab back) walk the buttons.
+    static void walk(int key, bool shift, InputSnapshot& snap);
     // Sets one source of the primary pointer, noting a press or a release
     // when the pointer as a whole goes down or up.
     void setHeld(bool& source, bool down, InputSnapshot& snap);

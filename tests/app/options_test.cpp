@@ -36,6 +36,10 @@ TEST(Options, ABadFlagOrValueStopsWithExitCodeTwo)
         {"--replay", "r.txt", "--scene", "Level2"}, {"--replay", "r.txt", "--autoplay"},
         {"--replay", "r.txt", "--record", "s.txt"}, {"--replay", "r.txt", "--tap-at", "5"},
         {"--record"},
+        // An empty value (an unset variable in a script) names nothing: never "the default".
+        {"--data-dir", ""}, {"--replay", ""}, {"--record", ""}, {"--screenshot", ""}, {"--log", ""},
+        {"--scene", ""}, {"--seed", ""}, {"--window", ""}, {"--tap-at", ""}, {"--press", ""}, {"--key-at", ""},
+        {"--frames", ""},
     };
     for (const auto& args : bad) {
         Options o;

@@ -1,6 +1,7 @@
 // --record writes a run's seed and input; --replay plays it again headless,
 // to the same report, and refuses a broken file with a clear line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -171,6 +172,10 @@ TEST(Replay, ABrokenFileIsRefusedNamingTheLineAndWhatIsWrong)
         {"bad saved value", kGood + "saved TotalCoins lots\nend 5\n", "bad.replay:4: expected 'saved KEY VALUE'"},
         {"frame too long", kGood + "seconds 2 5\nend 5\n", "bad.replay:4: '5' is not a frame length"},
         {"after the end", kGood + "end 5\ninput 2 pressed\n", "bad.replay:5: nothing may follow the 'end' line"},
+        // Read as one line, this once said "version 1 is not one this game reads (it reads 1)".
+        {"lines ending in CR alone", "cratestack-replay 1\rscene Level1\rseed 3\rend 5\r",
+         "bad.replay: its lines end in CR alone"},
+        {"more on the first line", "cratestack-replay 1 extra\n", "bad.replay:1: the first line should be"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +187,28 @@ TEST(Replay, ABrokenFileIsRefusedNamingTheLineAndWhatIsWrong)
     }
 }
 
+// A folder once read as "empty", a FIFO hung the game, /dev/zero filled the memory.
+TEST(Replay, OnlyARegularFileOfASaneSizeIsRead)
+{
+    const fs::path dir = test::ShippedGame::freshDataDir();
+    const fs::path fifo = dir / "fifo.replay";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = dir / "huge.replay";
+    std::ofstream(huge) << "cratestack-replay 1\n";
+    fs::resize_file(huge, Replay::kMostBytes + 1);
+    const std::pair<fs::path, const char*> cases[] = {
+        {dir, "a folder, not a replay file"},
+        {fifo, "a FIFO, not a replay file"},
+        {"/dev/zero", "a device or other special file, not a replay file"},
+        {huge, "larger than 16 MiB, far more than a recorded run makes"},
+    };
+    for (const auto& [path, says] : cases) {
+        Replay r;
+        const std::string err = Replay::read(path.string(), r);
+        EXPECT_EQ(err, path.string() + ": " + says) << path;
+    }
+}
+
 TEST(Replay, TheGameRefusesABrokenOrMissingFileWithExitTwo)
 {
     const fs::path dir = test::ShippedGame::freshDataDir();
@@ -190,7 +217,8 @@ TEST(Replay, TheGameRefusesABrokenOrMissingFileWithExitTwo)
     Outcome r = runGame(replayOf(broken));
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "cratestack: --replay: " + broken + ":4: 'kicked' is not part of an input (pressed, released, "
-                     "held, quit, back, pause, enter, focus-lost, at X Y)\n");
+                     "held, quit, back, pause, enter, focus-lost, up, down, left, right, tab, shift-tab, pad-a, "
+                     "pad-unplugged, at X Y)\n");
     EXPECT_EQ(r.out, "");
 
     const std::string unknownScene = (dir / "scene.replay").string();

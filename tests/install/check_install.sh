@@ -14,7 +14,8 @@ fail() { echo "install check: $*" >&2; exit 1; }
 
 for f in bin/cratestack share/cratestack/data/templates.json share/cratestack/data/scenes/Level1.json \
          share/cratestack/assets/crate_default.png share/cratestack/assets/music.wav \
-         share/applications/cratestack.desktop share/icons/hicolor/256x256/apps/cratestack.png; do
+         share/applications/cratestack.desktop share/metainfo/io.github.cratestack.CrateStack.metainfo.xml \
+         share/icons/hicolor/256x256/apps/cratestack.png; do
     [ -s "$root/$f" ] || fail "$f is missing from the installed tree"
 done
 [ -x "$root/bin/cratestack" ] || fail "bin/cratestack is not executable"
@@ -22,6 +23,11 @@ done
 
 command -v desktop-file-validate >/dev/null || fail "desktop-file-validate not found (Debian package desktop-file-utils)"
 desktop-file-validate "$root/share/applications/cratestack.desktop" || fail "the desktop entry does not validate"
+
+# --strict: a warning or a hint fails too; --no-net: no URL is fetched.
+command -v appstreamcli >/dev/null || fail "appstreamcli not found (Debian package appstream)"
+appstreamcli validate --no-net --strict "$root/share/metainfo/io.github.cratestack.CrateStack.metainfo.xml" ||
+    fail "the AppStream metainfo does not validate"
 
 # From another folder, with nothing pointing at the source tree, the game
 # must pick the installed data and assets over the build's.

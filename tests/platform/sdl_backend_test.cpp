@@ -715,7 +715,12 @@ TEST_F(WindowTest, OnlyTheCloseButtonQuitsAndKeysGoToTheGame)
                           {SDLK_AC_BACK, &cs::InputSnapshot::back},
                           {SDLK_p, &cs::InputSnapshot::pauseKey},
                           {SDLK_RETURN, &cs::InputSnapshot::confirm},
-                          {SDLK_KP_ENTER, &cs::InputSnapshot::confirm}};
+                          {SDLK_KP_ENTER, &cs::InputSnapshot::confirm},
+                          {SDLK_UP, &cs::InputSnapshot::up},
+                          {SDLK_DOWN, &cs::InputSnapshot::down},
+                          {SDLK_LEFT, &cs::InputSnapshot::left},
+                          {SDLK_RIGHT, &cs::InputSnapshot::right},
+                          {SDLK_TAB, &cs::InputSnapshot::next}};
     for (const Case& c : cases) {
         const auto down = frame({key(true, c.key)});
         EXPECT_TRUE(down.*c.flag) << SDL_GetKeyName(c.key);
@@ -725,6 +730,17 @@ TEST_F(WindowTest, OnlyTheCloseButtonQuitsAndKeysGoToTheGame)
     }
     const auto other = frame({key(true, SDLK_a)});
     EXPECT_FALSE(other.quit || other.back || other.pauseKey || other.confirm);
+}
+
+TEST_F(WindowTest, ShiftTabWalksBackAndOnlyTheWalkingKeysRepeat)
+{
+    SDL_Event shiftTab = key(true, SDLK_TAB);
+    shiftTab.key.keysym.mod = KMOD_LSHIFT;
+    const auto back = frame({shiftTab});
+    EXPECT_TRUE(back.previous);
+    EXPECT_FALSE(back.next);
+    EXPECT_TRUE(frame({key(true, SDLK_DOWN, true)}).down) << "a held arrow walks on";
+    EXPECT_FALSE(frame({key(true, SDLK_ESCAPE, true)}).back) << "a held Escape goes back once";
 }
 
 TEST_F(WindowTest, LosingFocusOrBeingMinimisedIsReported)

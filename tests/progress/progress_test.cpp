@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "level/GameManager.h"
@@ -166,13 +167,18 @@ TEST_F(ProgressTest, TheMenuContinuesAtTheFurthestLevelAndListsWhatIsDone)
     EXPECT_EQ(rt().activeSceneName(), "Level1") << "Play still starts at the beginning";
 }
 
-TEST_F(ProgressTest, ASaveFromBeyondTheLastLevelContinuesAtTheLastLevel)
+// Continue once counted down from the stored level one scene name at a time:
+// 81 s at 2147483647 (or at 2^40, which reads as that).
+TEST_F(ProgressTest, ASaveFromBeyondTheLastLevelContinuesAtTheLastLevelAndSaysSo)
 {
-    start("Mainmenu");
-    rt().store().setInt(SavedProgress::kFurthestLevel, 99);
-    start("Mainmenu");
-    ASSERT_TRUE(game->press("Canvas/Continue"));
-    EXPECT_EQ(rt().activeSceneName(), "Level10");
+    for (const int furthest : {11, 99, std::numeric_limits<int>::max()}) {
+        start("Mainmenu");
+        rt().store().setInt(SavedProgress::kFurthestLevel, furthest);
+        start("Mainmenu");
+        EXPECT_EQ(rt().find("Canvas/Continue/Label")->get<Text>()->text, "Continue: Level 10") << furthest;
+        ASSERT_TRUE(game->press("Canvas/Continue"));
+        EXPECT_EQ(rt().activeSceneName(), "Level10") << furthest;
+    }
 }
 
 class EndlessBestTest : public ProgressTest {

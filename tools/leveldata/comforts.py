@@ -65,17 +65,20 @@ def _panel(name, title, w, h, children, title_size=48):
 def _settings_panel():
     """Canvas/Settings, driven by the top-level object "Settings"."""
     calls = lambda op: [("Settings", "SettingsPanel." + op)]  # noqa: E731
-    return _panel("Settings", "Settings", 400, 380, [
-        button("Music", "Music: On", 0, -40, calls("ToggleMusic"), w=280, h=72, picture="button_blue.png"),
-        button("Sound", "Sound: On", 0, 48, calls("ToggleSound"), w=280, h=72, picture="button_blue.png"),
-        button("Done", "Done", 0, 136, calls("Close"), w=200, h=64, picture="button_green.png"),
+    return _panel("Settings", "Settings", 400, 468, [
+        button("Music", "Music: On", 0, -84, calls("ToggleMusic"), w=320, h=72, picture="button_blue.png"),
+        button("Sound", "Sound: On", 0, 4, calls("ToggleSound"), w=320, h=72, picture="button_blue.png"),
+        button("Motion", "Reduced motion: Off", 0, 92, calls("ToggleMotion"), w=320, h=72, picture="button_blue.png",
+               size=26),
+        button("Done", "Done", 0, 180, calls("Close"), w=200, h=64, picture="button_green.png"),
     ])
 
 
 def _settings_object():
     return obj("Settings", components=[comp(
         "SettingsPanel", Panel=ref("Canvas/Settings"), MusicLabel=ref("Canvas/Settings/Music/Label"),
-        SoundLabel=ref("Canvas/Settings/Sound/Label"), ButtonSFX=ref("Sounds/Click"))])
+        SoundLabel=ref("Canvas/Settings/Sound/Label"), MotionLabel=ref("Canvas/Settings/Motion/Label"),
+        ButtonSFX=ref("Sounds/Click"))])
 
 
 def _notice(y, h=64, size=26):
@@ -119,8 +122,12 @@ def _pause_panel():
 
 def _pause_button():
     # Two bars on a small button, at the HUD's right edge under the count.
-    return button("Pause", "II", 494, 108, [("Pause", "PauseMenu.Pause")], w=68, h=60, picture="button_blue.png",
-                  size=30)
+    # The keyboard and the pad pause with P and Start: Enter and A stay the
+    # game's while a run is on, so the focus never rests here.
+    pause = button("Pause", "II", 494, 108, [("Pause", "PauseMenu.Pause")], w=68, h=60, picture="button_blue.png",
+                   size=30)
+    pause["components"][0]["focusable"] = False
+    return pause
 
 
 def _endless_best(canvas):

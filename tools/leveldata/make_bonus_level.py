@@ -96,6 +96,11 @@ def controller():
 
 
 def bonus_hud():
+    try_blue = button("TryBlueCrate", "Try the blue crate", 430, 800, [(CONTROLLER, "GameplayController.BuyCrate1")],
+                      w=190, h=56, picture="button_blue.png", size=20)
+    # A button of the running game, tapped beside the swinging crate: Enter
+    # and the pad's A stay the game's, so the focus never rests here.
+    try_blue["components"][0]["focusable"] = False
     h = hud(LEVEL)
     h["children"] += [
         text("Subtitle", "Gems appear one time in four", 270, 142, w=440, h=34, size=22, color=CREAM),
@@ -107,8 +112,7 @@ def bonus_hud():
             image("GemIcon", "ruby.png", 34, 0, 30, 30),
             text("Gems", "0X", 84, 0, w=70, h=40, size=26, align="left", color=CREAM),
         ]),
-        button("TryBlueCrate", "Try the blue crate", 430, 800, [(CONTROLLER, "GameplayController.BuyCrate1")],
-               w=190, h=56, picture="button_blue.png", size=20),
+        try_blue,
     ]
     return h
 

@@ -56,6 +56,7 @@ MARKER_LIFT = 0.8          # band centre above the top of the stack it waits on
 CRATE_PITCH = 1.015        # how far apart stacked 1x1 crates rest, measured in play
 ZOOM_EVERY = 3             # counted crates per zoom step (the manager's rule)
 ZOOM_STEP = 2.0            # camera lift and widening per zoom step
+SPAWN_INSIDE_LIMIT = 0.1   # a new crate appears this far inside the swing's right limit
 MIN_DROP = 2.0             # least room between the held crate and the stack top
 WORLD_WIDTH = 80.0         # of the hazard, the crash zone and the floor: wider than any zoomed view
 CANVAS_HEIGHT = 960        # pixels of the reference view
@@ -64,6 +65,23 @@ MAX_VIEW_SIZE = CANVAS_HEIGHT / (2.0 * CRATE_MIN_PIXELS)  # orthographic half-he
 ENDLESS_SPAWN_CLEARANCE = 3.5  # spawn point above the endless stack's top edge
 ENDLESS_HEADROOM = 3.0     # spawn point below the endless view's top edge at the starting size: clear of the HUD
 ENDLESS_ICONS = 21         # icons the endless level's column shows: one column, as many as fit
+
+# The endless level's ramp: (from counted crates, swing speed, strongest gust,
+# what the screen says). Each step begins when the next crate appears after
+# that count, never while a crate falls; the last step is the cap, reached by
+# 300 crates. A gust (one per crate, seeded) blows the whole swing, its limits
+# and the spawn point, -wind .. +wind world units aside.
+ENDLESS_RAMP = [
+    (0, 3.0, 0.0, ""),
+    (25, 3.4, 0.0, "Faster!"),
+    (50, 3.8, 0.0, "Faster!"),
+    (75, 3.8, 0.8, "Wind!"),
+    (100, 4.2, 0.8, "Faster!"),
+    (150, 4.6, 1.2, "Faster!"),
+    (200, 5.0, 1.2, "Faster!"),
+    (250, 5.4, 1.6, "Faster!"),
+]
+WIND_CLOUDS = [(-6.0, 4.0, 2.4), (1.5, 7.5, 2.0), (6.5, -3.0, 2.6), (-2.5, -7.0, 2.2)]  # around the camera
 
 
 class Level:
@@ -84,10 +102,12 @@ class Level:
 
     @property
     def spawn_x(self):
-        """Each crate appears at the swing's right limit, not over the stack:
-        a tap the moment it appears drops it beside the ground, so taps must
-        be timed (mashing fails from Level 3 on, and in Endless at once)."""
-        return self.limit
+        """Each crate appears just inside the swing's right limit, not over
+        the stack: a tap the moment it appears drops it beside the ground, so
+        taps must be timed (mashing fails from Level 3 on, and in Endless at
+        once). Just inside: a crate made exactly on a limit can, by a rounding,
+        step out one frame and back out the next, and never come back."""
+        return self.limit - SPAWN_INSIDE_LIMIT
 
     @property
     def ground_top(self):
@@ -192,7 +212,7 @@ def camera(level):
             comp("Camera", size=level.camera_size, background=[118, 186, 232], backdrop="sky.png"),
             comp("CameraFollow", keepInView=ref("Container"), headroom=ENDLESS_HEADROOM,
                  keepStackInView=True, stackMargin=GROUND_ABOVE_VIEW_BOTTOM),
-        ])
+        ], children=[wind_clouds()])
     return obj("Main Camera", position=[0, 0, -10], components=[
         comp("Camera", size=level.camera_size, background=[118, 186, 232], backdrop="sky.png"),
         comp("CameraFollow"),
@@ -200,6 +220,25 @@ def camera(level):
         # The crates ride on the camera, so the spawn point rises with each zoom step.
         obj("Container", position=[level.spawn_x, level.spawn_height, 10]),
     ])
+
+
+def wind_clouds():
+    """Clouds that ride with the camera and drift with the wind, once it blows."""
+    return obj("WindClouds", active=False, position=[0, 0, 15], children=[
+        obj("WindCloud%d" % (i + 1), position=[x, y, 0], components=[
+            comp("Sprite", picture="cloud.png", color=[255, 255, 255, 200], size=[size, size / 2], order=1)])
+        for i, (x, y, size) in enumerate(WIND_CLOUDS)])
+
+
+def ramp():
+    """The endless level's SwingRamp and its steps, one child each."""
+    stages = [obj("Stage%d" % (i + 1), components=[
+        comp("RampStage", fromCrate=at, speed=speed, wind=wind, announce=words)])
+        for i, (at, speed, wind, words) in enumerate(ENDLESS_RAMP)]
+    return obj("Ramp", components=[comp(
+        "SwingRamp", Banner=ref("Canvas/HUD/RampBanner"), BannerText=ref("Canvas/HUD/RampBanner"), SpawnPoint=ref("Container"), WindPole=ref("Canvas/HUD/WindPole"),
+        Streamer=ref("Canvas/HUD/WindPole/Streamer"),
+        WindClouds=ref("Main Camera/WindClouds"))], children=stages)
 
 
 def container_path(level):
@@ -332,6 +371,14 @@ def hud(level):
                  perColumn=ENDLESS_ICONS),
         ]))
         children.append(text("TowerCount", "0", 500, 230, w=72, h=36, size=26, color=CREAM))
+        # What a new step of the ramp says ("Faster!"), big, for a moment.
+        children.append(obj("RampBanner", active=False, position=[270, 300], components=[
+            comp("Text", text="", fontSize=60, color=list(GOLD), size=[400, 80], bold=True)]))
+        # The wind's streamer on a short pole, left under the coins; it flies downwind.
+        children.append(obj("WindPole", active=False, position=[72, 176], components=[
+            comp("Image", picture="", size=[4, 44], color=[235, 235, 240, 230])], children=[
+            obj("Streamer", position=[10, -16], components=[
+                comp("Image", picture="", size=[20, 10], color=[230, 70, 60, 235])])]))
     else:
         children.append(obj("GoalPill", position=[270, 98], components=[
             comp("Image", picture="panel.png", size=[132, 50], color=[255, 255, 255, 190])], children=[
@@ -394,6 +441,7 @@ def level_scene(i):
     objects = [camera(level)] + clouds(level) + [ground(level)] + below_ground(level) + [marker(level)]
     if level.endless:
         objects.append(endless_container(level))
+        objects.append(ramp())
     if level.ruby_at:
         objects.append(ruby(level))
     if not level.endless:

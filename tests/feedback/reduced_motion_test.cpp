@@ -1,0 +1,100 @@
+// Reduced motion: the setting on the settings panel, where its value comes
+// from, and what it calms (the camera's dip and the dust at a landing, the
+// drifting clouds) while the game plays on as before.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "feedback/CameraNudge.h"
+#include "level/GameManager.h"
+#include "level/SavedProgress.h"
+#include "menu/SettingsPanel.h"
+#include "platform/core/Runtime.h"
+#include "tests/scenarios/BotPlay.h"
+#include "tests/scenarios/ShippedGame.h"
+
+namespace cs::test {
+namespace {
+
+int liveNamed(Runtime& rt, const std::string& name)
+{
+    int n = 0;
+    rt.forEachLive([&](GameObject& o) { n += o.name() == name && !o.isDestroyed() ? 1 : 0; });
+    return n;
+}
+
+TEST(ReducedMotion, TheStoredChoiceWinsAndTheSystemsWishCountsUntilThereIsOne)
+{
+    struct Case {
+        int stored;  // 0: never chosen, 1: on, 2: off
+        bool systemWish;
+        bool on;
+    };
+    const Case cases[] = {{0, false, false}, {0, true, true}, {1, false, true}, {2, true, false}};
+    for (const Case& c : cases) {
+        Runtime rt;
+        rt.log().setEcho(false);
+        rt.setStore(std::make_unique<SettingsStore>("", &rt.log()));
+        if (c.stored != 0)
+            rt.store().setInt(SavedProgress::kReducedMotion, c.stored);
+        SettingsPanel::applyStored(rt, c.systemWish);
+        EXPECT_EQ(rt.reducedMotion(), c.on) << "stored " << c.stored << ", system wish " << c.systemWish;
+    }
+}
+
+TEST(ReducedMotion, ThePanelSwitchesItSavesItAndTheNextStartHasIt)
+{
+    const std::string dataDir = ShippedGame::freshDataDir();
+    {
+        ShippedGame game("Mainmenu", dataDir);
+        game.frames(2);
+        ASSERT_TRUE(game.press("Canvas/SettingsButton"));
+        EXPECT_EQ(game.rt().find("Canvas/Settings/Motion/Label")->get<Text>()->text, "Reduced motion: Off");
+        ASSERT_TRUE(game.press("Canvas/Settings/Motion"));
+        EXPECT_TRUE(game.rt().reducedMotion());
+        EXPECT_EQ(game.rt().find("Canvas/Settings/Motion/Label")->get<Text>()->text, "Reduced motion: On");
+        EXPECT_EQ(game.rt().store().getInt(SavedProgress::kReducedMotion), 1);
+    }
+    ShippedGame again("Level1", dataDir);
+    EXPECT_TRUE(again.rt().reducedMotion());
+    // Off again is a choice too: the system's wish no longer counts.
+    ASSERT_TRUE(again.press("Canvas/HUD/Pause"));
+    ASSERT_TRUE(again.press("Canvas/Pause/SettingsButton"));
+    ASSERT_TRUE(again.press("Canvas/Settings/Motion"));
+    EXPECT_EQ(again.rt().store().getInt(SavedProgress::kReducedMotion), 2);
+}
+
+TEST(ReducedMotion, ALandingRaisesNoDustAndNoDipAndTheCratesStillCount)
+{
+    ShippedGame game("Level1");
+    game.rt().setReducedMotion(true);
+    GameObject& eye = *game.rt().find("Main Camera");
+    const CameraNudge& nudge = *eye.get<CameraNudge>();
+    int dust = 0;
+    bool dipped = false;
+    playWithBot(game, 1800, [&] {
+        dust += liveNamed(game.rt(), "Dust");
+        dipped = dipped || nudge.offset() != 0.0f;
+        return GameManager::instan && GameManager::instan->surv >= 3;
+    });
+    ASSERT_GE(GameManager::instan->surv, 3) << "the bot stacked three crates";
+    EXPECT_EQ(dust, 0);
+    EXPECT_FALSE(dipped);
+}
+
+TEST(ReducedMotion, TheCloudsHoldStill)
+{
+    ShippedGame game("Level1");
+    game.rt().setReducedMotion(true);
+    const Vec3 at = game.rt().find("Cloud1")->position();
+    game.frames(120);
+    EXPECT_EQ(game.rt().find("Cloud1")->position().x, at.x);
+    game.rt().setReducedMotion(false);
+    game.frames(30);
+    EXPECT_NE(game.rt().find("Cloud1")->position().x, at.x) << "and drift again when it is off";
+}
+
+}  // namespace
+}  // namespace cs::test
