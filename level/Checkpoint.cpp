@@ -28,9 +28,9 @@ void Checkpoint::update()
     }
 }
 
-void Checkpoint::onTrigger(GameObject& other)
+void Checkpoint::onCrateEntered(GameObject& crate)
 {
-    if (other.tag() == "Box" && countCrateAndClimb(*this, other, "checkpoint")) {
+    if (countCrateAndClimb(*this, crate, "checkpoint")) {
         --boxesLeft;
         goalPassed = goalPassed || boxesLeft == 0;
     }

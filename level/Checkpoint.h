@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Behaviour.h"
+#include "level/CrateSensor.h"
 #include "platform/core/Components.h"
 
 namespace cs {
@@ -10,13 +10,13 @@ namespace cs {
 // and counts the goal down. While no crate is left it completes the level,
 // every frame; a goal counted past 0 in one step completes it once. It reacts
 // in every state of the run.
-class Checkpoint : public Described<Checkpoint, Behaviour> {
+class Checkpoint : public Described<Checkpoint, CrateSensor> {
 public:
     int boxesLeft = 0;   // crates still needed; may go below 0
     Handle<Text> count;  // shows "X " and boxesLeft
 
     void update() override;
-    void onTrigger(GameObject& other) override;
+    void onCrateEntered(GameObject& crate) override;
 
     static void describe(Describe<Checkpoint>& d)
     {

@@ -10,17 +10,15 @@ namespace {
 constexpr float kCrateHeight = 1.0f;
 }
 
-void Survival::onTrigger(GameObject& other)
+void Survival::onCrateEntered(GameObject& crate)
 {
-    if (other.tag() != "Box")
-        return;
     if (stackLift <= 0.0f) {
-        countCrateAndClimb(*this, other, "survival marker");
+        countCrateAndClimb(*this, crate, "survival marker");
         return;
     }
     // The entering crate is still falling, so the landed top is the one below it.
     const float landedTop = StackSurvey::of(runtime()).topEdge(runtime(), owner()->position().y - stackLift);
-    if (!countCrate(*this, other, "survival marker"))
+    if (!countCrate(*this, crate, "survival marker"))
         return;
     const Vec3 p = owner()->position();
     owner()->setPosition({p.x, landedTop + kCrateHeight + stackLift, p.z});

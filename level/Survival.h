@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Behaviour.h"
+#include "level/CrateSensor.h"
 
 namespace cs {
 
@@ -12,11 +12,11 @@ namespace cs {
 // marker climbing whole units falls behind into it and stops counting. With
 // `stackLift` set, it climbs instead to that far above where the counted
 // crate will rest (one unit above the stack's landed top).
-class Survival : public Described<Survival, Behaviour> {
+class Survival : public Described<Survival, CrateSensor> {
 public:
     float stackLift = 0.0f;  // 0: climb one unit per crate
 
-    void onTrigger(GameObject& other) override;
+    void onCrateEntered(GameObject& crate) override;
 
     static void describe(Describe<Survival>& d) { d.name("Survival").field("stackLift", &Survival::stackLift); }
 };

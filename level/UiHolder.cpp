@@ -9,10 +9,8 @@
 
 namespace cs {
 
-void UiHolder::onTrigger(GameObject& other)
+void UiHolder::onCrateEntered(GameObject& /*crate*/)
 {
-    if (other.tag() != "Box")
-        return;
     const GameObject* icon = BoxesUI.get();
     GameObject* panel = PanelBox.get();
     if (icon == nullptr || panel == nullptr) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Behaviour.h"
+#include "level/CrateSensor.h"
 #include "platform/core/Components.h"
 
 namespace cs {
@@ -12,14 +12,14 @@ namespace cs {
 // A panel holds only so many icons: with `capacity` set, the oldest icon
 // makes room for the newest, and `countText` shows how many crates came in
 // all, a number that stays readable however tall the tower grows.
-class UiHolder : public Described<UiHolder, Behaviour> {
+class UiHolder : public Described<UiHolder, CrateSensor> {
 public:
     Handle<GameObject> BoxesUI;   // template of one icon
     Handle<GameObject> PanelBox;  // the panel the icons are added to
     int capacity = 0;             // icons the panel shows at most; 0: no limit
     Handle<Text> countText;       // the number of crates that came in
 
-    void onTrigger(GameObject& other) override;
+    void onCrateEntered(GameObject& crate) override;
 
     std::string validate() const override;
 

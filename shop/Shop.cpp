@@ -212,10 +212,7 @@ void Shop::pressEquip(int crateNumber)
     const int index = crateNumber - 1;
     const bool offersEquip = visible(equipLabels[static_cast<std::size_t>(index)]);
     click();
-    if (offersEquip)
-        equipCrate(index);
-    else
-        unequipCrate(index);
+    setEquipped(index, offersEquip);
     StateChanges changes{{offer.key, *offer.state}};
     demoteOthersStoredAsEquipped(crateNumber, changes);
     store().setInts(changes);
@@ -231,40 +228,28 @@ void Shop::demoteOthersStoredAsEquipped(int crateNumber, StateChanges& changes)
     }
 }
 
-void Shop::equipCrate(int index)
+// Equipping shows this crate's "equipped" label and makes it the crate the
+// levels spawn; unequipping shows its "equip" label and brings back the
+// default crate. Either way no other crate's template stays on. The other
+// crates' labels are touched only where they show (a crate on another page
+// keeps its own until it is shown again).
+void Shop::setEquipped(int index, bool equipped)
 {
     const auto n = static_cast<std::size_t>(index);
-    setActiveOf(equippedLabels[n], true);
-    setActiveOf(equipLabels[n], false);
-    setActiveOf(crateTemplates[n], true);
-    setActiveOf(DefaultCrate, false);
+    setActiveOf(equippedLabels[n], equipped);
+    setActiveOf(equipLabels[n], !equipped);
+    setActiveOf(crateTemplates[n], equipped);
+    setActiveOf(DefaultCrate, !equipped);
     for (std::size_t j = 0; j < kCrates; ++j) {
         if (j == n)
             continue;
-        if (visible(equippedLabels[j]))
+        if (visible(equipped ? equippedLabels[j] : equipButtons[j]))
             setActiveOf(equippedLabels[j], false);
-        if (visible(equipButtons[j]))
+        if (equipped && visible(equipButtons[j]))
             setActiveOf(equipLabels[j], true);
         setActiveOf(crateTemplates[j], false);
     }
-    crateState(index + 1) = SavedProgress::Equipped;
-}
-
-void Shop::unequipCrate(int index)
-{
-    const auto n = static_cast<std::size_t>(index);
-    setActiveOf(equipLabels[n], true);
-    setActiveOf(equippedLabels[n], false);
-    setActiveOf(crateTemplates[n], false);
-    setActiveOf(DefaultCrate, true);
-    for (std::size_t j = 0; j < kCrates; ++j) {
-        if (j == n)
-            continue;
-        if (visible(equipButtons[j]))
-            setActiveOf(equippedLabels[j], false);
-        setActiveOf(crateTemplates[j], false);
-    }
-    crateState(index + 1) = SavedProgress::OwnedNotEquipped;
+    crateState(index + 1) = equipped ? SavedProgress::Equipped : SavedProgress::OwnedNotEquipped;
 }
 
 // ---------------------------------------------------------------- page and leave buttons

@@ -73,8 +73,7 @@ private:
     // equipped", in memory and in the changes about to be stored.
     static void demoteOthersStoredAsEquipped(int crateNumber, StateChanges& changes);
     void restoreCrate(int index);
-    void equipCrate(int index);
-    void unequipCrate(int index);
+    void setEquipped(int index, bool equipped);
     void click();
     void leaveFor(const std::string& scene);
 };

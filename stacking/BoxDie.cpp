@@ -11,10 +11,8 @@ namespace {
 constexpr float kGameOverDelay = 0.2f;
 }
 
-void BoxDie::onTrigger(GameObject& other)
+void BoxDie::onCrateEntered(GameObject& /*crate*/)
 {
-    if (other.tag() != "Box")
-        return;
     // Switching on a sound that is already on does nothing, so the crash
     // sounds once however many crates follow.
     if (auto* crash = owner()->get<SoundSource>())

@@ -341,8 +341,7 @@ void SceneRenderer::draw(Runtime& runtime)
         overlay(*this);
     if (fingerprinting_)
         return;
-    forgetUnusedTexts();
-    forgetUnusedScaledPictures();
+    forgetUnusedCaches();
 }
 
 bool SceneRenderer::backdropCovers(const Camera& camera)
@@ -635,32 +634,28 @@ const SceneRenderer::Picture& SceneRenderer::picture(std::string_view name)
     return loaded;
 }
 
-void SceneRenderer::forgetUnusedScaledPictures()
+namespace {
+// Past `limit` entries, a cache drops those the current frame did not use,
+// with their textures.
+template <class Cache>
+void forgetUnused(Cache& cache, std::size_t limit, std::uint64_t frame)
 {
-    if (res_->scaled.size() <= kScaledCacheLimit)
+    if (cache.size() <= limit)
         return;
-    std::erase_if(res_->scaled, [&](auto& entry) {
-        if (entry.second.lastUsed == res_->frame)
+    std::erase_if(cache, [frame](auto& entry) {
+        if (entry.second.lastUsed == frame)
             return false;
         if (entry.second.texture != nullptr)
             SDL_DestroyTexture(entry.second.texture);
         return true;
     });
 }
+}  // namespace
 
-void SceneRenderer::forgetUnusedTexts()
+void SceneRenderer::forgetUnusedCaches()
 {
-    if (res_->texts.size() <= kTextCacheLimit)
-        return;
-    for (auto it = res_->texts.begin(); it != res_->texts.end();) {
-        if (it->second.lastUsed != res_->frame) {
-            if (it->second.texture != nullptr)
-                SDL_DestroyTexture(it->second.texture);
-            it = res_->texts.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    forgetUnused(res_->texts, kTextCacheLimit, res_->frame);
+    forgetUnused(res_->scaled, kScaledCacheLimit, res_->frame);
 }
 
 }  // namespace cs

@@ -92,8 +92,7 @@ private:
     // otherwise stretch it on every draw; else the picture itself.
     SDL_Texture* scaledPicture(std::string_view name, const Picture& loaded, float w, float h);
     const Picture& picture(std::string_view name);
-    void forgetUnusedTexts();
-    void forgetUnusedScaledPictures();
+    void forgetUnusedCaches();
 
     // While fingerprinting: the drawing helpers fold what they would draw
     // into the fingerprint instead.
