@@ -152,6 +152,8 @@ void SoundSource::onEnabledChanged()
 
 void Camera::onShown() { runtime().cameraShown(*this); }
 
+void Button::onShown() { runtime().buttonShown(*this); }
+
 void Camera::describe(Describe<Camera>& d)
 {
     d.name("Camera")

@@ -102,6 +102,8 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c)
         runtime_->componentsChanged(*this);
         if (auto* camera = dynamic_cast<Camera*>(components_.back().get()))
             runtime_->cameraShown(*camera);
+        if (auto* button = dynamic_cast<Button*>(components_.back().get()))
+            runtime_->buttonShown(*button);
     }
     return *components_.back();
 }

@@ -533,11 +533,61 @@ void Runtime::runUpdates()
 Button* Runtime::buttonAt(Vec2 p) const
 {
     Button* top = nullptr;  // later in tree order draws on top
-    forEachLive([&](GameObject& o) {
-        if (auto* b = o.get<Button>(); b && b->enabled() && b->interactable && o.isVisible() && b->contains(p))
+    for (Button* b : buttonsInTreeOrder())
+        if (b->enabled() && b->interactable && b->owner()->isVisible() && b->contains(p))
             top = b;
-    });
     return top;
+}
+
+void Runtime::buttonShown(Button& button)
+{
+    for (const auto& h : buttons_)
+        if (h.get() == &button)
+            return;
+    buttons_.emplace_back(&button);
+    buttonsChanged_ = true;
+}
+
+// Where an object stands in tree order: the order its top-level object
+// joined the scene, then its place among its siblings at each level down.
+std::vector<std::uint64_t> Runtime::treeKey(const GameObject& object) const
+{
+    std::vector<std::uint64_t> key;
+    for (const GameObject* o = &object; o != nullptr && o != sceneRoot_.get(); o = o->parent_) {
+        if (o->parent_ == sceneRoot_.get() || o->parent_ == nullptr) {
+            key.push_back(o->topOrder_);
+            continue;
+        }
+        const auto& siblings = o->parent_->children();
+        std::uint64_t at = 0;
+        while (at < siblings.size() && siblings[at].get() != o)
+            ++at;
+        key.push_back(at);
+    }
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+const std::vector<Button*>& Runtime::buttonsInTreeOrder() const
+{
+    if (!buttonsChanged_ && buttonOrderVersion_ == sceneVersion_)
+        return buttonOrder_;
+    buttonsChanged_ = false;
+    buttonOrderVersion_ = sceneVersion_;
+    std::erase_if(buttons_, [](const Handle<Button>& h) { return h.empty(); });
+    std::vector<std::pair<std::vector<std::uint64_t>, Button*>> keyed;
+    for (const auto& h : buttons_) {
+        Button* b = h.get();
+        ++visits_;
+        const GameObject& o = *b->owner();
+        if (o.isLive() && !o.isDestroyed() && o.get<Button>() == b)
+            keyed.emplace_back(treeKey(o), b);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    buttonOrder_.clear();
+    for (const auto& [key, b] : keyed)
+        buttonOrder_.push_back(b);
+    return buttonOrder_;
 }
 
 bool Runtime::clickButton(Button& button)

@@ -162,6 +162,12 @@ public:
     void objectFreed(const GameObject& object);
     // A camera was shown; mainCamera looks among those.
     void cameraShown(Camera& camera);
+    // A button was shown; buttonsInTreeOrder holds those.
+    void buttonShown(Button& button);
+    // The buttons of the scene that have been shown (each object's first), in
+    // tree order, the order they draw in: callers check visibility, enabled
+    // and interactable. Kept between frames, without a walk over the scene.
+    const std::vector<Button*>& buttonsInTreeOrder() const;
     // Moves on whenever objects are made, shown, hidden or destroyed, components
     // added, enabled or disabled, or a scene loaded; never on moves or field
     // changes. Whoever keeps lists of the live scene (the renderer) remakes them
@@ -229,6 +235,11 @@ private:
         std::vector<Handle<Behaviour>> toUpdate;
     };
     mutable std::vector<Handle<Camera>> cameras_;
+    mutable std::vector<Handle<Button>> buttons_;
+    mutable std::vector<Button*> buttonOrder_;
+    mutable std::uint64_t buttonOrderVersion_ = 0;
+    mutable bool buttonsChanged_ = true;
+    std::vector<std::uint64_t> treeKey(const GameObject& object) const;
     bool earlierInTree(const GameObject& a, const GameObject& b) const;
     std::map<std::uint64_t, HookSegment> segments_;
     std::map<std::uint64_t, Handle<GameObject>> staleTops_;
