@@ -316,7 +316,14 @@ InputSnapshot Game::scriptedInput(long frame)
             continue;
         GameObject* o = runtime_.find(press.object);
         Button* button = o ? o->get<Button>() : nullptr;
-        if (button == nullptr || !button->isActiveAndEnabled()) {
+        // A name that is no button of the scene is a bad value, as a bad
+        // flag is; a button that is only hidden at that frame is the script's timing.
+        if (button == nullptr) {
+            badPress_ = "--press: no button '" + press.object + "' in scene \"" + runtime_.activeSceneName() +
+                        "\" at frame " + std::to_string(frame);
+            continue;
+        }
+        if (!button->isActiveAndEnabled()) {
             runtime_.log().warning("--press: no visible button '" + press.object + "' at frame " +
                                    std::to_string(frame) + " in scene \"" + runtime_.activeSceneName() + "\"");
             continue;
@@ -412,7 +419,7 @@ bool Game::frame()
     const bool botDone = options_.headless && bot_ && options_.frames <= 0 && bot_->doneWatching() &&
                          !scriptGoesOnAfter(options_, frame_) && !(ads_ && ads_->videoShowing());
     // The player said yes to "Quit?": this frame was the last.
-    const bool last = frame_ == lastFrame_ || botDone || runtime_.quitRequested();
+    const bool last = frame_ == lastFrame_ || botDone || runtime_.quitRequested() || !badPress_.empty();
     if (screenshotDue(frame_, last)) {
         std::string error;
         if (!backend_->saveScreenshot(runtime_, options_.screenshot, error)) {
@@ -442,6 +449,10 @@ int Game::finish()
     syncedAtExit_ = store.syncToDisk();
     if (options_.report)
         std::cout << report() << std::endl;
+    if (!badPress_.empty()) {
+        std::cerr << "cratestack: " << badPress_ << " (see cratestack --help)\n";
+        return 2;
+    }
     if (syncedAtExit_)
         return ok_ ? 0 : 1;
     if (store.allSaved())

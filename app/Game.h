@@ -90,6 +90,7 @@ private:
     long frame_ = 0;       // frames begun, from 1
     long lastFrame_ = -1;  // -1: until the window is closed
     bool ok_ = true;       // false once a screenshot failed
+    std::string badPress_;  // why a --press named no button of the scene: the run stops, exit 2
     bool syncedAtExit_ = true;  // false when the save did not reach the disk for good at exit
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 
 namespace cs {
 
@@ -43,8 +44,11 @@ void FadeAway::update()
         destroy(*owner());
         return;
     }
-    const Vec3 p = owner()->position();
-    owner()->setPosition({p.x + velocity.x * dt, p.y + velocity.y * dt, p.z});
+    // Calm motion: it fades where it appeared, at its own size.
+    if (!runtime().reducedMotion()) {
+        const Vec3 p = owner()->position();
+        owner()->setPosition({p.x + velocity.x * dt, p.y + velocity.y * dt, p.z});
+    }
     show(age_ / life);
 }
 
@@ -54,7 +58,7 @@ void FadeAway::show(float share)
     // Fully there for the first third, then fading out.
     const float left = std::clamp((1.0f - share) * 1.5f, 0.0f, 1.0f);
     c.a = static_cast<unsigned char>(static_cast<float>(startColor_.a) * left);
-    const float scale = 1.0f + grow * age_;
+    const float scale = runtime().reducedMotion() ? 1.0f : 1.0f + grow * age_;
     const Vec2 size{startSize_.x * scale, startSize_.y * scale};
     if (Text* t = owner()->get<Text>()) {
         t->color = c;

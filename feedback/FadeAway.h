@@ -9,7 +9,8 @@ namespace cs {
 // A short-lived effect: the object drifts, grows and fades out over its life,
 // then removes itself. It fades whatever it shows: a label or an image on the
 // canvas (velocity in canvas pixels, y down), or a sprite in the world
-// (velocity in world units, y up).
+// (velocity in world units, y up). With reduced motion on it only fades,
+// where it is and at its size ("+3", the perfect drop's ring).
 class FadeAway : public Described<FadeAway, Behaviour> {
 public:
     Vec2 velocity{0.0f, 0.0f};  // per second

@@ -18,6 +18,7 @@ void BoxScript::describe(Describe<BoxScript>& d)
 {
     d.name("BoxScript")
         .field("boxFall", &BoxScript::boxFall)
+        .field("dropSound", &BoxScript::dropSound)
         .operation("Landed", &BoxScript::Landed)
         .operation("RestartGame", &BoxScript::RestartGame)
         .operation("DropBox", &BoxScript::DropBox);
@@ -72,6 +73,9 @@ void BoxScript::DropBox()
     const float scale = static_cast<float>(random().range(2, 4));
     if (myBody != nullptr)
         myBody->setGravityScale(scale);
+    // The tap is heard at once; the landing is a second away.
+    if (wasHeld)
+        playSoundOf(dropSound);
     // It was touched while it hung; the contact that lands it may already be
     // going on, so no new one will come. Land it from the drop instead.
     if (wasHeld && landedWhileHeld) {

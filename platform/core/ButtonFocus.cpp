@@ -74,26 +74,27 @@ std::vector<Button*> ButtonFocus::reachable(const Runtime& runtime)
 void ButtonFocus::read(Input& input, const Runtime& runtime)
 {
     const InputSnapshot& keys = input.snapshot();
+    const bool pressing = keys.confirm || keys.padA;
+    // Whoever plays with keys or a pad (Space and A drop crates too) sees
+    // the ring, also on the end panel that comes up; the mouse and touch hide it.
+    const bool wasShown = ringShown_;
     if (input.pointedThisFrame())
         ringShown_ = false;
-    const bool pressing = keys.confirm || keys.padA;
+    else if (walks(keys) || pressing || keys.back || keys.pauseKey || input.pointerWentDownAnywhere())
+        ringShown_ = true;
     // Walking the list costs a pass over the scene: only when it is needed.
     if (!walks(keys) && !pressing && !ringShown_)
         return;
     const std::vector<Button*> order = reachable(runtime);
     if (std::find(order.begin(), order.end(), focused_.get()) == order.end())
         focused_ = Handle<Button>(order.empty() ? nullptr : order.front());
-    if (walks(keys)) {
-        // The first key only shows where the focus is.
-        if (ringShown_ && focused_)
-            focused_ = Handle<Button>(stepFrom(order, keys));
-        ringShown_ = ringShown_ || focused_.get() != nullptr;
-    }
+    // A key while the ring was hidden only shows where the focus is.
+    if (walks(keys) && wasShown && focused_)
+        focused_ = Handle<Button>(stepFrom(order, keys));
     if (!pressing)
         return;
     if (Button* b = focused_.get()) {
         press_ = Handle<Button>(b);
-        ringShown_ = true;
         input.takeConfirm();
     } else if (keys.padA) {
         input.addPlacelessTap();  // no button here: A drops the crate

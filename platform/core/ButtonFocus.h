@@ -16,8 +16,8 @@ class Runtime;
 // focus. The focus starts on the screen's first button and moves there again
 // whenever its button stops being reachable (hidden, disabled, or covered by
 // a panel that opened over it, or its scene went). The ring shows while the
-// player uses keys or a pad, also in the next scene, and hides when they
-// click or touch.
+// player uses keys or a pad (Space and A count: they drop crates), also on
+// the next screen and in the next scene, and hides when they click or touch.
 class ButtonFocus {
 public:
     // Reads this frame's walking keys and presses (after the input filters:

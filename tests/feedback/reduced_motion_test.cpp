@@ -1,6 +1,7 @@
 // Reduced motion: the setting on the settings panel, where its value comes
 // from, and what it calms (the camera's dip and the dust at a landing, the
-// drifting clouds) while the game plays on as before.
+// short effects that drift and grow, the drifting clouds) while the game
+// plays on as before.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,11 @@
 #include <string>
 
 #include "feedback/CameraNudge.h"
+#include "feedback/FadeAway.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
 #include "menu/SettingsPanel.h"
+#include "platform/core/Components.h"
 #include "platform/core/Runtime.h"
 #include "tests/scenarios/BotPlay.h"
 #include "tests/scenarios/ShippedGame.h"
@@ -82,6 +85,29 @@ TEST(ReducedMotion, ALandingRaisesNoDustAndNoDipAndTheCratesStillCount)
     ASSERT_GE(GameManager::instan->surv, 3) << "the bot stacked three crates";
     EXPECT_EQ(dust, 0);
     EXPECT_FALSE(dipped);
+}
+
+TEST(ReducedMotion, AShortEffectFadesWhereItIsWithoutDriftingOrGrowing)
+{
+    for (bool calm : {false, true}) {
+        Runtime rt;
+        rt.log().setEcho(false);
+        rt.setReducedMotion(calm);
+        auto root = std::make_unique<GameObject>("Scene");
+        GameObject& popup = root->addChild("Popup");
+        popup.setPosition({100.0f, 400.0f, 0.0f});
+        Image& image = popup.add<Image>();
+        FadeAway& fade = popup.add<FadeAway>();
+        fade.velocity = {0.0f, -60.0f};
+        fade.grow = 1.0f;
+        fade.life = 1.0f;
+        rt.adoptScene("Fixture", std::move(root));
+        for (int i = 0; i < 30; ++i)
+            rt.frame(1.0f / 60.0f);
+        EXPECT_EQ(popup.position().y == 400.0f, calm) << "drifts only with motion on";
+        EXPECT_EQ(image.size.x == 100.0f, calm) << "grows only with motion on";
+        EXPECT_LT(image.color.a, 255) << "fades either way";
+    }
 }
 
 TEST(ReducedMotion, TheCloudsHoldStill)

@@ -134,6 +134,7 @@ TEST_P(EveryScreen, TabWalksItsButtonsInReadingOrderAndShiftTabWalksBack)
     const Screen& screen = GetParam();
     ShippedGame game(screen.scene);
     screen.open(game);
+    game.rt().frame(ShippedGame::kFrame, tapAt({10.0f, 10.0f}));  // a click beside every button hides the ring
     std::vector<std::string> walked;
     walked.push_back(step(game, &InputSnapshot::next));  // the first key shows where the focus starts
     for (std::size_t i = 1; i < screen.order.size(); ++i)
@@ -219,6 +220,27 @@ TEST(MenuFocus, DuringPlayEnterAndThePadsADropTheCrateNotPauseIt)
     game.rt().frame(ShippedGame::kFrame, a);
     EXPECT_FALSE(held->isHeld()) << "A dropped the crate";
     EXPECT_FALSE(game.rt().paused());
+}
+
+TEST(MenuFocus, TheEndPanelShowsTheRingToWhoeverDroppedWithKeysAndNotWithTheMouse)
+{
+    struct Case {
+        const char* how;
+        InputSnapshot drop;
+        bool ring;
+    };
+    const Case cases[] = {{"Space", tap(), true},
+                          {"the pad's A", key(&InputSnapshot::padA), true},
+                          {"a click", tapAt({270.0f, 600.0f}), false}};
+    for (const Case& c : cases) {
+        ShippedGame game("Level1");
+        game.frames(30);
+        game.rt().frame(ShippedGame::kFrame, c.drop);
+        GameManager::instan->GameOver();
+        game.frames(2);
+        const Button* replay = game.rt().find("Canvas/GameOver/Replay")->get<Button>();
+        EXPECT_EQ(game.rt().focus().ringOn(), c.ring ? replay : nullptr) << c.how;
+    }
 }
 
 // A screen built in code: two buttons in a row with click counters, one

@@ -89,8 +89,9 @@ TEST_F(GamepadTest, ADropsTheCrateStartPausesAndTheDPadAndAWalkToTheMenuAndPlay)
     frames(60);
     press(SDL_CONTROLLER_BUTTON_START);
     ASSERT_TRUE(game.rt().paused()) << "Start paused";
-    // Resume, Restart, Settings, Main menu: up from the first goes round to the last.
-    press(SDL_CONTROLLER_BUTTON_DPAD_UP);  // shows the ring on Resume
+    // Resume, Restart, Settings, Main menu: the ring is on Resume (the pad
+    // is in use), and up from the first goes round to the last.
+    EXPECT_EQ(game.rt().focus().ringOn(), game.rt().find("Canvas/Pause/Resume")->get<Button>());
     press(SDL_CONTROLLER_BUTTON_DPAD_UP);
     press(SDL_CONTROLLER_BUTTON_A);
     ASSERT_EQ(game.rt().activeSceneName(), "Mainmenu");

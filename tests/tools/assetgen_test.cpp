@@ -431,6 +431,7 @@ const std::vector<std::string> kExpectedFiles{
     "music.wav",         "ring.png",    "star.png",    "miss.wav",
     "perfect1.wav", "perfect2.wav", "perfect3.wav", "perfect4.wav",
     "perfect5.wav", "perfect6.wav", "perfect7.wav", "perfect8.wav",
+    "drop.wav",     "reward.wav",   "purchase.wav",
 };
 
 TEST(AssetgenCatalog, ListsExactlyTheFilesTheGameLoads) {

@@ -46,6 +46,9 @@ std::vector<Asset> buildCatalog() {
     for (int step = 0; step < 8; ++step)
         list.push_back(sound("perfect" + std::to_string(step + 1) + ".wav", [step] { return makePerfectNote(step); }));
     list.push_back(sound("miss.wav", makeMissSound));
+    list.push_back(sound("drop.wav", makeDropSound));
+    list.push_back(sound("reward.wav", makeRewardSound));
+    list.push_back(sound("purchase.wav", makePurchaseSound));
     return list;
 }
 

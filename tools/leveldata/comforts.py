@@ -97,10 +97,11 @@ def _notice_objects():
 
 def _reward_flight(scene, video_button, balance, from_point):
     _templates(scene).append(text("RewardPopup", "+50", 0, 0, w=140, h=60, size=44, color=GOLD))
-    fields = {"Popup": ref("RewardPopup"), "Canvas": ref("Canvas"), "To": ref(balance), "FromPoint": list(from_point)}
+    fields = {"Popup": ref("RewardPopup"), "Canvas": ref("Canvas"), "To": ref(balance), "FromPoint": list(from_point),
+              "Sound": ref("RewardFlight")}
     if video_button:
         fields["From"] = ref(video_button)
-    scene["objects"].append(obj("RewardFlight", components=[comp("RewardFlyIn", **fields)]))
+    scene["objects"].append(obj("RewardFlight", components=[comp("RewardFlyIn", **fields), sound("reward.wav")]))
 
 
 def _key_button(key, path):
@@ -310,8 +311,13 @@ def add_to_shop(scene):
     canvas = _top(scene, "Canvas")
     # In the strip between the cards' bottom row (to y 763) and the page row (from 822).
     canvas["children"].append(_notice(792, h=44, size=24))
+    # The way back to the plain crate, in the same strip while no notice is up.
+    canvas["children"].append(_hidden(text("UnequipHint", "Tap Equipped to use the plain crate", 270, 792,
+                                           w=460, h=40, size=22, color=CREAM)))
     shop = _top(scene, "Shop")
-    _add_component(shop, comp("ShopFeedback", shop=ref("Shop"), notice=ref("Notices")))
+    _add_component(shop, comp("ShopFeedback", shop=ref("Shop"), notice=ref("Notices"), purchaseSound=ref("PurchaseSound"),
+                              unequipHint=ref("Canvas/UnequipHint")))
+    scene["objects"].append(obj("PurchaseSound", components=[sound("purchase.wav")]))
     # Escape leaves the shop for the menu, as its Menu button does.
     _add_component(shop, _key_button("back", "Canvas/Back"))
     scene["objects"] += _notice_objects()
