@@ -16,6 +16,7 @@
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
 #include "app/SaveNotice.h"
+#include "app/StopSignals.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
 #include "menu/SettingsPanel.h"
@@ -279,7 +280,8 @@ int Game::run()
         return code;
     while (frame()) {
     }
-    return finish();
+    const int code = finish();
+    return stoppedBy() != 0 ? 128 + stoppedBy() : code;
 }
 
 int Game::checkDataAndReport()
@@ -392,6 +394,8 @@ int Game::start()
     else if (options_.headless)
         lastFrame_ = options_.autoplay ? kAutoplayDefaultFrames : kHeadlessDefaultFrames;
     bot_ = options_.autoplay ? std::make_unique<Autoplay>(runtime_) : nullptr;
+    if (options_.headless)
+        stopSignals_ = std::make_unique<StopSignals>();
     return 0;
 }
 
@@ -419,7 +423,8 @@ bool Game::frame()
     const bool botDone = options_.headless && bot_ && options_.frames <= 0 && bot_->doneWatching() &&
                          !scriptGoesOnAfter(options_, frame_) && !(ads_ && ads_->videoShowing());
     // The player said yes to "Quit?": this frame was the last.
-    const bool last = frame_ == lastFrame_ || botDone || runtime_.quitRequested() || !badPress_.empty();
+    const bool last = frame_ == lastFrame_ || botDone || runtime_.quitRequested() || !badPress_.empty() ||
+                      stoppedBy() != 0;
     if (screenshotDue(frame_, last)) {
         std::string error;
         if (!backend_->saveScreenshot(runtime_, options_.screenshot, error)) {
@@ -481,6 +486,8 @@ void Game::showFolderInUse()
             std::cerr << "cratestack: screenshot failed: " << error << '\n';
     }
 }
+
+int Game::stoppedBy() const { return stopSignals_ ? StopSignals::received() : 0; }
 
 void Game::stampFirstFrame() const
 {
