@@ -428,7 +428,7 @@ const std::vector<std::string> kExpectedFiles{
     "crate12.png",       "sky.png",     "cloud.png",   "platform.png", "ruby.png",         "coin.png",
     "button.png",        "button_blue.png", "button_green.png", "panel.png", "icon_box.png", "cratestack.png", "coin.wav",
     "land.wav",          "crash.wav",   "lost.wav",    "won.wav",      "click.wav",        "gem.wav",
-    "music.wav",         "ring.png",    "star.png",    "miss.wav",
+    "music.wav",         "sky_day.png", "hills.png",   "stars.png",   "ring.png",    "star.png",    "miss.wav",
     "perfect1.wav", "perfect2.wav", "perfect3.wav", "perfect4.wav",
     "perfect5.wav", "perfect6.wav", "perfect7.wav", "perfect8.wav",
     "drop.wav",     "reward.wav",   "purchase.wav",

@@ -23,6 +23,9 @@ std::vector<Asset> buildCatalog() {
         list.push_back(picture(crateFileName(skin), [skin] { return makeCratePicture(skin); }));
     }
     list.push_back(picture("sky.png", makeSky));
+    list.push_back(picture("sky_day.png", makeDaySky));
+    list.push_back(picture("hills.png", makeHills));
+    list.push_back(picture("stars.png", makeStars));
     list.push_back(picture("cloud.png", makeCloud));
     list.push_back(picture("platform.png", makePlatform));
     list.push_back(picture("ruby.png", makeRuby));
