@@ -19,6 +19,7 @@
 #include "app/StopSignals.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
+#include "level/Vibration.h"
 #include "menu/SettingsPanel.h"
 #include "platform/adnet/AdNetwork.h"
 #include "platform/base/Paths.h"
@@ -33,6 +34,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "progress/LevelStars.h"
 #include "platform/store/FolderLock.h"
+#include "platform/store/HostStorage.h"
 #include "stacking/BoxScript.h"
 #include "stacking/PerfectDrops.h"
 
@@ -226,6 +228,8 @@ std::string Game::setUp()
         return err;
     // Music, sound and motion as the player left them.
     SettingsPanel::applyStored(runtime_, options_.systemPrefersReducedMotion);
+    // A perfect drop buzzes a phone longer than a plain landing.
+    PerfectDrops::setPerfectListener([rt = &runtime_](int) { Vibration::perfect(rt->store()); });
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
     ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());
@@ -522,7 +526,9 @@ std::string Game::report()
         << ",\"result\":\"" << result << "\",\"counted\":" << (manager ? manager->surv : 0)
         << ",\"coins\":" << (manager ? manager->Coins : 0)
         << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
-        << ",\"saved\":" << (runtime_.store().allSaved() && syncedAtExit_ ? "true" : "false") << ",\"crates\":" << crates
+        << ",\"saved\":"
+        << (runtime_.store().allSaved() && syncedAtExit_ && HostStorage::trouble().empty() ? "true" : "false")
+        << ",\"crates\":" << crates
         << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0);
     const PerfectDrops* drops = PerfectDrops::instance.get();
     out << ",\"perfects\":" << (drops ? drops->perfects() : 0) << ",\"best_streak\":" << (drops ? drops->bestStreak() : 0)

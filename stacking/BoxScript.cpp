@@ -1,5 +1,6 @@
 #include "stacking/BoxScript.h"
 
+#include "level/Vibration.h"
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -125,6 +126,7 @@ void BoxScript::judgeFirstLanding(GameObject& other)
     if (judged || canMove || (other.tag() != "Platform" && other.tag() != "Box"))
         return;
     judged = true;
+    Vibration::landed(store());
     countedLost = !PerfectDrops::crateLanded(*owner(), other);
 }
 

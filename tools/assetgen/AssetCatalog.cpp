@@ -66,7 +66,20 @@ std::string writeAsset(const Asset& asset, const std::filesystem::path& path) {
     }
 }
 
+// The web page's icons: the manifest names the first three, Safari the last.
+std::vector<Asset> buildWebIcons() {
+    return {picture("icon-192.png", [] { return makeHomeScreenIcon(192, IconShape::RoundedTile); }),
+            picture("icon-512.png", [] { return makeHomeScreenIcon(512, IconShape::RoundedTile); }),
+            picture("icon-maskable-512.png", [] { return makeHomeScreenIcon(512, IconShape::FullBleed); }),
+            picture("apple-touch-icon.png", [] { return makeHomeScreenIcon(180, IconShape::FullBleed); })};
+}
+
 }  // namespace
+
+const std::vector<Asset>& webIcons() {
+    static const std::vector<Asset> icons = buildWebIcons();
+    return icons;
+}
 
 const std::vector<Asset>& allAssets() {
     static const std::vector<Asset> catalog = buildCatalog();
@@ -74,6 +87,11 @@ const std::vector<Asset>& allAssets() {
 }
 
 int generateAssets(const std::filesystem::path& outDir, std::ostream& out, std::ostream& err) {
+    return generateAssets(allAssets(), outDir, out, err);
+}
+
+int generateAssets(const std::vector<Asset>& assets, const std::filesystem::path& outDir, std::ostream& out,
+                   std::ostream& err) {
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec || !std::filesystem::is_directory(outDir)) {
@@ -81,7 +99,7 @@ int generateAssets(const std::filesystem::path& outDir, std::ostream& out, std::
             << (ec ? ec.message() : "a file of that name is in the way") << '\n';
         return 1;
     }
-    for (const Asset& asset : allAssets()) {
+    for (const Asset& asset : assets) {
         const std::filesystem::path path = outDir / asset.file;
         const std::string problem = writeAsset(asset, path);
         if (!problem.empty()) {
