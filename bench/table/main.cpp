@@ -42,6 +42,10 @@ constexpr double kRenderGoalMs = 4.0;
 constexpr double kMemoryGoalMb = 64.0;
 constexpr double kFlatToleranceMb = 2.0;  // growth from load 10 to load 200 that still counts as flat
 constexpr double kIdleGoalPercent = 5.0;   // of one core, for a menu where nothing moves
+constexpr double kScalingMedianGoal = 1.3;  // the frame at 1000 crates against the frame at 50
+constexpr double kScalingP99Goal = 2.0;
+constexpr double kAgreeGoalPct = 95.0;      // with the reference, on whether the tower stands
+constexpr double kUnfairFallsGoalPct = 2.0;
 
 std::string programDir()
 {
@@ -364,6 +368,55 @@ void endlessRow(Table& table)
     table.add({name, shown + " crates", "-", "-", goal, yesNo(met)});
 }
 
+// The Endless frame at 50 crates against the frame at 1000, in one run: the
+// column bot, and the bot whose aim is off (its towers lean).
+void endlessScalingRows(Table& table)
+{
+    for (const bool leaning : {false, true}) {
+        const std::string who = leaning ? "leaning bot" : "column bot";
+        const std::string medianName = "Endless " + who + ", median frame at 1000 / 50 crates";
+        const std::string p99Name = "Endless " + who + ", p99 frame at 1000 / 50 crates";
+        const std::string medianGoal = "ratio <= " + fixed(kScalingMedianGoal, 1);
+        const std::string p99Goal = "ratio <= " + fixed(kScalingP99Goal, 1);
+        std::vector<std::string> args = {"bench_figures", "endless-scaling"};
+        if (leaning)
+            args.push_back("--leaning");
+        const auto run = measure(args);
+        if (!run) {
+            table.add(failedRow(medianName, medianGoal));
+            table.add(failedRow(p99Name, p99Goal));
+            continue;
+        }
+        const double m50 = number(*run, "median_50_us");
+        const double m1000 = number(*run, "median_1000_us");
+        const double p50 = number(*run, "p99_50_us");
+        const double p1000 = number(*run, "p99_1000_us");
+        table.add({medianName, fixed(m1000, 1) + " us (" + text(*run, "counted") + " crates counted)",
+                   fixed(m50, 1) + " us at 50", ratioText(m1000, m50), medianGoal,
+                   yesNo(m50 > 0.0 && m1000 / m50 <= kScalingMedianGoal)});
+        table.add({p99Name, fixed(p1000, 1) + " us", fixed(p50, 1) + " us at 50", ratioText(p1000, p50), p99Goal,
+                   yesNo(p50 > 0.0 && p1000 / p50 <= kScalingP99Goal)});
+    }
+}
+
+// The pinned drop sequences in the game's world against plain Box2D solved finely.
+void fairnessRow(Table& table)
+{
+    const std::string name = "towers standing as the fine solver says, 260 drop sequences";
+    const std::string goal = ">= " + fixed(kAgreeGoalPct, 0) + " %, unfair falls <= " + fixed(kUnfairFallsGoalPct, 0) + " %";
+    const auto run = measure({"bench_figures", "fairness"});
+    if (!run) {
+        table.add(failedRow(name, goal));
+        return;
+    }
+    const double agree = number(*run, "agree_pct");
+    const double unfair = number(*run, "unfair_falls_pct");
+    table.add({name,
+               fixed(agree, 1) + " % agree (falls where it stands " + fixed(unfair, 1) + " %, stands where it falls " +
+                   fixed(number(*run, "false_stands_pct"), 1) + " %)",
+               "-", "-", goal, yesNo(agree >= kAgreeGoalPct && unfair <= kUnfairFallsGoalPct)});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -392,6 +445,8 @@ int main(int argc, char** argv)
     endlessRow(table);
     endlessPhysicsRows(table);
     randomTowersRow(table);
+    endlessScalingRows(table);
+    fairnessRow(table);
     std::printf("\n%s", table.text().c_str());
     return 0;
 }
