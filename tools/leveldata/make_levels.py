@@ -48,6 +48,7 @@ from scenekit import *  # noqa: F401,F403 - the building blocks are this script'
 
 GOLD = (255, 221, 87)
 SKY_DAY = (118, 186, 232)
+PULL_BACK_SECONDS = 1.5  # after a crash the camera pulls back to the whole tower, then the panel comes
 CREAM = (255, 244, 214)
 
 GROUND_WIDTH = 3.2
@@ -214,11 +215,13 @@ def camera(level):
             comp("CameraFollow", keepInView=ref("Container"), headroom=ENDLESS_HEADROOM,
                  keepStackInView=True, stackMargin=GROUND_ABOVE_VIEW_BOTTOM),
             sky_by_height(),
+            comp("CrashPullBack", seconds=PULL_BACK_SECONDS),
         ], children=sky_layers(level) + [wind_clouds()])
     return obj("Main Camera", position=[0, 0, -10], components=[
         comp("Camera", size=level.camera_size, background=list(SKY_DAY)),
         comp("CameraFollow"),
         sky_by_height(),
+        comp("CrashPullBack", seconds=PULL_BACK_SECONDS),
     ], children=sky_layers(level) + [
         # The crates ride on the camera, so the spawn point rises with each zoom step.
         obj("Container", position=[level.spawn_x, level.spawn_height, 10]),
@@ -362,6 +365,7 @@ def manager(level, next_level):
         "cointext": ref("Canvas/HUD/Coins"),
         "survv": ref("Canvas/HUD/Count"),
         "gameOverUI": ref("Canvas/GameOver"),
+        "gameOverPanelAfter": PULL_BACK_SECONDS,
         "LevelCompleteUI": ref("Canvas/LevelComplete"),
         "Coinstxt": ref("Canvas/GameOver/Coins"),
         "Coinslvl": ref("Canvas/LevelComplete/Coins"),
