@@ -136,7 +136,7 @@ std::string Game::loadWatch()
         code = text.str();
     }
     replay_ = std::make_unique<Replay>();
-    if (std::string err = ReplayCode::read(code, *replay_, recordedReport_); !err.empty())
+    if (std::string err = ReplayCode::read(ReplayCode::codeIn(code), *replay_, recordedReport_); !err.empty())
         return err;
     takeRunFrom(*replay_);
     return "";
@@ -181,6 +181,12 @@ Replay Game::currentRun() const
     Replay run = run_;
     run.frames = frame_ - runStartFrame_;
     return run;
+}
+
+std::string Game::runCode()
+{
+    const Replay run = currentRun();
+    return ReplayCode::make(run, reportWith(run.frames));
 }
 
 std::string Game::startRecording()
@@ -296,6 +302,7 @@ std::string Game::setUp()
     runSeed_ = options_.seed;
     runtime_.random().seed(options_.seed);
     runtime_.setSceneStartHook([this](const std::string& scene) { startRun(scene); });
+    runtime_.setRunCodeSource([this] { return runCode(); });
 
     dataDir_ = findDataDir();
     if (dataDir_.empty())
@@ -594,10 +601,8 @@ int Game::finish()
     // good: a sync the disk refuses is a lost write as much as a failed one.
     syncedAtExit_ = store.syncToDisk();
     const std::string reportLine = report();
-    if (!options_.shareCode.empty()) {
-        const Replay run = currentRun();
-        writeShareCode(ReplayCode::make(run, reportWith(run.frames)));
-    }
+    if (!options_.shareCode.empty())
+        writeShareCode(runCode());
     if (options_.report)
         std::cout << reportLine << std::endl;
     if (!options_.watch.empty())

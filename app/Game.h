@@ -50,6 +50,8 @@ public:
     // The record of the level run now going (from its scene's first frame
     // to this one), as a replay code would hold it.
     Replay currentRun() const;
+    // That record as a replay code, with the report it would end with now.
+    std::string runCode();
     // Headless: the signal (TERM, INT or HUP) that ended the run, 0 if none.
     int stoppedBy() const;
 

@@ -204,6 +204,23 @@ def _endless_best(canvas):
         NewBestHud=ref("Canvas/HUD/NewBest"), NewBestPanel=ref("Canvas/GameOver/NewBest"))])
 
 
+def _share_run(canvas):
+    """Share on the crash panel (the panel grows down to hold it), and the
+    panel that shows the shared text and where it went."""
+    panel = _child(canvas, "GameOver")
+    backing = _child(panel, "Backing")
+    backing["position"] = [0, 40]
+    backing["components"][0]["size"] = [440, 640]
+    panel["children"].append(button("Share", "Share", 0, 296, [("Share", "ShareRun.Share")], w=300, h=56,
+                                    picture="button_green.png", size=28))
+    canvas["children"].append(_panel("Share", "Share", 480, 460, [
+        text("Message", "", 0, -20, w=440, h=240, size=24, bold=False),
+        button("Done", "Done", 0, 160, [("Share", "ShareRun.Close")], w=200, h=64, picture="button_green.png"),
+    ], title_size=38))
+    return obj("Share", components=[comp("ShareRun", Panel=ref("Canvas/Share"), MessageText=ref("Canvas/Share/Message"),
+                                         ButtonSFX=ref("Sounds/Click"))])
+
+
 def _best_ghost(scene):
     """The best run's tower, faint, behind the live one (drawn before the crates)."""
     _templates(scene).append(obj("GhostCrate", components=[
@@ -282,6 +299,7 @@ def add_to_level(scene, level_number=0, endless=False):
     if endless:
         extra.append(_endless_best(canvas))
         extra.append(_best_ghost(scene))
+        extra.append(_share_run(canvas))
     extra.append(_perfect_drops(scene))
     if level_number > 0:
         extra.append(_level_stars(canvas))
