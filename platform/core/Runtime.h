@@ -59,7 +59,9 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     SettingsStore& store() { return *store_; }
-    void setStore(std::unique_ptr<SettingsStore> store);
+    // Puts a store in place; gives back the one it replaces (a watched
+    // replay plays on a store of its own and hands the player's back after).
+    std::unique_ptr<SettingsStore> setStore(std::unique_ptr<SettingsStore> store);
     AudioOutput& audio() { return *audio_; }
     void setAudio(std::unique_ptr<AudioOutput> audio);
     ScenePhysics& physics() { return *physics_; }

@@ -109,6 +109,14 @@ def _save_code_panel():
     ], title_size=38)
 
 
+def _watch_panel():
+    """Canvas/Watch: why a pasted replay code plays nothing."""
+    return _panel("Watch", "Watch a replay", 480, 400, [
+        text("Message", "", 0, -10, w=440, h=200, size=22, bold=False),
+        button("Done", "Done", 0, 130, [("WatchEntry", "WatchEntry.Close")], w=200, h=64, picture="button_green.png"),
+    ], title_size=38)
+
+
 def _settings_object(menu=False):
     fields = dict(Panel=ref("Canvas/Settings"), MusicLabel=ref("Canvas/Settings/Music/Label"),
                   SoundLabel=ref("Canvas/Settings/Sound/Label"), MotionLabel=ref("Canvas/Settings/Motion/Label"),
@@ -362,7 +370,8 @@ def _endless_and_stars():
 def add_to_menu(scene):
     canvas = _top(scene, "Canvas")
     canvas["children"] += _endless_and_stars()
-    canvas["children"] += [_levels_panel(), _menu_settings_panel(), _save_code_panel(), _quit_panel(), _notice(912)]
+    canvas["children"] += [_levels_panel(), _menu_settings_panel(), _save_code_panel(), _watch_panel(), _quit_panel(),
+                           _notice(912)]
     scene["objects"] += [
         obj("Levels", components=[comp(
             "LevelList", Panel=ref("Canvas/Levels"), ContinueButton=ref("Canvas/Continue"),
