@@ -4,6 +4,7 @@
 #include "camera/CameraCaller.h"
 #include "camera/CameraFollow.h"
 #include "camera/Cloud.h"
+#include "camera/KeepOutOfHud.h"
 #include "camera/SkyByHeight.h"
 #include "platform/core/ClassRegistry.h"
 
@@ -17,6 +18,7 @@ void registerCameraClasses()
     r.add<Cloud>();
     r.add<SkyByHeight>();
     r.add<AltitudeMarks>();
+    r.add<KeepOutOfHud>();
 }
 
 // The zoom switch these classes set belongs to the level manager, which resets it.
