@@ -336,14 +336,16 @@ def _endless_and_stars():
     ]
 
 
-def add_to_menu(scene):
+def add_to_menu(scene, play_alone_y):
+    """play_alone_y: where Play stands on a fresh save, with no Continue under it."""
     canvas = _top(scene, "Canvas")
     canvas["children"] += _endless_and_stars()
     canvas["children"] += [_levels_panel(), _menu_settings_panel(), _save_code_panel(), _quit_panel(), _notice(912)]
     scene["objects"] += [
         obj("Levels", components=[comp(
             "LevelList", Panel=ref("Canvas/Levels"), ContinueButton=ref("Canvas/Continue"),
-            ContinueLabel=ref("Canvas/Continue/Label"), ButtonSFX=ref("Sounds/Click"),
+            ContinueLabel=ref("Canvas/Continue/Label"), PlayButton=ref("Canvas/Play"), playAloneY=play_alone_y,
+            ButtonSFX=ref("Sounds/Click"),
             EndlessButton=ref("Canvas/EndlessButton"), EndlessBest=ref("Canvas/EndlessBest"),
             StarsTotal=ref("Canvas/Stars/Total"))]),
         _settings_object(menu=True),
