@@ -3,6 +3,7 @@
 #include "camera/AltitudeMarks.h"
 #include "camera/CameraCaller.h"
 #include "camera/CameraFollow.h"
+#include "camera/CrashPullBack.h"
 #include "camera/Cloud.h"
 #include "camera/KeepOutOfHud.h"
 #include "camera/SkyByHeight.h"
@@ -19,6 +20,7 @@ void registerCameraClasses()
     r.add<SkyByHeight>();
     r.add<AltitudeMarks>();
     r.add<KeepOutOfHud>();
+    r.add<CrashPullBack>();
 }
 
 // The zoom switch these classes set belongs to the level manager, which resets it.
