@@ -20,6 +20,10 @@ bool landed(const BoxScript& crate)
 // carries the script but is ground to the others.
 bool counts(const BoxScript& crate) { return crate.owner()->isVisible() && crate.owner()->tag() == "Box"; }
 
+// This stack answers every survey of the scene's crates, from program start.
+const bool answersTheSurvey =
+    (StackSurvey::answeredBy([](Runtime& runtime) { return CrateStack::live().survey(runtime); }), true);
+
 }  // namespace
 
 CrateStack& CrateStack::live()
@@ -146,7 +150,7 @@ StackSurvey CrateStack::survey(Runtime& runtime)
         if (crate == nullptr || !counts(*crate))
             continue;
         if (crate->isHeld())
-            out.held = crate;  // the newest one, should there be more
+            out.held = crate->owner();  // the newest one, should there be more
         else
             out.anyOnItsWay = true;
     }

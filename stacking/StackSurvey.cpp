@@ -3,11 +3,16 @@
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
-#include "stacking/CrateStack.h"
 
 namespace cs {
 
-StackSurvey StackSurvey::of(Runtime& runtime) { return CrateStack::live().survey(runtime); }
+namespace {
+StackSurvey::Surveyor surveyor = nullptr;
+}
+
+StackSurvey StackSurvey::of(Runtime& runtime) { return surveyor != nullptr ? surveyor(runtime) : StackSurvey{}; }
+
+void StackSurvey::answeredBy(Surveyor answering) { surveyor = answering; }
 
 float StackSurvey::topEdge(Runtime& runtime, float fallback) const
 {

@@ -73,7 +73,7 @@ StackSurvey surveyByWalk(Runtime& rt)
         if (crate == nullptr || !o.isVisible() || o.tag() != "Box")
             return;
         if (crate->isHeld()) {
-            out.held = crate;
+            out.held = &o;
             return;
         }
         if (!(crate->ignoresContacts() && crate->ignoresTriggers() && !crate->isLost())) {
