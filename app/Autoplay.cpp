@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "stacking/BoxScript.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 
 namespace cs {
 

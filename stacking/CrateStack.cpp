@@ -5,7 +5,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "stacking/BoxScript.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 
 namespace cs {
 

@@ -6,7 +6,7 @@
 
 #include "level/GameManager.h"
 #include "stacking/BoxScript.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 #include "tests/scenarios/BotPlay.h"
 
 namespace cs::test {

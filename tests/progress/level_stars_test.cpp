@@ -13,7 +13,7 @@
 #include "progress/LevelStars.h"
 #include "stacking/BoxScript.h"
 #include "stacking/PerfectDrops.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 #include "tests/scenarios/BotPlay.h"
 #include "tests/scenarios/ShippedGame.h"
 

@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "stacking/BoxScript.h"
 #include "stacking/CrateStack.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs::test {

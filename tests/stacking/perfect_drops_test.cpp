@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "stacking/PerfectDrops.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 #include "tests/scenarios/LevelFixture.h"
 
 namespace cs::test {

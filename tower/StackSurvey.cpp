@@ -1,4 +1,4 @@
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
