@@ -88,6 +88,7 @@ void lost(ShippedGame& game)
 {
     settle(game);
     GameManager::instan->GameOver();
+    game.waitForCrashPanel();
     game.frames(2);
 }
 void won(ShippedGame& game)
@@ -239,6 +240,7 @@ TEST(MenuFocus, TheEndPanelShowsTheRingToWhoeverDroppedWithKeysAndNotWithTheMous
         game.frames(30);
         game.rt().frame(ShippedGame::kFrame, c.drop);
         GameManager::instan->GameOver();
+        game.waitForCrashPanel();
         game.frames(2);
         const Button* replay = game.rt().find("Canvas/GameOver/Replay")->get<Button>();
         EXPECT_EQ(game.rt().focus().ringOn(), c.ring ? replay : nullptr) << c.how;

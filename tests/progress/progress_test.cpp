@@ -114,6 +114,7 @@ TEST_F(ProgressTest, NextOnACrashedPanelPlaysOnWithoutMovingContinueOrTheList)
     ASSERT_EQ(stored(SavedProgress::kFurthestLevel), 2);
     start("Level2");
     GameManager::instan->GameOver();
+    game->waitForCrashPanel();
     game->frames(2);
     ASSERT_TRUE(game->press("Canvas/GameOver/Next"));
     game->frames(2);
@@ -223,6 +224,7 @@ TEST_F(EndlessBestTest, BeatingTheBestSavesItAtOnceAndSaysSo)
     EXPECT_EQ(stored(SavedProgress::kEndlessBest), 7);
     EXPECT_FALSE(visible("Canvas/HUD/NewBest")) << "once per run";
     GameManager::instan->GameOver();
+    game->waitForCrashPanel();
     game->frames(1);
     EXPECT_EQ(label("Canvas/GameOver/Best"), "Best: 7");
     EXPECT_TRUE(visible("Canvas/GameOver/NewBest"));

@@ -16,6 +16,7 @@ GOLD = (255, 221, 87)
 CREAM = (255, 244, 214)
 DIM = (8, 18, 40, 150)
 LEVELS_IN_LIST = 10
+PAUSE_PANEL = (400, 520)  # the pause panel, and the settings panel that opens over it
 
 
 def _child(o, name):
@@ -65,12 +66,13 @@ def _panel(name, title, w, h, children, title_size=48):
 def _settings_panel():
     """Canvas/Settings, driven by the top-level object "Settings"."""
     calls = lambda op: [("Settings", "SettingsPanel." + op)]  # noqa: E731
-    return _panel("Settings", "Settings", 400, 468, [
-        button("Music", "Music: On", 0, -84, calls("ToggleMusic"), w=320, h=72, picture="button_blue.png"),
-        button("Sound", "Sound: On", 0, 4, calls("ToggleSound"), w=320, h=72, picture="button_blue.png"),
-        button("Motion", "Reduced motion: Off", 0, 92, calls("ToggleMotion"), w=320, h=72, picture="button_blue.png",
-               size=26),
-        button("Done", "Done", 0, 180, calls("Close"), w=200, h=64, picture="button_green.png"),
+    # As large as the pause panel it opens over, so that nothing of that one shows around it.
+    return _panel("Settings", "Settings", PAUSE_PANEL[0], PAUSE_PANEL[1], [
+        button("Music", "Music: On", 0, -96, calls("ToggleMusic"), w=320, h=72, picture="button_blue.png"),
+        button("Sound", "Sound: On", 0, -4, calls("ToggleSound"), w=320, h=72, picture="button_blue.png"),
+        button("Motion", "Reduced motion: Off", 0, 88, calls("ToggleMotion"), w=320, h=72, picture="button_blue.png",
+               size=24),
+        button("Done", "Done", 0, 182, calls("Close"), w=200, h=64, picture="button_green.png"),
     ])
 
 
@@ -84,7 +86,7 @@ def _menu_settings_panel():
         button("Music", "Music: On", 0, -234, calls("ToggleMusic"), w=320, h=72, picture="button_blue.png"),
         button("Sound", "Sound: On", 0, -154, calls("ToggleSound"), w=320, h=72, picture="button_blue.png"),
         button("Motion", "Reduced motion: Off", 0, -74, calls("ToggleMotion"), w=320, h=72, picture="button_blue.png",
-               size=26),
+               size=24),
         button("Vibration", "Vibration: On", 0, 6, calls("ToggleVibration"), w=320, h=72, picture="button_blue.png"),
         button("Export", "Export", -95, 86, codes("Export"), w=180, h=64, size=28),
         button("Import", "Import", 95, 86, codes("Import"), w=180, h=64, size=28),
@@ -125,7 +127,7 @@ def _save_code_object():
         NoButton=ref("Canvas/SaveCode/No"), DoneButton=ref("Canvas/SaveCode/Done"), ButtonSFX=ref("Sounds/Click"))])
 
 
-def _notice(y, h=64, size=26):
+def _notice(y, h=64, size=24):
     """Canvas/Notice: one line in a dark pill, shown for two seconds."""
     return _hidden(obj("Notice", position=[270, y], components=[
         comp("Image", picture="panel.png", size=[460, h], color=[255, 255, 255, 235])], children=[
@@ -156,7 +158,7 @@ def _key_button(key, path):
 
 def _pause_panel():
     calls = lambda op: [("Pause", "PauseMenu." + op)]  # noqa: E731
-    return _panel("Pause", "Paused", 400, 520, [
+    return _panel("Pause", "Paused", PAUSE_PANEL[0], PAUSE_PANEL[1], [
         button("Resume", "Resume", 0, -90, calls("Resume"), w=260, h=76, picture="button_green.png"),
         button("Restart", "Restart", 0, -2, calls("Restart"), w=260, h=76, picture="button_blue.png"),
         button("SettingsButton", "Settings", 0, 86, [("Settings", "SettingsPanel.Open")], w=260, h=76,
@@ -303,6 +305,7 @@ def _level_button(n):
     b = button("Level%d" % n, str(n), -168 + 84 * col, -70 + 120 * row, [], w=76, h=76, picture="button_blue.png",
                size=34)
     b["components"][0]["onClick"] = [{"target": ref("Levels"), "call": "LevelList.Open", "arg": "Level%d" % n}]
+    b["children"][0]["components"][0]["size"] = [70, 66]  # "10" keeps room on both sides
     b["children"].append(_hidden(text("Done", "done", 0, 52, w=80, h=26, size=18, color=GOLD)))
     # Its best stars, in place of "done" once it has some.
     b["children"] += [_hidden(_image("Star%d" % i, "star.png", -26 + 26 * (i - 1), 52, 24, 24)) for i in (1, 2, 3)]
@@ -357,7 +360,7 @@ def add_to_shop(scene):
     # In the strip between the cards' bottom row (to y 763) and the page row (from 822).
     canvas["children"].append(_notice(792, h=44, size=24))
     # The way back to the plain crate, in the same strip while no notice is up.
-    canvas["children"].append(_hidden(text("UnequipHint", "Tap Equipped to use the plain crate", 270, 792,
+    canvas["children"].append(_hidden(text("UnequipHint", "Tap Equipped for the plain crate", 270, 792,
                                            w=460, h=40, size=22, color=CREAM)))
     shop = _top(scene, "Shop")
     _add_component(shop, comp("ShopFeedback", shop=ref("Shop"), notice=ref("Notices"), purchaseSound=ref("PurchaseSound"),

@@ -48,6 +48,7 @@ from scenekit import *  # noqa: F401,F403 - the building blocks are this script'
 
 GOLD = (255, 221, 87)
 SKY_DAY = (118, 186, 232)
+PULL_BACK_SECONDS = 1.5  # after a crash the camera pulls back to the whole tower, then the panel comes
 CREAM = (255, 244, 214)
 
 GROUND_WIDTH = 3.2
@@ -214,11 +215,13 @@ def camera(level):
             comp("CameraFollow", keepInView=ref("Container"), headroom=ENDLESS_HEADROOM,
                  keepStackInView=True, stackMargin=GROUND_ABOVE_VIEW_BOTTOM),
             sky_by_height(),
+            comp("CrashPullBack", seconds=PULL_BACK_SECONDS),
         ], children=sky_layers(level) + [wind_clouds()])
     return obj("Main Camera", position=[0, 0, -10], components=[
         comp("Camera", size=level.camera_size, background=list(SKY_DAY)),
         comp("CameraFollow"),
         sky_by_height(),
+        comp("CrashPullBack", seconds=PULL_BACK_SECONDS),
     ], children=sky_layers(level) + [
         # The crates ride on the camera, so the spawn point rises with each zoom step.
         obj("Container", position=[level.spawn_x, level.spawn_height, 10]),
@@ -362,6 +365,7 @@ def manager(level, next_level):
         "cointext": ref("Canvas/HUD/Coins"),
         "survv": ref("Canvas/HUD/Count"),
         "gameOverUI": ref("Canvas/GameOver"),
+        "gameOverPanelAfter": PULL_BACK_SECONDS,
         "LevelCompleteUI": ref("Canvas/LevelComplete"),
         "Coinstxt": ref("Canvas/GameOver/Coins"),
         "Coinslvl": ref("Canvas/LevelComplete/Coins"),
@@ -409,7 +413,7 @@ def hud(level):
         obj("CoinIcon", position=[40, 42], components=[comp("Image", picture="coin.png", size=[50, 50]),
                                                        sound("coin.wav")]),
         text("Coins", "0", 148, 42, w=150, h=56, size=38, align="left", color=GOLD),
-        text("Title", level.title, 270, 42, w=190, h=50, size=30, color=CREAM),
+        text("Title", level.title, 270, 42, w=200, h=50, size=30 if len(level.title) <= 8 else 26, color=CREAM),
         # The count's box ends 10 short of the right edge: four digits shrink to fit inside it.
         obj("CountIcon", position=[426, 42], components=[comp("Image", picture="icon_box.png", size=[42, 42])]),
         text("Count", "0", 491, 42, w=78, h=56, size=38, align="left"),
@@ -432,9 +436,9 @@ def hud(level):
                 comp("Image", picture="", size=[20, 10], color=[230, 70, 60, 235])])]))
     else:
         children.append(obj("GoalPill", position=[270, 98], components=[
-            comp("Image", picture="panel.png", size=[132, 50], color=[255, 255, 255, 190])], children=[
-            image("GoalIcon", "icon_box.png", -34, 0, 30, 30),
-            text("Goal", "X %d" % level.goal, 22, 0, w=80, h=44, size=30, align="left", color=CREAM),
+            comp("Image", picture="panel.png", size=[150, 50], color=[255, 255, 255, 190])], children=[
+            image("GoalIcon", "icon_box.png", -38, 0, 30, 30),
+            text("Goal", "X %d" % level.goal, 24, 0, w=92, h=44, size=30, align="left", color=CREAM),
         ]))
     return obj("HUD", children=children)
 
@@ -445,10 +449,13 @@ MANAGER_CALLS = {"Next": [("Manager", "GameManager.NextLevel")], "Replay": [("Ma
 def end_buttons(first, first_label, first_picture, second, second_label, second_picture, calls=MANAGER_CALLS):
     """Three buttons down the panel, clear of each other and of the rewarded
     video button under them (rewarded_video_button at y 228, 56 high)."""
+    def size(label):  # "Play Bonus round" and its kind are long for the buttons' 30
+        return 26 if label.startswith("Play ") else 30
     return [
-        button(first, first_label, 0, -26, calls[first], w=250, h=76, picture=first_picture),
-        button(second, second_label, 0, 62, calls[second], w=250, h=76, picture=second_picture),
-        button("Menu", "Main menu", 0, 150, [("Manager", "MenuButton.MainMenu")], w=250, h=76,
+        button(first, first_label, 0, -26, calls[first], w=300, h=76, picture=first_picture, size=size(first_label)),
+        button(second, second_label, 0, 62, calls[second], w=300, h=76, picture=second_picture,
+               size=size(second_label)),
+        button("Menu", "Main menu", 0, 150, [("Manager", "MenuButton.MainMenu")], w=300, h=76,
                picture="button.png"),
     ]
 
@@ -459,10 +466,10 @@ def end_panel_with(name, title, buttons):
     return obj(name, position=[270, 470], components=[music(PANEL_MUSIC_VOLUME)], children=[
         image("Dim", "", 0, 10, 540, 960, color=(8, 18, 40, 120)),
         image("Backing", "panel.png", 0, 0, 440, 560),
-        text("Title", title, 0, -212, w=400, h=70, size=44, color=CREAM),
+        text("Title", title, 0, -212, w=420, h=70, size=42, color=CREAM),
         image("CoinIcon", "coin.png", -58, -124, 56, 56),
         text("Coins", "+0", 50, -124, w=140, h=60, size=42, align="left", color=GOLD),
-    ] + buttons + [rewarded_video_button(0, 228, w=250, h=56)])
+    ] + buttons + [rewarded_video_button(0, 228, w=300, h=56)])
 
 
 def next_label_of(level, next_level):
