@@ -204,6 +204,13 @@ def _endless_best(canvas):
         NewBestHud=ref("Canvas/HUD/NewBest"), NewBestPanel=ref("Canvas/GameOver/NewBest"))])
 
 
+def _best_ghost(scene):
+    """The best run's tower, faint, behind the live one (drawn before the crates)."""
+    _templates(scene).append(obj("GhostCrate", components=[
+        comp("Sprite", picture="", color=[255, 255, 255, 70], size=[1.0, 1.0], order=-1)]))
+    return obj("Ghost", components=[comp("BestGhost", GhostCrate=ref("GhostCrate"))])
+
+
 def _tap_hint():
     return obj("TapHint", position=[270, 330], components=[
         comp("Image", picture="panel.png", size=[260, 60], color=[255, 255, 255, 200])], children=[
@@ -274,6 +281,7 @@ def add_to_level(scene, level_number=0, endless=False):
     extra.append(obj("Progress", components=[comp("LevelProgress")]))
     if endless:
         extra.append(_endless_best(canvas))
+        extra.append(_best_ghost(scene))
     extra.append(_perfect_drops(scene))
     if level_number > 0:
         extra.append(_level_stars(canvas))

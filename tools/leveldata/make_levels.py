@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the level scenes: data/scenes/Level1.json ... Level10.json and Endless.json.
+"""Writes the level scenes: data/scenes/Level1.json ... Level10.json, Endless.json and Daily.json.
 
 Geometry of a level (world units, y up; the camera starts at y 0):
 
@@ -515,9 +515,37 @@ def level_scene(i):
     return comforts.add_to_level(scene, number, endless=level.endless)
 
 
+def _find(objects, name):
+    return next(o for o in objects if o["name"] == name)
+
+
+def daily_scene():
+    """The daily tower: the endless level as it is, under its own name and
+    title. The game gives it the day's seed as it starts; its best is the
+    day's (EndlessBest with perDay), and DailyTower keeps the days played in
+    a row. Its Next button leads to the endless level."""
+    i = next(i for i, level in enumerate(LEVELS) if level.name == "Endless")
+    endless = LEVELS[i]
+    daily = Level("Daily", "Daily", endless.goal, endless.speed, endless.limit, camera_size=endless.camera_size,
+                  spawn_height=endless.spawn_height, zoom=endless.zoom, next_level="Endless", endless=True,
+                  clouds=endless.clouds)
+    LEVELS.append(daily)
+    try:
+        scene = level_scene(len(LEVELS) - 1)
+    finally:
+        LEVELS.pop()
+    best = _find(scene["objects"], "Best")["components"][0]
+    best["perDay"] = True
+    best["label"] = "Today"
+    _find(scene["objects"], "Ghost")["components"][0]["perDay"] = True
+    scene["objects"].append(obj("Daily", components=[comp("DailyTower")]))
+    return scene
+
+
 def main():
     for i, level in enumerate(LEVELS):
         write(os.path.join(DATA, "scenes", level.name + ".json"), level_scene(i))
+    write(os.path.join(DATA, "scenes", "Daily.json"), daily_scene())
 
 
 if __name__ == "__main__":

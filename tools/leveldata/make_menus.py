@@ -175,6 +175,7 @@ def mainmenu_scene():
         menu_sounds(),
         # The menu's balance label and its Play and shop buttons are the shop's
         # own; the menu has no crates for the rest of it to act on.
+        obj("DailyEntry", components=[comp("DailyEntry", Info=ref("Canvas/DailyInfo"), ButtonSFX=ref("Sounds/Click"))]),
         obj("Menu", components=[comp("Shop", buttsfx=ref("Sounds/Click"), TotalCoinstxt=ref("Canvas/Balance/Coins"))]),
         obj("Canvas", children=[
             text("Title", "Crate Stack", 270, 118, w=520, h=110, size=74),
@@ -192,6 +193,10 @@ def mainmenu_scene():
             button("SettingsButton", "Settings", 440, 524, [("Settings", "SettingsPanel.Open")], w=160, h=64,
                    picture="button.png", size=26),
             crate_stack(),
+            # The daily tower, right of the little stack under the stars; its line under it.
+            button("Daily", "Daily", 432, 694, [("DailyEntry", "DailyEntry.Play")], w=160, h=60,
+                   picture="button_green.png", size=30),
+            text("DailyInfo", "", 440, 736, w=184, h=26, size=18, color=CREAM),
             # Below the tower: the rewarded video; the banner takes the bottom strip.
             rewarded_video_button(270, 836),
         ]),
