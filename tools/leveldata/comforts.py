@@ -219,6 +219,9 @@ def _share_run(canvas):
     """Share on the crash panel (the panel grows down to hold it), and the
     panel that shows the shared text and where it went."""
     panel = _child(canvas, "GameOver")
+    grown = panel_fill(440, 640)
+    grown["position"] = [0, 40]
+    panel["children"][panel["children"].index(_child(panel, "Fill"))] = grown
     backing = _child(panel, "Backing")
     backing["position"] = [0, 40]
     backing["components"][0]["size"] = [440, 640]
