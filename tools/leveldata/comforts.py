@@ -64,17 +64,21 @@ def _panel(name, title, w, h, children, title_size=48):
     ] + children))
 
 
-def _settings_panel():
-    """Canvas/Settings, driven by the top-level object "Settings"."""
+def _settings_panel(endless=False):
+    """Canvas/Settings, driven by the top-level object "Settings"; the
+    endless levels also switch the best run's ghost tower."""
     calls = lambda op: [("Settings", "SettingsPanel." + op)]  # noqa: E731
+    rows = [("Music", "Music: On", "ToggleMusic", 30), ("Sound", "Sound: On", "ToggleSound", 30),
+            ("Motion", "Reduced motion: Off", "ToggleMotion", 24)]
+    if endless:
+        rows.append(("Ghost", "Best's ghost: On", "ToggleGhost", 26))
+    pitch, h = (92, 72) if not endless else (76, 62)
+    top = -96 if not endless else -124
     # As large as the pause panel it opens over, so that nothing of that one shows around it.
     return _panel("Settings", "Settings", PAUSE_PANEL[0], PAUSE_PANEL[1], [
-        button("Music", "Music: On", 0, -96, calls("ToggleMusic"), w=320, h=72, picture="button_blue.png"),
-        button("Sound", "Sound: On", 0, -4, calls("ToggleSound"), w=320, h=72, picture="button_blue.png"),
-        button("Motion", "Reduced motion: Off", 0, 88, calls("ToggleMotion"), w=320, h=72, picture="button_blue.png",
-               size=24),
-        button("Done", "Done", 0, 182, calls("Close"), w=200, h=64, picture="button_green.png"),
-    ])
+        button(name, label, 0, top + i * pitch, calls(op), w=320, h=h, picture="button_blue.png", size=size)
+        for i, (name, label, op, size) in enumerate(rows)
+    ] + [button("Done", "Done", 0, 182, calls("Close"), w=200, h=64, picture="button_green.png")])
 
 
 def _menu_settings_panel():
@@ -120,10 +124,12 @@ def _watch_panel():
     ], title_size=38)
 
 
-def _settings_object(menu=False):
+def _settings_object(menu=False, endless=False):
     fields = dict(Panel=ref("Canvas/Settings"), MusicLabel=ref("Canvas/Settings/Music/Label"),
                   SoundLabel=ref("Canvas/Settings/Sound/Label"), MotionLabel=ref("Canvas/Settings/Motion/Label"),
                   ButtonSFX=ref("Sounds/Click"))
+    if endless:
+        fields.update(GhostLabel=ref("Canvas/Settings/Ghost/Label"))
     if menu:
         fields.update(VibrationButton=ref("Canvas/Settings/Vibration"),
                       VibrationLabel=ref("Canvas/Settings/Vibration/Label"),
@@ -302,11 +308,11 @@ def add_to_level(scene, level_number=0, endless=False):
     if level_number == 1:
         canvas["children"].append(_hidden(_tap_hint()))
         extra.append(obj("FirstDrop", components=[comp("TapHint", Hint=ref("Canvas/TapHint"))]))
-    canvas["children"] += [_pause_panel(), _settings_panel(), _notice(150)]
+    canvas["children"] += [_pause_panel(), _settings_panel(endless), _notice(150)]
     extra += [
         obj("Pause", components=[comp("PauseMenu", PausePanel=ref("Canvas/Pause"), PauseButton=ref("Canvas/HUD/Pause"),
                                       SettingsPanel=ref("Canvas/Settings"), ButtonSFX=ref("Sounds/Click"))]),
-        _settings_object(),
+        _settings_object(endless=endless),
     ] + _notice_objects()
     # Also in the bonus round: completing it reaches the level it leads to.
     extra.append(obj("Progress", components=[comp("LevelProgress")]))
