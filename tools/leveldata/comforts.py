@@ -231,14 +231,41 @@ def _share_run(canvas):
     backing = _child(panel, "Backing")
     backing["position"] = [0, 40]
     backing["components"][0]["size"] = [440, 640]
-    panel["children"].append(button("Share", "Share", 0, 296, [("Share", "ShareRun.Share")], w=300, h=56,
-                                    picture="button_green.png", size=28))
+    panel["children"] += [
+        button("Share", "Share", -98, 296, [("Share", "ShareRun.Share")], w=190, h=56, picture="button_green.png",
+               size=28),
+        button("WatchAgain", "Watch again", 98, 296, [("Fall", "FallReplay.WatchAgain")], w=190, h=56,
+               picture="button_blue.png", size=22),
+    ]
     canvas["children"].append(_panel("Share", "Share", 480, 460, [
         text("Message", "", 0, -20, w=440, h=240, size=24, bold=False),
         button("Done", "Done", 0, 160, [("Share", "ShareRun.Close")], w=200, h=64, picture="button_green.png"),
     ], title_size=38))
     return obj("Share", components=[comp("ShareRun", Panel=ref("Canvas/Share"), MessageText=ref("Canvas/Share/Message"),
                                          ButtonSFX=ref("Sounds/Click"))])
+
+
+def _fall_replay(scene, canvas):
+    """Watch again: the last seconds before the crash at a quarter of the
+    speed, on sprites that play the crates, under a strip with its caption."""
+    _templates(scene).extend([
+        obj("FallActor", components=[comp("Sprite", picture="", size=[1.0, 1.0], order=10)]),
+        obj("TipMark", components=[comp("Sprite", picture="ring.png", color=[235, 60, 50, 255], size=[1.7, 1.7],
+                                        order=14)]),
+        obj("ContactMark", components=[comp("Sprite", picture="", color=[235, 40, 40, 255], size=[0.3, 0.3],
+                                            order=15)]),
+    ])
+    calls = lambda op: [("Fall", "FallReplay." + op)]  # noqa: E731
+    canvas["children"].append(_hidden(obj("FallWatch", position=[270, 872], components=[
+        comp("Image", picture="panel.png", size=[520, 160], color=[255, 255, 255, 235])], children=[
+        text("Caption", "", 0, -34, w=490, h=70, size=20, color=CREAM),
+        button("Save", "Save", -98, 34, calls("Save"), w=180, h=56, picture="button_green.png", size=28),
+        button("Back", "Back", 98, 34, calls("Back"), w=180, h=56, picture="button.png", size=28),
+    ])))
+    return obj("Fall", components=[comp(
+        "FallReplay", Panel=ref("Canvas/FallWatch"), Caption=ref("Canvas/FallWatch/Caption"),
+        EndPanel=ref("Canvas/GameOver"), Actor=ref("FallActor"), TipMark=ref("TipMark"),
+        ContactMark=ref("ContactMark"), ButtonSFX=ref("Sounds/Click"))])
 
 
 def _best_ghost(scene):
@@ -320,6 +347,7 @@ def add_to_level(scene, level_number=0, endless=False):
         extra.append(_endless_best(canvas))
         extra.append(_best_ghost(scene))
         extra.append(_share_run(canvas))
+        extra.append(_fall_replay(scene, canvas))
     extra.append(_perfect_drops(scene))
     if level_number > 0:
         extra.append(_level_stars(canvas))
