@@ -62,7 +62,7 @@ VOLUMES = {
 # The perfect-drop notes, perfect1.wav (lowest) to perfect8.wav (an octave up).
 PERFECT_NOTES = 8
 for _n in range(1, PERFECT_NOTES + 1):
-    VOLUMES["perfect%d.wav" % _n] = 0.3
+    VOLUMES["perfect%d.wav" % _n] = 0.27  # a little under the landing it rides on, with a coin and the music also sounding
 # Under an end panel the music goes on, a little softer than in play.
 PANEL_MUSIC_VOLUME = 0.25
 
