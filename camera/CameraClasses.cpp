@@ -5,6 +5,7 @@
 #include "camera/CameraFollow.h"
 #include "camera/CrashPullBack.h"
 #include "camera/Cloud.h"
+#include "camera/KeepOutOfHud.h"
 #include "camera/SkyByHeight.h"
 #include "platform/core/ClassRegistry.h"
 
@@ -18,6 +19,7 @@ void registerCameraClasses()
     r.add<Cloud>();
     r.add<SkyByHeight>();
     r.add<AltitudeMarks>();
+    r.add<KeepOutOfHud>();
     r.add<CrashPullBack>();
 }
 

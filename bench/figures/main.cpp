@@ -7,7 +7,7 @@
 //   bench_figures endless-scaling [--leaning]
 //   bench_figures fairness [DEPTH SLICES VELOCITY POSITION]   (other settings: for a sweep)
 //   bench_figures win-curve TIMING_ERROR_MS RUNS
-//   bench_figures level-run | endless-run | store-writes | render | endless-memory | load-memory
+//   bench_figures level-run | endless-run | store-writes | save-frames | render | endless-memory | load-memory
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include "bench/figures/LevelRun.h"
 #include "bench/figures/MemoryUse.h"
 #include "bench/figures/RenderCost.h"
+#include "bench/figures/SaveFrames.h"
 #include "bench/figures/StoreWrites.h"
 #include "bench/figures/TowerCount.h"
 #include "bench/figures/WinCurve.h"
@@ -35,7 +36,7 @@ int usage(const char* program)
                  "       %s endless-scaling [--leaning]\n"
                  "       %s fairness [DEPTH SLICES VELOCITY POSITION]\n"
                  "       %s win-curve TIMING_ERROR_MS RUNS\n"
-                 "       %s level-run | endless-run | store-writes | render | endless-memory | load-memory\n",
+                 "       %s level-run | endless-run | store-writes | save-frames | render | endless-memory | load-memory\n",
                  program, program, program, program, program, program);
     return 2;
 }
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
         return cs::bench::endlessRunFigure();
     if (figure == "store-writes")
         return cs::bench::storeWritesFigure();
+    if (figure == "save-frames")
+        return cs::bench::saveFramesFigure();
     if (figure == "render")
         return cs::bench::renderFigure();
     if (figure == "endless-memory")
