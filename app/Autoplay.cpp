@@ -111,7 +111,7 @@ int Autoplay::framesToTap(const StackSurvey& crates, float lateBy) const
     const GameManager* manager = GameManager::instan.get();
     const float frame = runtime_.deltaTime() > 0.0f ? runtime_.deltaTime() : kNominalFrame;
     const float lateFrames = lateBy / frame;
-    float x = crates.held->owner()->position().x;
+    float x = crates.held->position().x;
     if (manager == nullptr || manager->move_Speed == 0.0f)
         return std::max(0, static_cast<int>(std::lround(lateFrames)));
     const float target = overTop(crates);

@@ -11,8 +11,7 @@
 #include "app/Autoplay.h"
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
-#include "stacking/BoxScript.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs::test {
@@ -43,7 +42,7 @@ std::vector<Drop> dropsOf(float reaction, float timingError, std::uint32_t seed)
         if (tapping) {
             const float top = crates.top != nullptr ? crates.top->position().x
                                                     : game.rt().findWithTag("Platform")->position().x;
-            drops.push_back({frame, frame - heldSince, crates.held->owner()->position().x - top});
+            drops.push_back({frame, frame - heldSince, crates.held->position().x - top});
         }
         game.rt().frame(ShippedGame::kFrame, tapping ? tap() : InputSnapshot{});
     }
