@@ -395,7 +395,10 @@ struct PhysicsWorld::Impl {
             if (BodyRecord* r = find(id); r != nullptr && r->frozen && r->enabled && r->isDynamic())
                 take(r);
         for (std::size_t i = 0; i < frontier.size(); ++i) {
-            const auto [record, level] = frontier[i];
+            // Named copies, not a structured binding: clang 14 (the web build's)
+            // cannot capture a binding in the lambda below.
+            const auto record = frontier[i].first;
+            const auto level = frontier[i].second;
             if (level >= settings.balanceWindow)
                 continue;
             const float y = record->body->GetPosition().y;
