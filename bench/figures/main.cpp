@@ -5,7 +5,8 @@
 //   bench_figures frame-cost CRATES awake|settled
 //   bench_figures random-towers TOWERS
 //   bench_figures endless-scaling [--leaning]
-//   bench_figures level-run | endless-run | store-writes | render | endless-memory | load-memory
+//   bench_figures fairness [DEPTH SLICES VELOCITY POSITION]   (other settings: for a sweep)
+//   bench_figures level-run | endless-run | store-writes | save-frames | render | endless-memory | load-memory
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +15,12 @@
 
 #include "bench/figures/EndlessRun.h"
 #include "bench/figures/EndlessScaling.h"
+#include "bench/figures/Fairness.h"
 #include "bench/figures/FrameCost.h"
 #include "bench/figures/LevelRun.h"
 #include "bench/figures/MemoryUse.h"
 #include "bench/figures/RenderCost.h"
+#include "bench/figures/SaveFrames.h"
 #include "bench/figures/StoreWrites.h"
 #include "bench/figures/TowerCount.h"
 
@@ -29,8 +32,9 @@ int usage(const char* program)
                  "usage: %s frame-cost CRATES awake|settled\n"
                  "       %s random-towers TOWERS\n"
                  "       %s endless-scaling [--leaning]\n"
-                 "       %s level-run | endless-run | store-writes | render | endless-memory | load-memory\n",
-                 program, program, program, program);
+                 "       %s fairness [DEPTH SLICES VELOCITY POSITION]\n"
+                 "       %s level-run | endless-run | store-writes | save-frames | render | endless-memory | load-memory\n",
+                 program, program, program, program, program);
     return 2;
 }
 
@@ -57,6 +61,18 @@ int main(int argc, char** argv)
             return usage(argv[0]);
         return cs::bench::endlessScalingFigure(argc == 3);
     }
+    if (figure == "fairness") {
+        cs::PhysicsSettings settings;
+        if (argc == 6) {
+            settings.freezeDepth = std::atoi(argv[2]);
+            settings.subSteps = std::atoi(argv[3]);
+            settings.velocityIterations = std::atoi(argv[4]);
+            settings.positionIterations = std::atoi(argv[5]);
+        } else if (argc != 2) {
+            return usage(argv[0]);
+        }
+        return cs::bench::fairnessFigure(settings);
+    }
     if (argc != 2)
         return usage(argv[0]);
     if (figure == "level-run")
@@ -65,6 +81,8 @@ int main(int argc, char** argv)
         return cs::bench::endlessRunFigure();
     if (figure == "store-writes")
         return cs::bench::storeWritesFigure();
+    if (figure == "save-frames")
+        return cs::bench::saveFramesFigure();
     if (figure == "render")
         return cs::bench::renderFigure();
     if (figure == "endless-memory")
