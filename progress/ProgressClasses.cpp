@@ -4,6 +4,7 @@
 #include "progress/BestGhost.h"
 #include "progress/EndlessBest.h"
 #include "progress/LevelStars.h"
+#include "progress/ShareRun.h"
 #include "platform/core/ClassRegistry.h"
 
 namespace cs {
@@ -15,6 +16,7 @@ void registerProgressClasses()
     r.add<EndlessBest>();
     r.add<BestGhost>();
     r.add<LevelStars>();
+    r.add<ShareRun>();
 }
 
 }  // namespace cs

@@ -112,6 +112,14 @@ def _save_code_panel():
     ], title_size=38)
 
 
+def _watch_panel():
+    """Canvas/Watch: why a pasted replay code plays nothing."""
+    return _panel("Watch", "Watch a replay", 480, 400, [
+        text("Message", "", 0, -10, w=440, h=200, size=22, bold=False),
+        button("Done", "Done", 0, 130, [("WatchEntry", "WatchEntry.Close")], w=200, h=64, picture="button_green.png"),
+    ], title_size=38)
+
+
 def _settings_object(menu=False):
     fields = dict(Panel=ref("Canvas/Settings"), MusicLabel=ref("Canvas/Settings/Music/Label"),
                   SoundLabel=ref("Canvas/Settings/Sound/Label"), MotionLabel=ref("Canvas/Settings/Motion/Label"),
@@ -207,6 +215,26 @@ def _endless_best(canvas):
         NewBestHud=ref("Canvas/HUD/NewBest"), NewBestPanel=ref("Canvas/GameOver/NewBest"))])
 
 
+def _share_run(canvas):
+    """Share on the crash panel (the panel grows down to hold it), and the
+    panel that shows the shared text and where it went."""
+    panel = _child(canvas, "GameOver")
+    grown = panel_fill(440, 640)
+    grown["position"] = [0, 40]
+    panel["children"][panel["children"].index(_child(panel, "Fill"))] = grown
+    backing = _child(panel, "Backing")
+    backing["position"] = [0, 40]
+    backing["components"][0]["size"] = [440, 640]
+    panel["children"].append(button("Share", "Share", 0, 296, [("Share", "ShareRun.Share")], w=300, h=56,
+                                    picture="button_green.png", size=28))
+    canvas["children"].append(_panel("Share", "Share", 480, 460, [
+        text("Message", "", 0, -20, w=440, h=240, size=24, bold=False),
+        button("Done", "Done", 0, 160, [("Share", "ShareRun.Close")], w=200, h=64, picture="button_green.png"),
+    ], title_size=38))
+    return obj("Share", components=[comp("ShareRun", Panel=ref("Canvas/Share"), MessageText=ref("Canvas/Share/Message"),
+                                         ButtonSFX=ref("Sounds/Click"))])
+
+
 def _best_ghost(scene):
     """The best run's tower, faint, behind the live one (drawn before the crates)."""
     _templates(scene).append(obj("GhostCrate", components=[
@@ -285,6 +313,7 @@ def add_to_level(scene, level_number=0, endless=False):
     if endless:
         extra.append(_endless_best(canvas))
         extra.append(_best_ghost(scene))
+        extra.append(_share_run(canvas))
     extra.append(_perfect_drops(scene))
     if level_number > 0:
         extra.append(_level_stars(canvas))
@@ -348,7 +377,8 @@ def add_to_menu(scene, play_alone_y):
     """play_alone_y: where Play stands on a fresh save, with no Continue under it."""
     canvas = _top(scene, "Canvas")
     canvas["children"] += _endless_and_stars()
-    canvas["children"] += [_levels_panel(), _menu_settings_panel(), _save_code_panel(), _quit_panel(), _notice(912)]
+    canvas["children"] += [_levels_panel(), _menu_settings_panel(), _save_code_panel(), _watch_panel(), _quit_panel(),
+                           _notice(912)]
     scene["objects"] += [
         obj("Levels", components=[comp(
             "LevelList", Panel=ref("Canvas/Levels"), ContinueButton=ref("Canvas/Continue"),

@@ -544,6 +544,7 @@ def daily_scene():
     best["perDay"] = True
     best["label"] = "Today"
     _find(scene["objects"], "Ghost")["components"][0]["perDay"] = True
+    _find(scene["objects"], "Share")["components"][0]["title"] = "Daily"
     scene["objects"].append(obj("Daily", components=[comp("DailyTower")]))
     return scene
 
