@@ -1,8 +1,10 @@
 #include "progress/ProgressClasses.h"
 
 #include "progress/LevelProgress.h"
+#include "progress/BestGhost.h"
 #include "progress/EndlessBest.h"
 #include "progress/LevelStars.h"
+#include "progress/ShareRun.h"
 #include "platform/core/ClassRegistry.h"
 
 namespace cs {
@@ -12,7 +14,9 @@ void registerProgressClasses()
     ClassRegistry& r = ClassRegistry::instance();
     r.add<LevelProgress>();
     r.add<EndlessBest>();
+    r.add<BestGhost>();
     r.add<LevelStars>();
+    r.add<ShareRun>();
 }
 
 }  // namespace cs

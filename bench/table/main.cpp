@@ -207,6 +207,23 @@ void storeRows(Table& table, const std::optional<Values>& level)
     } else {
         table.add(failedRow("store setInt p50 / p99 / max", goal));
     }
+    // In play, on the wall clock: the frames that saved against the frames of
+    // the same run that did not (the machine's own hiccups).
+    const std::string saveName = "Endless longest frame with a save / without (1,000 saves)";
+    if (const auto frames = measure({"bench_figures", "save-frames"})) {
+        const double saveMs = number(*frames, "longest_save_frame_ms");
+        table.add({saveName,
+                   fixed(saveMs, 2) + " / " + fixed(number(*frames, "longest_other_frame_ms"), 2) + " ms (p99 " +
+                       fixed(number(*frames, "p99_save_frame_ms"), 2) + " / " +
+                       fixed(number(*frames, "p99_other_frame_ms"), 2) + ")",
+                   "-", "-", goal, yesNo(saveMs < kFrameBudgetMs)});
+        table.add({"Endless syncs on the game thread per 1,000 saves (longest)",
+                   fixed(number(*frames, "game_thread_syncs_per_1000"), 1) + " (" +
+                       fixed(number(*frames, "longest_game_thread_sync_ms"), 2) + " ms)",
+                   "-", "-", "-", "-"});
+    } else {
+        table.add(failedRow(saveName, goal));
+    }
     if (level) {
         const double writeMs = number(*level, "longest_write_frame_ms");
         table.add({"Level10 longest frame with a coin write",
@@ -342,33 +359,84 @@ void randomTowersRow(Table& table)
                "-", "-", goal, yesNo(standing >= kRandomTowersGoal)});
 }
 
+// A number after `"key":` in a --report line, or -1.
+int reportField(const std::string& report, const std::string& key)
+{
+    const std::string quoted = "\"" + key + "\":";
+    const auto at = report.find(quoted);
+    return at == std::string::npos ? -1 : std::atoi(report.c_str() + at + quoted.size());
+}
+
+// One headless run of the game with --report; its report line, or "" when it failed.
+std::string reportOf(const std::string& label, std::vector<std::string> args)
+{
+    const fs::path data = fs::temp_directory_path() / ("cratestack-bench-" + label);
+    fs::remove_all(data);
+    args.insert(args.begin(), program("cratestack"));
+    for (const char* extra : {"--headless", "--report", "--data-dir"})
+        args.push_back(extra);
+    args.push_back(data.string());
+    const cs::bench::Finished run = cs::bench::runProgram(args);
+    fs::remove_all(data);
+    return run.exitCode == 0 ? run.output : "";
+}
+
 // The bot on the endless level, 60,000 frames (a bit over 16 minutes of play)
-// for each of three seeds: the crates it got counted.
+// for each of three seeds: the crates it got counted, through the whole ramp
+// (its cap comes at 250 crates), and the share of them that landed perfect.
 void endlessRow(Table& table)
 {
     const std::string name = "Endless: crates the bot stacks in 60,000 frames, seeds 1 / 3 / 7";
-    const std::string goal = ">= 100 each";
+    const std::string goal = ">= 300 each";
     std::string shown;
     bool met = true;
+    int counted = 0;
+    int perfects = 0;
     for (const char* seed : {"1", "3", "7"}) {
-        const fs::path data = fs::temp_directory_path() / ("cratestack-bench-endless-" + std::string(seed));
-        fs::remove_all(data);
         std::fprintf(stderr, "bench: cratestack --scene Endless --autoplay --seed %s --frames 60000\n", seed);
-        const cs::bench::Finished run =
-            cs::bench::runProgram({program("cratestack"), "--headless", "--scene", "Endless", "--autoplay", "--seed",
-                                   seed, "--frames", "60000", "--report", "--data-dir", data.string()});
-        fs::remove_all(data);
-        const std::string key = "\"counted\":";
-        const auto at = run.output.find(key);
-        if (run.exitCode != 0 || at == std::string::npos) {
+        const std::string report = reportOf("endless-" + std::string(seed), {"--scene", "Endless", "--autoplay",
+                                                                              "--seed", seed, "--frames", "60000"});
+        const int crates = reportField(report, "counted");
+        if (crates < 0) {
             table.add(failedRow(name, goal));
             return;
         }
-        const int counted = std::atoi(run.output.c_str() + at + key.size());
-        shown += (shown.empty() ? "" : " / ") + std::to_string(counted);
-        met = met && counted >= 100;
+        shown += (shown.empty() ? "" : " / ") + std::to_string(crates);
+        met = met && crates >= 300;
+        counted += crates;
+        perfects += std::max(0, reportField(report, "perfects"));
     }
-    table.add({name, shown + " crates", "-", "-", goal, yesNo(met)});
+    const double share = counted > 0 ? 100.0 * perfects / counted : 0.0;
+    table.add({name, shown + " crates (" + fixed(share, 1) + " % perfect)", "-", "-", goal, yesNo(met)});
+}
+
+// Taps at a steady beat, whatever the crate does: every level from Level3 on
+// must be lost, and Endless before 10 crates, for taps every 3, 6 and 10 frames.
+void mashingRow(Table& table)
+{
+    const std::string name = "mashing: taps every 3 / 6 / 10 frames, Level3-10 and Endless";
+    const std::string goal = "every run lost (Endless < 10 crates)";
+    const std::vector<std::string> scenes = {"Level3", "Level4", "Level5", "Level6", "Level7",
+                                             "Level8", "Level9", "Level10", "Endless"};
+    int runs = 0;
+    int lost = 0;
+    std::string won;
+    for (const std::string& scene : scenes) {
+        for (int every : {3, 6, 10}) {
+            std::string taps;
+            for (int frame = 2; frame < 3300; frame += every)
+                taps += (taps.empty() ? "" : ",") + std::to_string(frame);
+            const std::string report = reportOf("mash", {"--scene", scene, "--tap-at", taps, "--frames", "3300"});
+            ++runs;
+            const bool fails = report.find("\"result\":\"gameover\"") != std::string::npos &&
+                               (scene != "Endless" || reportField(report, "counted") < 10);
+            lost += fails ? 1 : 0;
+            if (!fails)
+                won += " " + scene + "/" + std::to_string(every);
+        }
+    }
+    table.add({name, std::to_string(lost) + " of " + std::to_string(runs) + " lost" + (won.empty() ? "" : ", won:" + won),
+               "-", "-", goal, yesNo(lost == runs)});
 }
 
 // The Endless frame at 50 crates against the frame at 1000, in one run: the
@@ -446,6 +514,7 @@ int main(int argc, char** argv)
     idleMenuRow(table);
     memoryRows(table);
     endlessRow(table);
+    mashingRow(table);
     endlessPhysicsRows(table);
     randomTowersRow(table);
     endlessScalingRows(table);

@@ -32,6 +32,13 @@ void collect(GameObject& root, std::vector<GameObject*>& out)
         collect(*c, out);
 }
 
+std::vector<GameObject*> treeOf(GameObject& root)
+{
+    std::vector<GameObject*> all;
+    collect(root, all);
+    return all;
+}
+
 // The enabled behaviours of a visible object and those under it, in tree
 // order, parted into those still to start and those started that take
 // updates. A hidden object hides its whole subtree, so the walk does not go
@@ -75,7 +82,11 @@ Runtime::~Runtime()
     unloadScene();
 }
 
-void Runtime::setStore(std::unique_ptr<SettingsStore> store) { store_ = std::move(store); }
+std::unique_ptr<SettingsStore> Runtime::setStore(std::unique_ptr<SettingsStore> store)
+{
+    std::swap(store_, store);
+    return store;
+}
 
 void Runtime::setAudio(std::unique_ptr<AudioOutput> audio)
 {
@@ -217,9 +228,19 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
                          std::unique_ptr<GameObject> sceneTemplates)
 {
     unloadScene();
+    // Each scene starts in a fresh world with the clock's odd part-step
+    // dropped: what happens in a level then depends only on the level, so
+    // a run recorded from the middle of a session plays the same on its own.
+    // (Box2D's trees and contact lists otherwise keep the order the last
+    // scene's bodies left behind.)
+    const PhysicsSettings settings = physics_->settings();
+    physics_ = std::make_unique<ScenePhysics>(settings);
+    physicsAccumulator_ = 0.0f;
     sceneChanged();
     setPaused(false);
     sceneName_ = name;
+    if (sceneStartHook_)
+        sceneStartHook_(name);
     sceneTemplates_ = sceneTemplates ? std::move(sceneTemplates) : std::make_unique<GameObject>("SceneTemplates");
     sceneTemplates_->runtime_ = this;
     // Move the top-level objects under our own root, then every creation hook
@@ -238,9 +259,7 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
     std::vector<GameObject*> all;
     for (const auto& c : sceneRoot_->children())
         collect(*c, all);
-    for (GameObject* o : all)
-        if (o->isVisible() && !o->awoken_)
-            awakeTree(*o);
+    awakeVisible(all);
     for (const auto& c : sceneRoot_->children())
         if (c->isVisible())
             showTree(*c);
@@ -277,6 +296,16 @@ void Runtime::makeLive(GameObject& root)
     root.live_ = true;
     for (const auto& c : root.children())
         makeLive(*c);
+}
+
+// Creation hooks of the visible objects not yet awoken, in the order given.
+// The list is made before the first hook runs, so hooks may add objects:
+// what a hook makes is awoken as it is made.
+void Runtime::awakeVisible(const std::vector<GameObject*>& objects)
+{
+    for (GameObject* o : objects)
+        if (o->isVisible() && !o->awoken_)
+            awakeTree(*o);
 }
 
 // Creation hooks of one object (not its children).
@@ -325,11 +354,7 @@ void Runtime::visibilityChanged(GameObject& object, bool wasVisible)
         return;
     objectChanged(object);
     if (nowVisible) {
-        std::vector<GameObject*> all;
-        collect(object, all);
-        for (GameObject* o : all)
-            if (o->isVisible() && !o->awoken_)
-                awakeTree(*o);
+        awakeVisible(treeOf(object));
         showTree(object);
     } else {
         hideTree(object);
@@ -349,11 +374,7 @@ GameObject* Runtime::instantiate(const GameObject& original, GameObject* parent)
         joinTop(added);
     makeLive(added);
     objectChanged(added);
-    std::vector<GameObject*> all;
-    collect(added, all);
-    for (GameObject* o : all)
-        if (o->isVisible() && !o->awoken_)
-            awakeTree(*o);
+    awakeVisible(treeOf(added));
     if (added.isVisible())
         showTree(added);
     return &added;

@@ -2,9 +2,14 @@
 // the menu's Continue button and level list), and the best endless run.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
-#include <limits>
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
@@ -17,6 +22,8 @@
 
 namespace cs::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(SavedProgress, LevelNumbersComeOnlyFromLevelNames)
 {
@@ -58,6 +65,34 @@ TEST_F(ProgressTest, AFreshSaveHasNoContinueAndOnlyLevelOneOpen)
     EXPECT_EQ(list().lookOf(2), LevelList::Look::Locked);
     ASSERT_TRUE(game->press("Canvas/Play"));
     EXPECT_EQ(rt().activeSceneName(), "Level1");
+}
+
+// The column from the balance down to the row of buttons is spaced evenly,
+// with Continue or, on a fresh save, without it: no empty slot waits where
+// Continue will come.
+TEST_F(ProgressTest, TheMenuLeavesNoGapWhereContinueWillBe)
+{
+    auto verticalBox = [&](const std::string& path) {
+        const GameObject* o = rt().find(path);
+        const float h = o->get<Button>() ? o->get<Button>()->size.y : o->get<Image>()->size.y;
+        return std::pair{o->position().y - h / 2, o->position().y + h / 2};
+    };
+    for (const bool played : {false, true}) {
+        SCOPED_TRACE(played ? "a level played" : "a fresh save");
+        if (played)
+            rt().store().setInt(SavedProgress::kFurthestLevel, 2);
+        start("Mainmenu");
+        ASSERT_EQ(visible("Canvas/Continue"), played);
+        std::vector<std::string> column{"Canvas/Balance", "Canvas/Play", "Canvas/Shop"};
+        if (played)
+            column.insert(column.begin() + 2, "Canvas/Continue");
+        std::vector<float> gaps;
+        for (std::size_t i = 1; i < column.size(); ++i)
+            gaps.push_back(verticalBox(column[i]).first - verticalBox(column[i - 1]).second);
+        const auto [narrowest, widest] = std::minmax_element(gaps.begin(), gaps.end());
+        EXPECT_GE(*narrowest, 8.0f) << "the column's parts keep apart";
+        EXPECT_LE(*widest - *narrowest, 12.0f) << "the gaps between them differ by no more than a little";
+    }
 }
 
 TEST_F(ProgressTest, StartingALevelReachesItAndNothingLowersTheFurthest)
@@ -114,6 +149,7 @@ TEST_F(ProgressTest, NextOnACrashedPanelPlaysOnWithoutMovingContinueOrTheList)
     ASSERT_EQ(stored(SavedProgress::kFurthestLevel), 2);
     start("Level2");
     GameManager::instan->GameOver();
+    game->waitForCrashPanel();
     game->frames(2);
     ASSERT_TRUE(game->press("Canvas/GameOver/Next"));
     game->frames(2);
@@ -168,16 +204,25 @@ TEST_F(ProgressTest, TheMenuContinuesAtTheFurthestLevelAndListsWhatIsDone)
 }
 
 // Continue once counted down from the stored level one scene name at a time:
-// 81 s at 2147483647 (or at 2^40, which reads as that).
+// 81 s at 2147483647 (or at 2^40, which reads as that), and its label named
+// the stored number.
 TEST_F(ProgressTest, ASaveFromBeyondTheLastLevelContinuesAtTheLastLevelAndSaysSo)
 {
-    for (const int furthest : {11, 99, std::numeric_limits<int>::max()}) {
-        start("Mainmenu");
-        rt().store().setInt(SavedProgress::kFurthestLevel, furthest);
+    start("Mainmenu");
+    game.reset();
+    for (const char* furthest : {"11", "99", "2147483647", "1099511627776"}) {
+        // As the file holds it: 2^40 is no 32-bit value the game could write.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open((fs::path(dataDir) / "settings.db").c_str(), &raw), SQLITE_OK);
+        const std::string sql =
+            std::string("INSERT OR REPLACE INTO settings VALUES ('") + SavedProgress::kFurthestLevel + "', " + furthest + ");";
+        ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
         start("Mainmenu");
         EXPECT_EQ(rt().find("Canvas/Continue/Label")->get<Text>()->text, "Continue: Level 10") << furthest;
         ASSERT_TRUE(game->press("Canvas/Continue"));
         EXPECT_EQ(rt().activeSceneName(), "Level10") << furthest;
+        game.reset();
     }
 }
 
@@ -223,6 +268,7 @@ TEST_F(EndlessBestTest, BeatingTheBestSavesItAtOnceAndSaysSo)
     EXPECT_EQ(stored(SavedProgress::kEndlessBest), 7);
     EXPECT_FALSE(visible("Canvas/HUD/NewBest")) << "once per run";
     GameManager::instan->GameOver();
+    game->waitForCrashPanel();
     game->frames(1);
     EXPECT_EQ(label("Canvas/GameOver/Best"), "Best: 7");
     EXPECT_TRUE(visible("Canvas/GameOver/NewBest"));

@@ -8,12 +8,15 @@ programs and the READMEs with the floors tables) to a scratch folder, breaks
 one rule there and runs the rule: it must fail and name the broken line. The
 untouched copy must pass, so a case fails only for what it broke.
 """
+import contextlib
+import io
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RULE = os.path.join(HERE, "include_rules.py")
@@ -87,8 +90,10 @@ class IncludeRuleTest(unittest.TestCase):
             ("platform/core/Input.cpp", '#include "progress/StoredKeys.h"', "platform/core/Input.cpp",
              "no game folder"),
             # a game folder reaching a floor above, or one beside it
-            ("level/Checkpoint.cpp", '#include "shop/Shop.h"', "level/Checkpoint.cpp", "level stands on no game folder"),
-            ("camera/Cloud.cpp", '#include "shop/Shop.h"', "camera/Cloud.cpp", "camera stands on level, stacking and"),
+            ("level/Checkpoint.cpp", '#include "shop/Shop.h"', "level/Checkpoint.cpp", "level stands on tower and"),
+            ("camera/Cloud.cpp", '#include "shop/Shop.h"', "camera/Cloud.cpp", "camera stands on level, stacking, tower and"),
+            ("tower/StackSurvey.cpp", '#include "stacking/CrateStack.h"', "tower/StackSurvey.cpp",
+             "tower stands on no game folder"),
             ("shop/Shop.cpp", '#include "app/Game.h"', "shop/Shop.cpp", "shop stands on level and"),
             # a room below including one above
             ("platform/store/SettingsStore.cpp", '#include "platform/core/Runtime.h"',
@@ -108,6 +113,7 @@ class IncludeRuleTest(unittest.TestCase):
             ("platform/base/Log.h", "namespace cs { class GameManager; }", "class GameManager of level/"),
             ("level/Checkpoint.h", "namespace cs {\nclass CameraFollow;\n}", "class CameraFollow of camera/"),
             ("stacking/BoxDie.h", "namespace cs { struct Shop; }", "class Shop of shop/"),
+            ("tower/StackSurvey.h", "namespace cs { class BoxScript; }", "class BoxScript of stacking/"),
         ]
         for path, text, expected in cases:
             with self.subTest(path=path):
@@ -129,10 +135,11 @@ class IncludeRuleTest(unittest.TestCase):
 
     def test_the_readme_table_must_say_what_the_rule_says(self):
         cases = [
-            ("README.md", "| 1 | `shop/` | the shop screen: the crates, buying and equipping | level |",
-             "| 1 | `shop/` | the shop screen: the crates, buying and equipping | level, camera |",
+            ("README.md", "| 2 | `shop/` | the shop screen: the crates, buying and equipping | level |",
+             "| 2 | `shop/` | the shop screen: the crates, buying and equipping | level, camera |",
              "shop/ stands on camera, level"),
-            ("README.md", "| 1 | `shop/`", "| 3 | `shopping/`", "no row for shop/"),
+            ("README.md", "| 2 | `shop/`", "| 3 | `shopping/`", "no row for shop/"),
+            ("README.md", "| 1 | `level/`", "| 0 | `level/`", "level/ (floor 0) stands on tower/"),
             ("platform/README.md", "| core, adnet, base | nlohmann/json", "| core, sdl, base | nlohmann/json",
              "data/ stands on base, core, sdl"),
         ]
@@ -142,19 +149,24 @@ class IncludeRuleTest(unittest.TestCase):
                 replace_in(self.root, path, old, new)
                 self.assertFailsNaming(expected)
 
-    def test_an_allowed_wrong_way_arrow_no_one_uses_any_more_is_reported(self):
-        if not include_rules.WRONG_WAY_ALLOWED:
-            self.skipTest("no arrow runs the wrong way")
-        (source, target), _ = next(iter(include_rules.WRONG_WAY_ALLOWED.items()))
-        for dirpath, _, names in os.walk(os.path.join(self.root, source)):
-            for name in names:
-                full = os.path.join(dirpath, name)
-                with open(full, encoding="utf-8") as f:
-                    lines = f.readlines()
-                with open(full, "w", encoding="utf-8") as f:
-                    f.writelines(line for line in lines if f'"{target}/' not in line)
-        self.assertFailsNaming(f"{source}/: no longer reaches {target}/")
+    def rule_with_allowed_arrow(self, arrow):
+        """The rule run here, on the scratch copy, with one wrong-way arrow allowed."""
+        out = io.StringIO()
+        with mock.patch.dict(include_rules.WRONG_WAY_ALLOWED, {arrow: "allowed for this test"}), \
+                mock.patch.object(sys, "argv", ["include_rules.py", self.root]), \
+                contextlib.redirect_stdout(out):
+            code = include_rules.main()
+        return code, out.getvalue()
 
+    def test_an_allowed_wrong_way_arrow_lets_its_lines_through_and_is_reported_once_unused(self):
+        append(self.root, "level/Checkpoint.cpp", '#include "shop/Shop.h"')
+        append(self.root, "level/Checkpoint.h", "namespace cs { class Shop; }")
+        code, out = self.rule_with_allowed_arrow(("level", "shop"))
+        self.assertEqual(code, 0, out)
+        code, out = self.rule_with_allowed_arrow(("level", "menu"))
+        self.assertEqual(code, 1, out)
+        self.assertIn("level/: no longer reaches menu/", out)
+        self.assertIn("level/Checkpoint.cpp:", out)  # the shop arrow is not allowed then
 
 if __name__ == "__main__":
     unittest.main()

@@ -10,13 +10,14 @@ nothing of it:
 - add_to_menu(scene):  the main menu, after its layout;
 - add_to_shop(scene):  the crate shop.
 """
-from scenekit import PERFECT_NOTES, button, comp, obj, ref, sound, text
+from scenekit import PERFECT_NOTES, button, comp, obj, panel_fill, ref, sound, text
 
 GOLD = (255, 221, 87)
 CREAM = (255, 244, 214)
 DIM = (8, 18, 40, 150)
 LEVELS_IN_LIST = 10
 PAUSE_PANEL = (400, 520)  # the pause panel, and the settings panel that opens over it
+MENU_SETTINGS_PANEL = (400, 740)  # the main menu's settings, under the save code panel
 
 
 def _child(o, name):
@@ -57,7 +58,7 @@ def _panel(name, title, w, h, children, title_size=48):
         obj("Dim", components=[comp("Button", size=[540, 960], picture="", color=list(DIM))]),
         # The panel picture lets a little through; a solid fill under it keeps
         # a panel opened over another one readable.
-        _image("Fill", "", 0, 0, w - 16, h - 16, color=(22, 30, 58)),
+        panel_fill(w, h),
         _image("Backing", "panel.png", 0, 0, w, h),
         text("Title", title, 0, -h // 2 + 56, w=w - 40, h=70, size=title_size, color=CREAM),
     ] + children))
@@ -82,7 +83,7 @@ def _menu_settings_panel():
     (in a browser) and how the browser keeps the saves."""
     calls = lambda op: [("Settings", "SettingsPanel." + op)]  # noqa: E731
     codes = lambda op: [("SaveCodes", "SaveCodePanel." + op)]  # noqa: E731
-    return _panel("Settings", "Settings", 400, 740, [
+    return _panel("Settings", "Settings", MENU_SETTINGS_PANEL[0], MENU_SETTINGS_PANEL[1], [
         button("Music", "Music: On", 0, -234, calls("ToggleMusic"), w=320, h=72, picture="button_blue.png"),
         button("Sound", "Sound: On", 0, -154, calls("ToggleSound"), w=320, h=72, picture="button_blue.png"),
         button("Motion", "Reduced motion: Off", 0, -74, calls("ToggleMotion"), w=320, h=72, picture="button_blue.png",
@@ -99,13 +100,23 @@ def _menu_settings_panel():
 
 def _save_code_panel():
     """Canvas/SaveCode, over the settings: a code shown, a code's contents
-    asked about, or why a code was refused."""
+    asked about, or why a code was refused. At least as tall as the menu's
+    settings panel, so nothing of that one shows around it; its Done sits
+    where the settings' Done does."""
     codes = lambda op: [("SaveCodes", "SaveCodePanel." + op)]  # noqa: E731
-    return _panel("SaveCode", "Your save code", 480, 460, [
-        text("Message", "", 0, -40, w=440, h=200, size=22, bold=False),
-        button("Yes", "Import", -100, 105, codes("ConfirmImport"), w=180, h=64, picture="button_green.png", size=28),
-        button("No", "Cancel", 100, 105, codes("Close"), w=180, h=64, size=28),
-        button("Done", "Done", 0, 180, codes("Close"), w=200, h=64, picture="button_green.png"),
+    return _panel("SaveCode", "Your save code", 480, MENU_SETTINGS_PANEL[1], [
+        text("Message", "", 0, -60, w=440, h=260, size=22, bold=False),
+        button("Yes", "Import", -100, 210, codes("ConfirmImport"), w=180, h=64, picture="button_green.png", size=28),
+        button("No", "Cancel", 100, 210, codes("Close"), w=180, h=64, size=28),
+        button("Done", "Done", 0, 300, codes("Close"), w=200, h=64, picture="button_green.png"),
+    ], title_size=38)
+
+
+def _watch_panel():
+    """Canvas/Watch: why a pasted replay code plays nothing."""
+    return _panel("Watch", "Watch a replay", 480, 400, [
+        text("Message", "", 0, -10, w=440, h=200, size=22, bold=False),
+        button("Done", "Done", 0, 130, [("WatchEntry", "WatchEntry.Close")], w=200, h=64, picture="button_green.png"),
     ], title_size=38)
 
 
@@ -204,6 +215,33 @@ def _endless_best(canvas):
         NewBestHud=ref("Canvas/HUD/NewBest"), NewBestPanel=ref("Canvas/GameOver/NewBest"))])
 
 
+def _share_run(canvas):
+    """Share on the crash panel (the panel grows down to hold it), and the
+    panel that shows the shared text and where it went."""
+    panel = _child(canvas, "GameOver")
+    grown = panel_fill(440, 640)
+    grown["position"] = [0, 40]
+    panel["children"][panel["children"].index(_child(panel, "Fill"))] = grown
+    backing = _child(panel, "Backing")
+    backing["position"] = [0, 40]
+    backing["components"][0]["size"] = [440, 640]
+    panel["children"].append(button("Share", "Share", 0, 296, [("Share", "ShareRun.Share")], w=300, h=56,
+                                    picture="button_green.png", size=28))
+    canvas["children"].append(_panel("Share", "Share", 480, 460, [
+        text("Message", "", 0, -20, w=440, h=240, size=24, bold=False),
+        button("Done", "Done", 0, 160, [("Share", "ShareRun.Close")], w=200, h=64, picture="button_green.png"),
+    ], title_size=38))
+    return obj("Share", components=[comp("ShareRun", Panel=ref("Canvas/Share"), MessageText=ref("Canvas/Share/Message"),
+                                         ButtonSFX=ref("Sounds/Click"))])
+
+
+def _best_ghost(scene):
+    """The best run's tower, faint, behind the live one (drawn before the crates)."""
+    _templates(scene).append(obj("GhostCrate", components=[
+        comp("Sprite", picture="", color=[255, 255, 255, 70], size=[1.0, 1.0], order=-1)]))
+    return obj("Ghost", components=[comp("BestGhost", GhostCrate=ref("GhostCrate"))])
+
+
 def _tap_hint():
     return obj("TapHint", position=[270, 330], components=[
         comp("Image", picture="panel.png", size=[260, 60], color=[255, 255, 255, 200])], children=[
@@ -274,6 +312,8 @@ def add_to_level(scene, level_number=0, endless=False):
     extra.append(obj("Progress", components=[comp("LevelProgress")]))
     if endless:
         extra.append(_endless_best(canvas))
+        extra.append(_best_ghost(scene))
+        extra.append(_share_run(canvas))
     extra.append(_perfect_drops(scene))
     if level_number > 0:
         extra.append(_level_stars(canvas))
@@ -333,14 +373,17 @@ def _endless_and_stars():
     ]
 
 
-def add_to_menu(scene):
+def add_to_menu(scene, play_alone_y):
+    """play_alone_y: where Play stands on a fresh save, with no Continue under it."""
     canvas = _top(scene, "Canvas")
     canvas["children"] += _endless_and_stars()
-    canvas["children"] += [_levels_panel(), _menu_settings_panel(), _save_code_panel(), _quit_panel(), _notice(912)]
+    canvas["children"] += [_levels_panel(), _menu_settings_panel(), _save_code_panel(), _watch_panel(), _quit_panel(),
+                           _notice(912)]
     scene["objects"] += [
         obj("Levels", components=[comp(
             "LevelList", Panel=ref("Canvas/Levels"), ContinueButton=ref("Canvas/Continue"),
-            ContinueLabel=ref("Canvas/Continue/Label"), ButtonSFX=ref("Sounds/Click"),
+            ContinueLabel=ref("Canvas/Continue/Label"), PlayButton=ref("Canvas/Play"), playAloneY=play_alone_y,
+            ButtonSFX=ref("Sounds/Click"),
             EndlessButton=ref("Canvas/EndlessButton"), EndlessBest=ref("Canvas/EndlessBest"),
             StarsTotal=ref("Canvas/Stars/Total"))]),
         _settings_object(menu=True),

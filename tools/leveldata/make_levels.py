@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the level scenes: data/scenes/Level1.json ... Level10.json and Endless.json.
+"""Writes the level scenes: data/scenes/Level1.json ... Level10.json, Endless.json and Daily.json.
 
 Geometry of a level (world units, y up; the camera starts at y 0):
 
@@ -48,6 +48,7 @@ from scenekit import *  # noqa: F401,F403 - the building blocks are this script'
 
 GOLD = (255, 221, 87)
 SKY_DAY = (118, 186, 232)
+PULL_BACK_SECONDS = 1.5  # after a crash the camera pulls back to the whole tower, then the panel comes
 CREAM = (255, 244, 214)
 
 GROUND_WIDTH = 3.2
@@ -57,6 +58,7 @@ MARKER_LIFT = 0.8          # band centre above the top of the stack it waits on
 CRATE_PITCH = 1.015        # how far apart stacked 1x1 crates rest, measured in play
 ZOOM_EVERY = 3             # counted crates per zoom step (the manager's rule)
 ZOOM_STEP = 2.0            # camera lift and widening per zoom step
+HUD_BOTTOM = 140           # canvas y under the HUD's lowest part (the goal pill, the pause button)
 SPAWN_INSIDE_LIMIT = 0.1   # a new crate appears this far inside the swing's right limit
 MIN_DROP = 2.0             # least room between the held crate and the stack top
 WORLD_WIDTH = 80.0         # of the hazard, the crash zone and the floor: wider than any zoomed view
@@ -214,11 +216,13 @@ def camera(level):
             comp("CameraFollow", keepInView=ref("Container"), headroom=ENDLESS_HEADROOM,
                  keepStackInView=True, stackMargin=GROUND_ABOVE_VIEW_BOTTOM),
             sky_by_height(),
+            comp("CrashPullBack", seconds=PULL_BACK_SECONDS),
         ], children=sky_layers(level) + [wind_clouds()])
     return obj("Main Camera", position=[0, 0, -10], components=[
         comp("Camera", size=level.camera_size, background=list(SKY_DAY)),
         comp("CameraFollow"),
         sky_by_height(),
+        comp("CrashPullBack", seconds=PULL_BACK_SECONDS),
     ], children=sky_layers(level) + [
         # The crates ride on the camera, so the spawn point rises with each zoom step.
         obj("Container", position=[level.spawn_x, level.spawn_height, 10]),
@@ -329,9 +333,12 @@ def ruby(level):
 
 
 def finish_line(level):
-    """A faint line where the finished tower's top will be."""
+    """A faint line where the finished tower's top will be. While the view
+    puts it at the HUD's height (Level4 starts with it across "X 11") it
+    is not drawn; it shows once it comes down into the play area."""
     return obj("FinishLine", position=[0, level.ground_top + level.goal], components=[
-        comp("Sprite", color=[255, 255, 255, 110], size=[GROUND_WIDTH + 1.6, 0.08], order=2)])
+        comp("Sprite", color=[255, 255, 255, 110], size=[GROUND_WIDTH + 1.6, 0.08], order=2),
+        comp("KeepOutOfHud", playTop=HUD_BOTTOM)])
 
 
 def clouds(level):
@@ -362,6 +369,7 @@ def manager(level, next_level):
         "cointext": ref("Canvas/HUD/Coins"),
         "survv": ref("Canvas/HUD/Count"),
         "gameOverUI": ref("Canvas/GameOver"),
+        "gameOverPanelAfter": PULL_BACK_SECONDS,
         "LevelCompleteUI": ref("Canvas/LevelComplete"),
         "Coinstxt": ref("Canvas/GameOver/Coins"),
         "Coinslvl": ref("Canvas/LevelComplete/Coins"),
@@ -461,6 +469,8 @@ def end_panel_with(name, title, buttons):
     The level music stops when a panel shows; the panel's own music carries on."""
     return obj(name, position=[270, 470], components=[music(PANEL_MUSIC_VOLUME)], children=[
         image("Dim", "", 0, 10, 540, 960, color=(8, 18, 40, 120)),
+        # The tower and the "+3"s beneath do not show through the panel.
+        panel_fill(440, 560),
         image("Backing", "panel.png", 0, 0, 440, 560),
         text("Title", title, 0, -212, w=420, h=70, size=42, color=CREAM),
         image("CoinIcon", "coin.png", -58, -124, 56, 56),
@@ -511,9 +521,38 @@ def level_scene(i):
     return comforts.add_to_level(scene, number, endless=level.endless)
 
 
+def _find(objects, name):
+    return next(o for o in objects if o["name"] == name)
+
+
+def daily_scene():
+    """The daily tower: the endless level as it is, under its own name and
+    title. The game gives it the day's seed as it starts; its best is the
+    day's (EndlessBest with perDay), and DailyTower keeps the days played in
+    a row. Its Next button leads to the endless level."""
+    i = next(i for i, level in enumerate(LEVELS) if level.name == "Endless")
+    endless = LEVELS[i]
+    daily = Level("Daily", "Daily", endless.goal, endless.speed, endless.limit, camera_size=endless.camera_size,
+                  spawn_height=endless.spawn_height, zoom=endless.zoom, next_level="Endless", endless=True,
+                  clouds=endless.clouds)
+    LEVELS.append(daily)
+    try:
+        scene = level_scene(len(LEVELS) - 1)
+    finally:
+        LEVELS.pop()
+    best = _find(scene["objects"], "Best")["components"][0]
+    best["perDay"] = True
+    best["label"] = "Today"
+    _find(scene["objects"], "Ghost")["components"][0]["perDay"] = True
+    _find(scene["objects"], "Share")["components"][0]["title"] = "Daily"
+    scene["objects"].append(obj("Daily", components=[comp("DailyTower")]))
+    return scene
+
+
 def main():
     for i, level in enumerate(LEVELS):
         write(os.path.join(DATA, "scenes", level.name + ".json"), level_scene(i))
+    write(os.path.join(DATA, "scenes", "Daily.json"), daily_scene())
 
 
 if __name__ == "__main__":

@@ -48,7 +48,7 @@ def comp(kind, **fields):
 VOLUMES = {
     "music.wav": 0.35,
     "land.wav": 0.45,
-    "coin.wav": 0.4,
+    "coin.wav": 0.35,
     "crash.wav": 0.6,
     "gem.wav": 0.5,
     "lost.wav": 0.6,
@@ -59,12 +59,25 @@ VOLUMES = {
     "reward.wav": 0.55,
     "purchase.wav": 0.55,
 }
-# The perfect-drop notes, perfect1.wav (lowest) to perfect8.wav (an octave up).
+# The perfect-drop notes, perfect1.wav (lowest) to perfect8.wav (an octave up):
+# a perfect's note, its knock, the coin and the music can meet in one moment.
 PERFECT_NOTES = 8
 for _n in range(1, PERFECT_NOTES + 1):
-    VOLUMES["perfect%d.wav" % _n] = 0.3
+    VOLUMES["perfect%d.wav" % _n] = 0.25
 # Under an end panel the music goes on, a little softer than in play.
 PANEL_MUSIC_VOLUME = 0.25
+
+# panel.png lets a little through, so a panel over a screen has a solid fill
+# under it, inset this far on every side to stay inside the picture's rounded
+# corners (its square corners would poke out of a large panel's).
+PANEL_FILL_INSET = 16
+PANEL_FILL_COLOR = (22, 30, 58)
+
+
+def panel_fill(w, h):
+    """Fill, the solid under a panel picture w x h at the same place."""
+    size = [w - 2 * PANEL_FILL_INSET, h - 2 * PANEL_FILL_INSET]
+    return obj("Fill", position=[0, 0], components=[comp("Image", picture="", size=size, color=list(PANEL_FILL_COLOR))])
 
 
 def sound(clip, play_on_awake=False, loop=False, enabled=True, volume=None):
