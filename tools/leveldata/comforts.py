@@ -204,12 +204,15 @@ def _endless_best(canvas):
         _hidden(text("NewBest", "New best!", 270, 160, w=320, h=64, size=44, color=GOLD)),
     ]
     panel = _child(canvas, "GameOver")
-    # The title moves up to leave the best its own line, centred above the coin line.
-    _child(panel, "Title")["position"] = [0, -230]
+    # The title and the coin line move up to leave the best and this run's
+    # line their own rows, the run's clear of the first button's focus ring.
+    _child(panel, "Title")["position"] = [0, -236]
+    for name in ("CoinIcon", "Coins"):
+        _child(panel, name)["position"][1] = -134
     panel["children"] += [
-        text("Best", "Best: 0", 0, -178, w=300, h=36, size=26, color=CREAM),
+        text("Best", "Best: 0", 0, -184, w=300, h=36, size=26, color=CREAM),
         # Between the coin line and the first button: this run's height and streak.
-        text("Run", "Height 0   Streak 0", 0, -79, w=360, h=28, size=22, color=CREAM),
+        text("Run", "Height 0   Streak 0", 0, -93, w=360, h=28, size=22, color=CREAM),
         # A gold badge on the panel's top rim.
         _hidden(obj("NewBest", position=[0, -282], components=[
             comp("Image", picture="panel.png", size=[190, 44])], children=[
