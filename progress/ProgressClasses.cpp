@@ -3,6 +3,7 @@
 #include "progress/LevelProgress.h"
 #include "progress/BestGhost.h"
 #include "progress/EndlessBest.h"
+#include "progress/FallReplay.h"
 #include "progress/LevelStars.h"
 #include "progress/ShareRun.h"
 #include "platform/core/ClassRegistry.h"
@@ -17,6 +18,7 @@ void registerProgressClasses()
     r.add<BestGhost>();
     r.add<LevelStars>();
     r.add<ShareRun>();
+    r.add<FallReplay>();
 }
 
 }  // namespace cs

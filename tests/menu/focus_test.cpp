@@ -124,7 +124,7 @@ const Screen kScreens[] = {
       "Canvas/LevelComplete/RewardedVideo"}},
     {"EndlessOver", "Endless", lost,
      {"Canvas/GameOver/Replay", "Canvas/GameOver/Next", "Canvas/GameOver/Menu", "Canvas/GameOver/RewardedVideo",
-      "Canvas/GameOver/Share"}},
+      "Canvas/GameOver/Share", "Canvas/GameOver/WatchAgain"}},
     {"BonusOver", "Bonus", lost,
      {"Canvas/GameOver/Replay", "Canvas/GameOver/Next", "Canvas/GameOver/Menu", "Canvas/GameOver/RewardedVideo"}},
     {"BonusWon", "Bonus", won,
