@@ -418,6 +418,16 @@ class WebTest:
                    and end.get("crates", 0) > start.get("crates", 0),
                    f"{self.fps:.1f} fps, {end.get('landed')} crates landed")
 
+        # A system that asks for less motion starts the game with reduced
+        # motion (the fresh save above has no choice of the player's yet).
+        motion = dt.evaluate("Module.ccall('cratestack_reduced_motion', 'number', [], [])")
+        dt.call("Emulation.setEmulatedMedia", features=[{"name": "prefers-reduced-motion", "value": "reduce"}])
+        self.reload()
+        calm = dt.evaluate("Module.ccall('cratestack_reduced_motion', 'number', [], [])")
+        dt.call("Emulation.setEmulatedMedia", features=[{"name": "prefers-reduced-motion", "value": ""}])
+        self.check("prefers-reduced-motion starts the game with reduced motion", motion == 0 and calm == 1,
+                   f"reduced motion {motion} without, {calm} with the system's wish")
+
         sounds = dt.evaluate("[cratestackSounds.decoded, cratestackSounds.leftOgg]")
         print(f"  sounds decoded by the browser: {sounds[0]}, left to SDL_mixer: {sounds[1]}", flush=True)
         missing = [line for line in dt.console_lines() if "not loaded" in line or "not opened" in line]
