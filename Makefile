@@ -33,7 +33,8 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:str
 
 # `make web` builds the game for a browser into build-web/ with Debian's
 # emscripten and Debian's library sources (web/build.sh says how);
-# `make web-test` plays it in Debian's Chromium, `make web-serve` serves it.
+# `make web-test` plays it in Debian's Chromium, `make web-serve` serves it,
+# `make web-lighthouse` scores it.
 WEB_DIR ?= build-web
 WEB_PORT ?= 8080
 WEB_BIND ?= 127.0.0.1
@@ -43,7 +44,7 @@ WEB_BIND ?= 127.0.0.1
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: play test power-cut build compile deps play-deps sanitizer-deps sanitize fuzz bench clean install web web-test web-serve
+.PHONY: play test power-cut build compile deps play-deps sanitizer-deps sanitize fuzz bench clean install web web-test web-serve web-lighthouse
 
 # The game needs only its own packages, and only the game (with its generated
 # pictures and sounds) is built: a player waits for no test or benchmark.
@@ -107,11 +108,17 @@ web: play-deps
 # Debian's python3-websocket is seen only by Debian's own python3.
 web-test:
 	@bash web/deps.sh
-	/usr/bin/python3 web/test/web_test.py $(WEB_DIR)
+	/usr/bin/python3 web/test/web_test.py $(WEB_DIR) $(BUILD_DIR)
 
+# Brotli or gzip, as the browser accepts (web/serve.py).
 web-serve:
-	@echo "Crate Stack on http://localhost:$(WEB_PORT)/ (Ctrl-C stops)"
-	/usr/bin/python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND) --directory $(WEB_DIR)
+	/usr/bin/python3 web/serve.py $(WEB_DIR) $(WEB_PORT) $(WEB_BIND)
+
+# Lighthouse 12.2.3 (web/package.json, from npm) on the served build, with
+# Debian's Chromium; prints the four scores.
+web-lighthouse:
+	@bash web/deps.sh
+	/usr/bin/python3 web/lighthouse.py $(WEB_DIR)
 
 # Installs the missing packages when run as root; otherwise prints the exact
 # command and stops.

@@ -21,8 +21,10 @@ void RewardedAdsButton::start()
         // Read before we start the client: ready now only if it was already running.
         myButton->interactable = ads != nullptr && ads->isReady(myPlacementId);
         myButton->addClickHandler([self = Handle<RewardedAdsButton>(this)] {
-            if (RewardedAdsButton* b = self.get())
+            if (RewardedAdsButton* b = self.get()) {
+                playSoundOf(b->ButtonSFX);
                 b->ShowRewardedVideo();
+            }
         });
     }
     if (ads == nullptr)
@@ -57,7 +59,8 @@ void RewardedAdsButton::describe(Describe<RewardedAdsButton>& d)
 {
     d.name("RewardedAdsButton")
         .companion<Button>()
-        .field("myPlacementId", &RewardedAdsButton::myPlacementId);
+        .field("myPlacementId", &RewardedAdsButton::myPlacementId)
+        .field("ButtonSFX", &RewardedAdsButton::ButtonSFX);
 }
 
 }  // namespace cs

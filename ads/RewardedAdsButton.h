@@ -14,6 +14,7 @@ namespace cs {
 class RewardedAdsButton : public Described<RewardedAdsButton, Behaviour>, public AdListener {
 public:
     std::string myPlacementId = "rewardedVideo";
+    Handle<GameObject> ButtonSFX;  // the click, as every other button of the screen gives
 
     void awake() override;
     void start() override;

@@ -16,8 +16,10 @@
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
 #include "app/SaveNotice.h"
+#include "app/StopSignals.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
+#include "level/Vibration.h"
 #include "menu/SettingsPanel.h"
 #include "platform/adnet/AdNetwork.h"
 #include "platform/base/Paths.h"
@@ -32,6 +34,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "progress/LevelStars.h"
 #include "platform/store/FolderLock.h"
+#include "platform/store/HostStorage.h"
 #include "stacking/BoxScript.h"
 #include "stacking/PerfectDrops.h"
 
@@ -225,6 +228,8 @@ std::string Game::setUp()
         return err;
     // Music, sound and motion as the player left them.
     SettingsPanel::applyStored(runtime_, options_.systemPrefersReducedMotion);
+    // A perfect drop buzzes a phone longer than a plain landing.
+    PerfectDrops::setPerfectListener([rt = &runtime_](int) { Vibration::perfect(rt->store()); });
 
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
     ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());
@@ -279,7 +284,8 @@ int Game::run()
         return code;
     while (frame()) {
     }
-    return finish();
+    const int code = finish();
+    return stoppedBy() != 0 ? 128 + stoppedBy() : code;
 }
 
 int Game::checkDataAndReport()
@@ -316,7 +322,14 @@ InputSnapshot Game::scriptedInput(long frame)
             continue;
         GameObject* o = runtime_.find(press.object);
         Button* button = o ? o->get<Button>() : nullptr;
-        if (button == nullptr || !button->isActiveAndEnabled()) {
+        // A name that is no button of the scene is a bad value, as a bad
+        // flag is; a button that is only hidden at that frame is the script's timing.
+        if (button == nullptr) {
+            badPress_ = "--press: no button '" + press.object + "' in scene \"" + runtime_.activeSceneName() +
+                        "\" at frame " + std::to_string(frame);
+            continue;
+        }
+        if (!button->isActiveAndEnabled()) {
             runtime_.log().warning("--press: no visible button '" + press.object + "' at frame " +
                                    std::to_string(frame) + " in scene \"" + runtime_.activeSceneName() + "\"");
             continue;
@@ -385,6 +398,8 @@ int Game::start()
     else if (options_.headless)
         lastFrame_ = options_.autoplay ? kAutoplayDefaultFrames : kHeadlessDefaultFrames;
     bot_ = options_.autoplay ? std::make_unique<Autoplay>(runtime_) : nullptr;
+    if (options_.headless)
+        stopSignals_ = std::make_unique<StopSignals>();
     return 0;
 }
 
@@ -412,7 +427,8 @@ bool Game::frame()
     const bool botDone = options_.headless && bot_ && options_.frames <= 0 && bot_->doneWatching() &&
                          !scriptGoesOnAfter(options_, frame_) && !(ads_ && ads_->videoShowing());
     // The player said yes to "Quit?": this frame was the last.
-    const bool last = frame_ == lastFrame_ || botDone || runtime_.quitRequested();
+    const bool last = frame_ == lastFrame_ || botDone || runtime_.quitRequested() || !badPress_.empty() ||
+                      stoppedBy() != 0;
     if (screenshotDue(frame_, last)) {
         std::string error;
         if (!backend_->saveScreenshot(runtime_, options_.screenshot, error)) {
@@ -442,6 +458,10 @@ int Game::finish()
     syncedAtExit_ = store.syncToDisk();
     if (options_.report)
         std::cout << report() << std::endl;
+    if (!badPress_.empty()) {
+        std::cerr << "cratestack: " << badPress_ << " (see cratestack --help)\n";
+        return 2;
+    }
     if (syncedAtExit_)
         return ok_ ? 0 : 1;
     if (store.allSaved())
@@ -470,6 +490,8 @@ void Game::showFolderInUse()
             std::cerr << "cratestack: screenshot failed: " << error << '\n';
     }
 }
+
+int Game::stoppedBy() const { return stopSignals_ ? StopSignals::received() : 0; }
 
 void Game::stampFirstFrame() const
 {
@@ -504,7 +526,9 @@ std::string Game::report()
         << ",\"result\":\"" << result << "\",\"counted\":" << (manager ? manager->surv : 0)
         << ",\"coins\":" << (manager ? manager->Coins : 0)
         << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
-        << ",\"saved\":" << (runtime_.store().allSaved() && syncedAtExit_ ? "true" : "false") << ",\"crates\":" << crates
+        << ",\"saved\":"
+        << (runtime_.store().allSaved() && syncedAtExit_ && HostStorage::trouble().empty() ? "true" : "false")
+        << ",\"crates\":" << crates
         << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0);
     const PerfectDrops* drops = PerfectDrops::instance.get();
     out << ",\"perfects\":" << (drops ? drops->perfects() : 0) << ",\"best_streak\":" << (drops ? drops->bestStreak() : 0)

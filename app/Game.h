@@ -14,6 +14,7 @@ class Backend;
 class FolderLock;
 class ReplayRecorder;
 class SceneCatalog;
+class StopSignals;
 struct Replay;
 
 // One run of the program: sets up the runtime from the options, loads the
@@ -46,6 +47,8 @@ public:
     InputSnapshot scriptedInput(long frame);
     // One JSON line about the run.
     std::string report();
+    // Headless: the signal (TERM, INT or HUP) that ended the run, 0 if none.
+    int stoppedBy() const;
 
 private:
     int checkDataAndReport();
@@ -87,9 +90,11 @@ private:
     std::unique_ptr<Autoplay> bot_;
     std::unique_ptr<Replay> replay_;            // --replay: the run being played again
     std::unique_ptr<ReplayRecorder> recorder_;  // --record
+    std::unique_ptr<StopSignals> stopSignals_;  // headless: TERM, INT and HUP end the run cleanly
     long frame_ = 0;       // frames begun, from 1
     long lastFrame_ = -1;  // -1: until the window is closed
     bool ok_ = true;       // false once a screenshot failed
+    std::string badPress_;  // why a --press named no button of the scene: the run stops, exit 2
     bool syncedAtExit_ = true;  // false when the save did not reach the disk for good at exit
 };
 

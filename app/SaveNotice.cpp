@@ -3,6 +3,7 @@
 #include "platform/base/Canvas.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/OverlayPalette.h"
+#include "platform/store/HostStorage.h"
 
 namespace cs {
 
@@ -15,6 +16,10 @@ constexpr Color kWarningStrip{150, 30, 30, 235};
 
 std::string SaveNotice::textFor(Runtime& runtime)
 {
+    // The file reaches the folder, but the folder is not kept (a browser
+    // refusing its storage): as lost to the player as a failed write.
+    if (!HostStorage::trouble().empty())
+        return "Progress is not being saved: " + HostStorage::trouble();
     const SettingsStore& store = runtime.store();
     if (store.allSaved() && store.error().empty())
         return "";

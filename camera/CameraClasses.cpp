@@ -1,8 +1,10 @@
 #include "camera/CameraClasses.h"
 
+#include "camera/AltitudeMarks.h"
 #include "camera/CameraCaller.h"
 #include "camera/CameraFollow.h"
 #include "camera/Cloud.h"
+#include "camera/SkyByHeight.h"
 #include "platform/core/ClassRegistry.h"
 
 namespace cs {
@@ -13,6 +15,8 @@ void registerCameraClasses()
     r.add<CameraFollow>();
     r.add<CameraCaller>();
     r.add<Cloud>();
+    r.add<SkyByHeight>();
+    r.add<AltitudeMarks>();
 }
 
 // The zoom switch these classes set belongs to the level manager, which resets it.

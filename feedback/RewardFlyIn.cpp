@@ -15,7 +15,8 @@ void RewardFlyIn::describe(Describe<RewardFlyIn>& d)
         .field("From", &RewardFlyIn::From)
         .field("FromPoint", &RewardFlyIn::FromPoint)
         .field("To", &RewardFlyIn::To)
-        .field("flightTime", &RewardFlyIn::flightTime);
+        .field("flightTime", &RewardFlyIn::flightTime)
+        .field("Sound", &RewardFlyIn::Sound);
 }
 
 std::string RewardFlyIn::validate() const
@@ -39,6 +40,7 @@ void RewardFlyIn::update()
 
 void RewardFlyIn::launch()
 {
+    playSoundOf(Sound);
     const GameObject* original = Popup.get();
     if (original == nullptr)
         return;

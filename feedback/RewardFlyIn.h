@@ -17,6 +17,7 @@ public:
     Vec2 FromPoint{270.0f, 700.0f};
     Handle<GameObject> To;      // the balance, or its coin icon
     float flightTime = 0.9f;    // seconds
+    Handle<GameObject> Sound;   // played as each reward sets off
 
     void start() override;
     void update() override;

@@ -33,8 +33,12 @@ void ShopFeedback::listenToBuyButton(int crateNumber)
     // Runs after the shop's own handler: a crate still not owned was refused.
     buy->addClickHandler([self = Handle<ShopFeedback>(this), crateNumber] {
         ShopFeedback* me = self.get();
-        if (me == nullptr || owned(crateNumber))
+        if (me == nullptr)
             return;
+        if (owned(crateNumber)) {
+            playSoundOf(me->purchaseSound);
+            return;
+        }
         if (Notice* n = me->notice.get())
             n->show("Not enough coins");
     });
@@ -44,6 +48,20 @@ void ShopFeedback::update()
 {
     for (int n = 1; n <= Shop::kCrates; ++n)
         showCard(n);
+    showUnequipHint();
+}
+
+void ShopFeedback::showUnequipHint()
+{
+    const Shop* s = shop.get();
+    if (s == nullptr || !unequipHint)
+        return;
+    // The label's own flag, not its visibility: the equipped crate may be on the other page.
+    bool anyEquipped = false;
+    for (const auto& label : s->equippedLabels)
+        anyEquipped = anyEquipped || (label && label->activeSelf() && label->parent() && label->parent()->activeSelf());
+    const Notice* n = notice.get();
+    setActiveOf(unequipHint, anyEquipped && !(n != nullptr && n->isShown()));
 }
 
 void ShopFeedback::showCard(int crateNumber)

@@ -145,7 +145,8 @@ void GameManager::MoveCamera()
     Coins = addCoins(Coins, kCoinsPerBox);
     TotalCoins = addCoins(TotalCoins, kCoinsPerBox);
     store().setInt(SavedProgress::kTotalCoins, TotalCoins);
-    log().debug(std::to_string(TotalCoins));
+    // Labelled: --verbose shows these lines beside others that carry numbers too.
+    log().debug("coin total: " + std::to_string(TotalCoins) + " (this level: " + std::to_string(Coins) + ")");
     setTextOf(cointext, std::to_string(Coins));
     // At once, as the coins are: labels that count the same crates (the
     // endless icon column's) change in this same event, not a frame apart.

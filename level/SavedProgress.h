@@ -32,6 +32,7 @@ inline const std::string kEndlessBest = "EndlessBest";      // most crates count
 inline const std::string kFurthestLevel = "FurthestLevel";  // N of the furthest LevelN reached
 inline const std::string kFirstDropDone = "FirstDropDone";  // 1: the player has dropped a crate
 inline const std::string kEndlessBestStreak = "EndlessBestStreak";  // longest perfect streak in one endless run
+inline const std::string kVibrationOff = "VibrationOff";    // 1: no buzz on landings (phones)
 // 1: reduced motion on, 2: off; 0 (never chosen): as the system prefers (a
 // browser's prefers-reduced-motion), off on the desktop.
 inline const std::string kReducedMotion = "ReducedMotion";

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
+#include "level/ContinuePoint.h"
 
 namespace cs {
 
@@ -20,7 +21,6 @@ const Color kLockedButtonTint{120, 120, 132, 255};
 const Color kLockedNumberColour{150, 160, 185, 255};
 const Color kStarLit{255, 255, 255, 255};
 const Color kStarDim{70, 74, 96, 200};
-const char* const kEndlessScene = "Endless";
 }  // namespace
 
 void LevelList::describe(Describe<LevelList>& d)
@@ -52,13 +52,7 @@ LevelList::Look LevelList::lookOf(int levelNumber) const
     return Look::Locked;
 }
 
-int LevelList::lastLevel() const
-{
-    int n = 1;
-    while (runtime().knowsScene(SavedProgress::levelSceneName(n + 1)))
-        ++n;
-    return n;
-}
+int LevelList::lastLevel() const { return ContinuePoint::lastLevel(runtime()); }
 
 int LevelList::starsEarned() const
 {
@@ -127,7 +121,7 @@ void LevelList::showLevels()
 // A save from a game with more levels than this one (or a hand-edited one)
 // continues at this game's last level. The levels are numbered without gaps,
 // so that is one comparison, whatever number the save holds.
-int LevelList::continueLevel() const { return std::clamp(furthestLevel(), 1, lastLevel()); }
+int LevelList::continueLevel() const { return ContinuePoint::continueLevel(runtime(), store()); }
 
 void LevelList::showContinue()
 {
@@ -138,10 +132,7 @@ void LevelList::showContinue()
                                                  : "Continue: Level " + std::to_string(continueLevel()));
 }
 
-bool LevelList::lastLevelDone() const
-{
-    return store().getInt(SavedProgress::levelDoneKey(lastLevel())) == 1 && runtime().knowsScene(kEndlessScene);
-}
+bool LevelList::lastLevelDone() const { return ContinuePoint::lastLevelDone(runtime(), store()); }
 
 void LevelList::Show()
 {
@@ -159,17 +150,13 @@ void LevelList::Hide()
 void LevelList::Endless()
 {
     playSoundOf(ButtonSFX);
-    runtime().requestSceneLoad(kEndlessScene);
+    runtime().requestSceneLoad(ContinuePoint::kEndlessScene);
 }
 
 void LevelList::Continue()
 {
-    if (lastLevelDone()) {
-        Endless();
-        return;
-    }
     playSoundOf(ButtonSFX);
-    runtime().requestSceneLoad(SavedProgress::levelSceneName(continueLevel()));
+    runtime().requestSceneLoad(ContinuePoint::sceneName(runtime(), store()));
 }
 
 void LevelList::Open(const std::string& sceneName)

@@ -3,6 +3,7 @@
 #include "menu/PauseMenu.h"
 #include "menu/KeyButton.h"
 #include "menu/QuitPrompt.h"
+#include "menu/SaveCodePanel.h"
 #include "menu/SettingsPanel.h"
 #include "menu/LevelList.h"
 #include "platform/core/ClassRegistry.h"
@@ -16,6 +17,7 @@ void registerMenuClasses()
     r.add<KeyButton>();
     r.add<QuitPrompt>();
     r.add<SettingsPanel>();
+    r.add<SaveCodePanel>();
     r.add<LevelList>();
 }
 

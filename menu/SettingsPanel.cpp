@@ -1,7 +1,10 @@
 #include "menu/SettingsPanel.h"
 
+#include "level/Vibration.h"
 #include "level/SavedProgress.h"
+#include "platform/base/HostPage.h"
 #include "platform/core/Runtime.h"
+#include "platform/store/HostStorage.h"
 #include "platform/store/SettingsStore.h"
 
 namespace cs {
@@ -14,11 +17,17 @@ void SettingsPanel::describe(Describe<SettingsPanel>& d)
         .field("SoundLabel", &SettingsPanel::SoundLabel)
         .field("MotionLabel", &SettingsPanel::MotionLabel)
         .field("ButtonSFX", &SettingsPanel::ButtonSFX)
+        .field("VibrationButton", &SettingsPanel::VibrationButton)
+        .field("VibrationLabel", &SettingsPanel::VibrationLabel)
+        .field("InstallButton", &SettingsPanel::InstallButton)
+        .field("StorageLabel", &SettingsPanel::StorageLabel)
         .operation("Open", &SettingsPanel::Open)
         .operation("Close", &SettingsPanel::Close)
         .operation("ToggleMusic", &SettingsPanel::ToggleMusic)
         .operation("ToggleSound", &SettingsPanel::ToggleSound)
-        .operation("ToggleMotion", &SettingsPanel::ToggleMotion);
+        .operation("ToggleMotion", &SettingsPanel::ToggleMotion)
+        .operation("ToggleVibration", &SettingsPanel::ToggleVibration)
+        .operation("Install", &SettingsPanel::Install);
 }
 
 void SettingsPanel::applyStored(Runtime& runtime, bool systemPrefersReducedMotion)
@@ -72,10 +81,45 @@ void SettingsPanel::ToggleMotion()
     showChoices();
 }
 
+void SettingsPanel::ToggleVibration()
+{
+    const bool on = !Vibration::on(store());
+    store().setInt(SavedProgress::kVibrationOff, on ? 0 : 1);
+    playSoundOf(ButtonSFX);
+    // The new choice, felt.
+    if (on)
+        HostPage::vibrate(Vibration::kPerfectMs);
+    showChoices();
+}
+
+void SettingsPanel::Install()
+{
+    playSoundOf(ButtonSFX);
+    HostPage::install();
+    showChoices();
+}
+
+std::string SettingsPanel::keepingText()
+{
+    switch (HostStorage::keeping()) {
+    case HostStorage::Keeping::ForGood:
+        return "Saves: kept by the browser for good";
+    case HostStorage::Keeping::MayBeCleared:
+        return "Saves: the browser may clear them when space runs low; Export keeps a copy";
+    case HostStorage::Keeping::NotAsked:
+        break;
+    }
+    return "";
+}
+
 void SettingsPanel::showChoices()
 {
     setTextOf(MusicLabel, std::string("Music: ") + (runtime().musicOn() ? "On" : "Off"));
     setTextOf(SoundLabel, std::string("Sound: ") + (runtime().soundOn() ? "On" : "Off"));
+    setActiveOf(VibrationButton, HostPage::canVibrate());
+    setTextOf(VibrationLabel, std::string("Vibration: ") + (Vibration::on(store()) ? "On" : "Off"));
+    setActiveOf(InstallButton, HostPage::canInstall());
+    setTextOf(StorageLabel, keepingText());
     setTextOf(MotionLabel, std::string("Reduced motion: ") + (runtime().reducedMotion() ? "On" : "Off"));
 }
 

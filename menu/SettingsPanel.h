@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Components.h"
 
@@ -8,9 +10,13 @@ namespace cs {
 class Runtime;
 
 // The small settings panel: music on or off, sound effects on or off, and
-// reduced motion (no camera dip, no dust, still clouds) on or off. Each press
-// switches at once and saves the choice; the choices are put back at every
-// start of the program (applyStored).
+// reduced motion (no camera dip, no dust, still clouds) on or off, and on a
+// phone vibration on or off. Each press switches at once and saves the
+// choice; the choices are put back at every start of the program
+// (applyStored). In a browser it also offers to add the game to the home
+// screen and says whether the browser has promised to keep the saves. The
+// optional parts (Motion, Vibration, Install, StorageLabel) hide or stay
+// unset where they mean nothing, and scenes without them go on as before.
 class SettingsPanel : public Described<SettingsPanel, Behaviour> {
 public:
     Handle<GameObject> Panel;
@@ -18,6 +24,10 @@ public:
     Handle<Text> SoundLabel;
     Handle<Text> MotionLabel;  // "Reduced motion: On" / "Reduced motion: Off"; may be unset
     Handle<GameObject> ButtonSFX;
+    Handle<GameObject> VibrationButton;
+    Handle<Text> VibrationLabel;  // "Vibration: On" / "Vibration: Off"
+    Handle<GameObject> InstallButton;
+    Handle<Text> StorageLabel;    // the browser's answer about keeping the saves
 
     void start() override;
 
@@ -26,6 +36,11 @@ public:
     void ToggleMusic();
     void ToggleSound();
     void ToggleMotion();
+    void ToggleVibration();
+    void Install();
+
+    // The line about how the saves are kept, "" where there is nothing to say.
+    static std::string keepingText();
 
     // The stored choices onto the runtime's music, sound and motion switches;
     // reduced motion follows the system's wish until the player has chosen.

@@ -8,6 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
+#include "level/ContinuePoint.h"
 
 namespace cs {
 
@@ -105,6 +106,7 @@ void Shop::describe(Describe<Shop>& d)
         .operation("UpButton", &Shop::UpButton)
         .operation("Back", &Shop::Back)
         .operation("Play", &Shop::Play)
+        .operation("PlayOn", &Shop::PlayOn)
         .operation("shop", &Shop::shop);
     for (int n = 1; n <= kCrates; ++n) {
         d.operation(offerOf(n).buyOperation, std::function<void(Shop&)>([n](Shop& s) { s.buyCrate(n); }));
@@ -270,6 +272,7 @@ void Shop::UpButton()
 
 void Shop::Back() { leaveFor("Mainmenu"); }
 void Shop::Play() { leaveFor("Level1"); }
+void Shop::PlayOn() { leaveFor(ContinuePoint::sceneName(runtime(), store())); }
 void Shop::shop() { leaveFor("Shop"); }
 
 void Shop::leaveFor(const std::string& scene)

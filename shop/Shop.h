@@ -58,6 +58,10 @@ public:
     void UpButton();
     void Back();
     void Play();
+    // The shop screen's Play: on where the menu's Continue would go (Level 1
+    // on a fresh save), so a player who stops by the shop is not sent back
+    // to the first level. The menu's own Play still starts at Level 1.
+    void PlayOn();
     void shop();
     // Crate1 … Crate12 and EquipCrate01 … EquipCrate12, by crate number.
     void buyCrate(int crateNumber);

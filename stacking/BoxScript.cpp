@@ -1,5 +1,6 @@
 #include "stacking/BoxScript.h"
 
+#include "level/Vibration.h"
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -18,6 +19,7 @@ void BoxScript::describe(Describe<BoxScript>& d)
 {
     d.name("BoxScript")
         .field("boxFall", &BoxScript::boxFall)
+        .field("dropSound", &BoxScript::dropSound)
         .operation("Landed", &BoxScript::Landed)
         .operation("RestartGame", &BoxScript::RestartGame)
         .operation("DropBox", &BoxScript::DropBox);
@@ -72,6 +74,9 @@ void BoxScript::DropBox()
     const float scale = static_cast<float>(random().range(2, 4));
     if (myBody != nullptr)
         myBody->setGravityScale(scale);
+    // The tap is heard at once; the landing is a second away.
+    if (wasHeld)
+        playSoundOf(dropSound);
     // It was touched while it hung; the contact that lands it may already be
     // going on, so no new one will come. Land it from the drop instead.
     if (wasHeld && landedWhileHeld) {
@@ -121,6 +126,7 @@ void BoxScript::judgeFirstLanding(GameObject& other)
     if (judged || canMove || (other.tag() != "Platform" && other.tag() != "Box"))
         return;
     judged = true;
+    Vibration::landed(store());
     countedLost = !PerfectDrops::crateLanded(*owner(), other);
 }
 

@@ -12,6 +12,7 @@ namespace cs {
 class BoxScript : public Described<BoxScript, Behaviour> {
 public:
     Handle<GameObject> boxFall;  // holds the landing sound, switched on at the first crate contact
+    Handle<GameObject> dropSound;  // holds the sound of the release, played as a held crate is dropped
 
     void awake() override;
     void start() override;

@@ -11,6 +11,7 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "platform/core/GameObject.h"
+#include "platform/store/HostStorage.h"
 
 namespace {
 
@@ -77,6 +78,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int cratestack_bot_would_tap()
         return 0;
     static cs::Autoplay* eyes = new cs::Autoplay(game->runtime());
     return eyes->wantsTap() ? 1 : 0;
+}
+
+// From the page (web/saves.js): why progress is not reaching the browser's
+// storage ("" once it is again). The game's red strip and its report say so.
+extern "C" EMSCRIPTEN_KEEPALIVE void cratestack_storage_trouble(const char* why)
+{
+    cs::HostStorage::setTrouble(why != nullptr ? why : "");
+}
+
+// From the page: the browser's answer to keeping the site's storage for good.
+extern "C" EMSCRIPTEN_KEEPALIVE void cratestack_storage_persisted(int granted)
+{
+    cs::HostStorage::setKeeping(granted != 0 ? cs::HostStorage::Keeping::ForGood
+                                             : cs::HostStorage::Keeping::MayBeCleared);
 }
 
 int main(int argc, char** argv)

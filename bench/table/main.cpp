@@ -186,6 +186,17 @@ void storeRows(Table& table, const std::optional<Values>& level)
                    fixed(number(*writes, "p50_us"), 0) + " / " + fixed(number(*writes, "p99_us"), 0) + " / " +
                        fixed(number(*writes, "max_us"), 0) + " us",
                    "-", "-", "max " + goal, yesNo(maxMs < kFrameBudgetMs)});
+        // What a save costs in waits for the disk on the game thread, and
+        // what the checkpointer's thread takes off it.
+        table.add({"store syncs per 1,000 saves, game thread / checkpointer (paced; back to back)",
+                   fixed(number(*writes, "paced_game_thread_syncs_per_1000"), 1) + " / " +
+                       fixed(number(*writes, "paced_other_thread_syncs_per_1000"), 1) + " (" +
+                       fixed(number(*writes, "game_thread_syncs_per_1000"), 1) + " / " +
+                       fixed(number(*writes, "other_thread_syncs_per_1000"), 1) + ")",
+                   "-", "-", "-", "-"});
+        table.add({"store longest sync on the game thread (paced)",
+                   fixed(number(*writes, "paced_longest_game_thread_sync_us"), 0) + " us", "-", "-", goal,
+                   yesNo(number(*writes, "paced_longest_game_thread_sync_us") / 1000.0 < kFrameBudgetMs)});
     } else {
         table.add(failedRow("store setInt p50 / p99 / max", goal));
     }

@@ -56,6 +56,37 @@ TEST_F(GameFrame, HeadlessBotRunEndsWhenTheBotHasWatchedTheEnd)
     EXPECT_EQ(game.finish(), 0);
 }
 
+// A --press that names no button of the scene is a bad value: the run stops
+// at that frame and exits 2, saying what was named and where. A button that
+// exists but is hidden at that frame only gets a warning, and the run goes on.
+TEST_F(GameFrame, APressOfNoButtonStopsTheRunWithExitTwo)
+{
+    struct Case {
+        const char* object;
+        long framesRun;
+        int exitCode;
+    };
+    for (const Case c : {Case{"Canvas/NoSuchButton", 20, 2}, Case{"Canvas/HUD/Coins", 20, 2},
+                         Case{"Canvas/GameOver/Next", 60, 0}}) {
+        SCOPED_TRACE(c.object);
+        resetGameRunWideValues();
+        Options o = runOptions("Level1", true);
+        o.frames = 60;
+        o.presses = {{20, c.object}};
+        Game game(o);
+        ASSERT_EQ(game.setUp(), "");
+        ASSERT_EQ(game.start(), 0);
+        game.runtime().log().setEcho(false);
+        EXPECT_EQ(framesUntilOver(game, 1000), c.framesRun);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(game.finish(), c.exitCode);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (c.exitCode == 2)
+            EXPECT_NE(said.find(std::string("--press: no button '") + c.object + "' in scene \"Level1\" at frame 20"),
+                      std::string::npos) << said;
+    }
+}
+
 // --frames is the last frame in both modes, and a screenshot of a given
 // frame is taken there, through the window or off screen.
 TEST_F(GameFrame, FrameLimitAndScreenshotHoldInBothModes)

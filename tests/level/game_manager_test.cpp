@@ -88,7 +88,7 @@ TEST_F(GameManagerTest, EachCountedBoxPaysThreeCoinsAndStoresTheBalanceAtOnce)
     manager->MoveCamera();
     EXPECT_EQ(manager->Coins, 3);
     EXPECT_EQ(rt.store().getInt(SavedProgress::kTotalCoins), 13);
-    EXPECT_TRUE(rt.log().contains("13"));
+    EXPECT_TRUE(rt.log().contains("coin total: 13 (this level: 3)"));
     EXPECT_EQ(label("Canvas/Coins").text, "3");
     EXPECT_EQ(sound("Canvas/CoinIcon").playCount(), 1);
 

@@ -192,6 +192,7 @@ protected:
 struct NoticeCase {
     const char* scene;
     std::vector<std::string> panelsOver;  // top-level objects drawn over the screen
+    std::vector<std::string> givesWay;    // hidden whenever the notice shows (the shop's unequip line)
     const char* mustSee;                  // part of a path the check must have looked at
     int atLeast;
 };
@@ -212,7 +213,8 @@ TEST_P(NoticeSpace, TheNoticeCoversNothingOfTheScreenBeneath)
     std::vector<Box> others;
     for (const auto& child : canvas->children()) {
         const bool over = std::find(c.panelsOver.begin(), c.panelsOver.end(), child->name()) != c.panelsOver.end();
-        if (child.get() != notice && !over)
+        const bool yields = std::find(c.givesWay.begin(), c.givesWay.end(), child->name()) != c.givesWay.end();
+        if (child.get() != notice && !over && !yields)
             collectBoxes(*child, "Canvas/" + child->name(), others);
     }
     int seen = 0;
@@ -224,8 +226,8 @@ TEST_P(NoticeSpace, TheNoticeCoversNothingOfTheScreenBeneath)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedScreens, NoticeSpace,
-                         ::testing::Values(NoticeCase{"Shop", {}, "/Crate", 13},
-                                           NoticeCase{"Mainmenu", {"Levels", "Settings", "Quit"}, "Canvas/Play", 1}),
+                         ::testing::Values(NoticeCase{"Shop", {}, {"UnequipHint"}, "/Crate", 13},
+                                           NoticeCase{"Mainmenu", {"Levels", "Settings", "SaveCode", "Quit"}, {}, "Canvas/Play", 1}),
                          [](const auto& param) { return std::string(param.param.scene); });
 
 // The HUD's labels keep inside the screen whatever they show: a label's text

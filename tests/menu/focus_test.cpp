@@ -100,8 +100,10 @@ void won(ShippedGame& game)
 const Screen kScreens[] = {
     {"Menu", "Mainmenu", settle,
      {"Canvas/Play", "Canvas/Shop", "Canvas/LevelsButton", "Canvas/SettingsButton", "Canvas/RewardedVideo"}},
+    // On the desktop the menu's settings have no Vibration and no Install.
     {"MenuSettings", "Mainmenu", pressing("Canvas/SettingsButton"),
-     {"Canvas/Settings/Music", "Canvas/Settings/Sound", "Canvas/Settings/Motion", "Canvas/Settings/Done"}},
+     {"Canvas/Settings/Music", "Canvas/Settings/Sound", "Canvas/Settings/Motion", "Canvas/Settings/Export",
+      "Canvas/Settings/Import", "Canvas/Settings/Done"}},
     {"MenuLevels", "Mainmenu", pressing("Canvas/LevelsButton"), {"Canvas/Levels/Level1", "Canvas/Levels/Close"}},
     {"MenuQuit", "Mainmenu", quitAsked,
      {"Canvas/Quit/Yes", "Canvas/Quit/No"}},

@@ -175,5 +175,57 @@ TEST(ShopHeadless, ACrateOnTheOtherPageFollowsAPurchaseOnThisOne)
     EXPECT_EQ(game.rt().store().getInt("TotalCoins"), 0);
 }
 
+// The shop's Play goes on where the menu's Continue would: a player who
+// stops by the shop is not sent back to the first level.
+TEST(ShopHeadless, PlayGoesOnWhereContinueWould)
+{
+    struct Case {
+        int furthest;
+        const char* scene;
+    };
+    for (const Case c : {Case{0, "Level1"}, Case{4, "Level4"}, Case{99, "Level10"}}) {
+        SCOPED_TRACE(c.furthest);
+        const std::string dir = ShippedGame::freshDataDir();
+        SettingsStore(dir + "/settings.db").setInt("FurthestLevel", c.furthest);
+        ShippedGame game("Shop", dir);
+        game.frames(1);
+        ASSERT_TRUE(game.press("Canvas/Play"));
+        EXPECT_EQ(game.rt().activeSceneName(), c.scene);
+    }
+}
+
+// The way back to the plain crate: the equipped crate's own button, and a
+// line that says so for as long as a shop crate is equipped.
+TEST(ShopHeadless, TheEquippedCratesButtonLeadsBackToThePlainCrateAndALineSaysSo)
+{
+    const std::string dir = ShippedGame::freshDataDir();
+    SettingsStore(dir + "/settings.db").setInt("TotalCoins", 60);
+    ShippedGame game("Shop", dir);
+    game.frames(1);
+    ASSERT_NE(game.rt().find("Canvas/UnequipHint"), nullptr);
+    const GameObject& hint = *game.rt().find("Canvas/UnequipHint");
+    EXPECT_FALSE(hint.isVisible()) << "the plain crate is the one in use";
+    ASSERT_TRUE(game.press(kCrate1 + "/Buy"));
+    game.frames(1);
+    EXPECT_TRUE(hint.isVisible());
+    EXPECT_EQ(hint.get<Text>()->text, "Tap Equipped to use the plain crate");
+    ASSERT_TRUE(game.press("Canvas/Page1/Crate06/Buy"));  // 1000 coins: refused
+    game.frames(1);
+    EXPECT_FALSE(hint.isVisible()) << "it gives way to the notice in the same strip";
+    game.frames(150);
+    EXPECT_TRUE(hint.isVisible()) << "and comes back when the notice has gone";
+    ASSERT_TRUE(game.press("Canvas/Down"));  // the equipped crate is on the other page now
+    game.frames(1);
+    EXPECT_TRUE(hint.isVisible());
+    ASSERT_TRUE(game.press("Canvas/Up"));
+    ASSERT_TRUE(game.press(kCrate1 + "/Equip"));
+    game.frames(1);
+    EXPECT_FALSE(hint.isVisible());
+    EXPECT_EQ(game.rt().store().getInt("BuyCrt1"), SavedProgress::OwnedNotEquipped);
+    ASSERT_TRUE(game.press("Canvas/Play"));
+    game.frames(1);
+    EXPECT_EQ(GameManager::instan->crateInPlay(), 0) << "the plain crate again";
+}
+
 }  // namespace
 }  // namespace cs::test

@@ -214,6 +214,37 @@ TEST(AssetgenPictures, SizesCornersAndCentres) {
     }
 }
 
+// The web page's icons: the size in each name, as the manifest declares it;
+// the full-bleed ones (maskable, Apple's) opaque to every edge, since a
+// launcher shows any clear pixel as black, and the browser's own with
+// rounded, clear corners.
+TEST(AssetgenPictures, WebIconsHaveTheirSizesAndFullBleedOnesNoClearPixel) {
+    const struct {
+        const char* file;
+        int size;
+        bool fullBleed;
+    } expected[] = {{"icon-192.png", 192, false},
+                    {"icon-512.png", 512, false},
+                    {"icon-maskable-512.png", 512, true},
+                    {"apple-touch-icon.png", 180, true}};
+    ASSERT_EQ(webIcons().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].file);
+        EXPECT_EQ(webIcons()[i].file, expected[i].file);
+        const Image img = webIcons()[i].picture();
+        ASSERT_EQ(img.width, expected[i].size);
+        ASSERT_EQ(img.height, expected[i].size);
+        int clear = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                clear += alphaAt(img, x, y) < 255;
+        if (expected[i].fullBleed)
+            EXPECT_EQ(clear, 0);
+        else
+            EXPECT_EQ(alphaAt(img, 0, 0), 0);
+    }
+}
+
 TEST(AssetgenPictures, SkyIsOpaqueAndDeepensTowardTheTop) {
     const Image sky = makeSky();
     for (std::size_t i = 3; i < sky.pixels.size(); i += 4) ASSERT_EQ(sky.pixels[i], 255);
@@ -428,9 +459,10 @@ const std::vector<std::string> kExpectedFiles{
     "crate12.png",       "sky.png",     "cloud.png",   "platform.png", "ruby.png",         "coin.png",
     "button.png",        "button_blue.png", "button_green.png", "panel.png", "icon_box.png", "cratestack.png", "coin.wav",
     "land.wav",          "crash.wav",   "lost.wav",    "won.wav",      "click.wav",        "gem.wav",
-    "music.wav",         "ring.png",    "star.png",    "miss.wav",
+    "music.wav",         "sky_day.png", "hills.png",   "stars.png",   "ring.png",    "star.png",    "miss.wav",
     "perfect1.wav", "perfect2.wav", "perfect3.wav", "perfect4.wav",
     "perfect5.wav", "perfect6.wav", "perfect7.wav", "perfect8.wav",
+    "drop.wav",     "reward.wav",   "purchase.wav",
 };
 
 TEST(AssetgenCatalog, ListsExactlyTheFilesTheGameLoads) {

@@ -23,6 +23,9 @@ std::vector<Asset> buildCatalog() {
         list.push_back(picture(crateFileName(skin), [skin] { return makeCratePicture(skin); }));
     }
     list.push_back(picture("sky.png", makeSky));
+    list.push_back(picture("sky_day.png", makeDaySky));
+    list.push_back(picture("hills.png", makeHills));
+    list.push_back(picture("stars.png", makeStars));
     list.push_back(picture("cloud.png", makeCloud));
     list.push_back(picture("platform.png", makePlatform));
     list.push_back(picture("ruby.png", makeRuby));
@@ -46,6 +49,9 @@ std::vector<Asset> buildCatalog() {
     for (int step = 0; step < 8; ++step)
         list.push_back(sound("perfect" + std::to_string(step + 1) + ".wav", [step] { return makePerfectNote(step); }));
     list.push_back(sound("miss.wav", makeMissSound));
+    list.push_back(sound("drop.wav", makeDropSound));
+    list.push_back(sound("reward.wav", makeRewardSound));
+    list.push_back(sound("purchase.wav", makePurchaseSound));
     return list;
 }
 
@@ -60,7 +66,20 @@ std::string writeAsset(const Asset& asset, const std::filesystem::path& path) {
     }
 }
 
+// The web page's icons: the manifest names the first three, Safari the last.
+std::vector<Asset> buildWebIcons() {
+    return {picture("icon-192.png", [] { return makeHomeScreenIcon(192, IconShape::RoundedTile); }),
+            picture("icon-512.png", [] { return makeHomeScreenIcon(512, IconShape::RoundedTile); }),
+            picture("icon-maskable-512.png", [] { return makeHomeScreenIcon(512, IconShape::FullBleed); }),
+            picture("apple-touch-icon.png", [] { return makeHomeScreenIcon(180, IconShape::FullBleed); })};
+}
+
 }  // namespace
+
+const std::vector<Asset>& webIcons() {
+    static const std::vector<Asset> icons = buildWebIcons();
+    return icons;
+}
 
 const std::vector<Asset>& allAssets() {
     static const std::vector<Asset> catalog = buildCatalog();
@@ -68,6 +87,11 @@ const std::vector<Asset>& allAssets() {
 }
 
 int generateAssets(const std::filesystem::path& outDir, std::ostream& out, std::ostream& err) {
+    return generateAssets(allAssets(), outDir, out, err);
+}
+
+int generateAssets(const std::vector<Asset>& assets, const std::filesystem::path& outDir, std::ostream& out,
+                   std::ostream& err) {
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec || !std::filesystem::is_directory(outDir)) {
@@ -75,7 +99,7 @@ int generateAssets(const std::filesystem::path& outDir, std::ostream& out, std::
             << (ec ? ec.message() : "a file of that name is in the way") << '\n';
         return 1;
     }
-    for (const Asset& asset : allAssets()) {
+    for (const Asset& asset : assets) {
         const std::filesystem::path path = outDir / asset.file;
         const std::string problem = writeAsset(asset, path);
         if (!problem.empty()) {

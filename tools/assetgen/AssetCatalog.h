@@ -26,5 +26,12 @@ const std::vector<Asset>& allAssets();
 // written file to `out`. On the first failure prints a message naming the
 // file to `err` and returns 1; returns 0 when everything was written.
 int generateAssets(const std::filesystem::path& outDir, std::ostream& out, std::ostream& err);
+// The same for any list of assets.
+int generateAssets(const std::vector<Asset>& assets, const std::filesystem::path& outDir, std::ostream& out,
+                   std::ostream& err);
+
+// The web page's home-screen icons (not loaded by the game, so not packed
+// with its data): written by `assetgen --web-icons OUTDIR`.
+const std::vector<Asset>& webIcons();
 
 }  // namespace assetgen

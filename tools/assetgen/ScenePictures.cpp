@@ -25,25 +25,58 @@ float ridge(float x, float base, float amp, float phase) {
 
 }  // namespace
 
-Image makeSky() {
-    constexpr int w = 270;
-    constexpr int h = 480;
-    Canvas c(w, h);
-    c.apply([&](Vec2 p, Color) { return skyAt(p.y, h); });
-    // Two hill layers; the farther one is closer to the sky colour, as haze
-    // would make it. Both stay faint so the crates remain the focus.
+// Two hill layers; the farther one is closer to the sky colour, as haze
+// would make it. Both stay faint so the crates remain the focus. `sky` gives
+// the colour behind a point, and `top` how far down the picture they start.
+template <class Sky>
+void paintHills(Canvas& c, float top, float h, Sky&& sky) {
     struct Layer {
         float base, amp, phase;
         Color tint;
         float strength;
     };
-    const Layer layers[] = {{430, 26, 1.3f, hex(0x7fb8d0), 0.45f}, {458, 18, 4.1f, hex(0x6aa8b4), 0.6f}};
+    const Layer layers[] = {{top + 50, 26, 1.3f, hex(0x7fb8d0), 0.45f}, {top + 78, 18, 4.1f, hex(0x6aa8b4), 0.6f}};
     for (const Layer& layer : layers) {
         c.fill([&](Vec2 p) { return ridge(p.x, layer.base, layer.amp, layer.phase) - p.y; },
                [&](Vec2 p) {
-                   const Color haze = mix(skyAt(p.y, h), layer.tint, layer.strength);
-                   return mix(haze, skyAt(h, h), 0.25f * smoothstep(layer.base - 30, h, p.y));
+                   const Color haze = mix(sky(p.y), layer.tint, layer.strength);
+                   return mix(haze, sky(h), 0.25f * smoothstep(layer.base - 30, h, p.y));
                });
+    }
+}
+
+Image makeSky() {
+    constexpr int w = 270;
+    constexpr int h = 480;
+    Canvas c(w, h);
+    c.apply([&](Vec2 p, Color) { return skyAt(p.y, h); });
+    paintHills(c, 380, h, [&](float y) { return skyAt(y, h); });
+    return c.toImage();
+}
+
+Image makeDaySky() {
+    constexpr int h = 480;
+    Canvas c(270, h);
+    c.apply([&](Vec2 p, Color) { return skyAt(p.y, h); });
+    return c.toImage();
+}
+
+Image makeHills() {
+    // The backdrop's hills alone, over the bottom of the day sky's colours.
+    constexpr int h = 480;
+    Canvas c(540, 100, Color{0, 0, 0, 0});
+    paintHills(c, 0, 100, [&](float y) { return skyAt(380 + y, h); });
+    return c.toImage();
+}
+
+Image makeStars() {
+    Canvas c(270, 480, Color{1, 1, 1, 0});
+    Rng rng(29);
+    for (int i = 0; i < 140; ++i) {
+        const Vec2 at{rng.uniform(0.0f, 270.0f), rng.uniform(0.0f, 480.0f)};
+        const float r = rng.uniform(0.5f, 1.6f);
+        const float bright = rng.uniform(0.5f, 1.0f);
+        c.fillSolid([&](Vec2 p) { return sdCircle(p, at, r); }, Color{1, 1, 0.95f, bright});
     }
     return c.toImage();
 }

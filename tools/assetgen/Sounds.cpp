@@ -123,4 +123,38 @@ Pcm makeMissSound() {
     return finishClip(t, kPeakDb, 0.04);
 }
 
+// The release: a short rush of air, falling in pitch as the crate leaves the
+// hook, so the tap is heard at once and not only the landing a second later.
+Pcm makeDropSound() {
+    Track t = Track::ofSeconds(0.22);
+    addNoise(t, 0.0, 0.22, 0.5f, 14.0f, 1800.0f, 300.0f, 23);
+    addSweep(t, 0.0, 0.16, 620.0f, 240.0f, 0.45f, 18.0f);
+    return finishClip(t, kPeakDb, 0.05);
+}
+
+// A run of coin dings climbing a major arpeggio, brighter than one counted
+// crate's coin: fifty coins at once.
+Pcm makeRewardSound() {
+    Track t = Track::ofSeconds(0.75);
+    Voice ding;
+    ding.partials = {{1, 1.0f, 8.0f}, {2, 0.35f, 13.0f}, {3, 0.12f, 20.0f}};
+    ding.attack = 0.002f;
+    const float notes[] = {84, 88, 91, 96, 100};
+    for (int i = 0; i < 5; ++i)
+        addTone(t, 0.07 * i, 0.3, midiToHz(notes[i]), 0.55f + 0.05f * static_cast<float>(i), ding);
+    addNoise(t, 0.3, 0.4, 0.04f, 6.0f, 0.0f, 6000.0f, 29);
+    return finishClip(t, kPeakDb, 0.15);
+}
+
+// The till: a low knock of the drawer, then a two-bell chime.
+Pcm makePurchaseSound() {
+    Track t = Track::ofSeconds(0.6);
+    addSweep(t, 0.0, 0.08, 220.0f, 110.0f, 0.6f, 40.0f);
+    addNoise(t, 0.0, 0.05, 0.3f, 60.0f, 3000.0f, 400.0f, 31);
+    const Voice bell = bellVoice();
+    addTone(t, 0.06, 0.5, midiToHz(91), 0.6f, bell);
+    addTone(t, 0.16, 0.44, midiToHz(96), 0.7f, bell);
+    return finishClip(t, kPeakDb, 0.12);
+}
+
 }  // namespace assetgen

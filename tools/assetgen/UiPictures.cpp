@@ -95,24 +95,37 @@ Image makeBoxIcon() {
     return c.toImage();
 }
 
-Image makeAppIcon() {
-    constexpr float size = 256;
-    constexpr float radius = 48;
-    Canvas c(static_cast<int>(size), static_cast<int>(size));
-    auto tile = [&](Vec2 p) { return sdBox(p, {4, 4}, {size - 4, size - 4}, radius); };
-    c.fill(tile, [&](Vec2 p) { return mix(hex(0x3a8ee0), hex(0xa8dcff), smoothstep(4.0f, size - 4, p.y)); });
+Image makeAppIcon() { return makeHomeScreenIcon(256, IconShape::RoundedTile); }
+
+Image makeHomeScreenIcon(int pixels, IconShape shape) {
+    // Drawn on a 256-unit square, scaled to `pixels`. A full-bleed icon is
+    // sky to every edge, its picture shrunk to fit the middle circle (80% across) that every
+    // launcher's mask (circle, squircle, rounded square) leaves whole.
+    const bool full = shape == IconShape::FullBleed;
+    const float k = static_cast<float>(pixels) / 256.0f;
+    const float size = static_cast<float>(pixels);
+    const float zoom = full ? 0.7f : 1.0f;
+    auto at = [&](float x, float y) { return Vec2{(128 + (x - 128) * zoom) * k, (128 + (y - 128) * zoom) * k}; };
+    const float edge = full ? 0.0f : 4 * k;
+    const float radius = full ? 0.0f : 48 * k;
+    Canvas c(pixels, pixels);
+    auto tile = [&](Vec2 p) { return sdBox(p, {edge, edge}, {size - edge, size - edge}, radius); };
+    c.fill(tile, [&](Vec2 p) { return mix(hex(0x3a8ee0), hex(0xa8dcff), smoothstep(edge, size - edge, p.y)); });
     // Ground along the bottom of the tile, clipped to its rounded corners.
-    c.fill([&](Vec2 p) { return std::max(tile(p), 200.0f - p.y); },
-           [&](Vec2 p) { return mix(hex(0x6cc04a), hex(0x3c7a2a), smoothstep(200.0f, 252.0f, p.y)); });
+    const float groundTop = at(0, 200).y;
+    c.fill([&](Vec2 p) { return std::max(tile(p), groundTop - p.y); },
+           [&](Vec2 p) { return mix(hex(0x6cc04a), hex(0x3c7a2a), smoothstep(groundTop, size - edge, p.y)); });
     const float crate = 58;
-    paintMiniCrate(c, {128 - crate - 2, 200 - crate}, crate);
-    paintMiniCrate(c, {128 + 2, 200 - crate}, crate);
-    paintMiniCrate(c, {128 - crate * 0.5f + 6, 200 - 2 * crate - 1}, crate);
+    const float drawn = crate * zoom * k;
+    paintMiniCrate(c, at(128 - crate - 2, 200 - crate), drawn);
+    paintMiniCrate(c, at(128 + 2, 200 - crate), drawn);
+    paintMiniCrate(c, at(128 - crate * 0.5f + 6, 200 - 2 * crate - 1), drawn);
     // The next crate on its way, hanging off-centre from the top edge.
-    const Vec2 hang{192, 16};
-    c.fillSolid([&](Vec2 p) { return std::max(sdSegment(p, {hang.x, 4}, hang, 2.5f), tile(p)); }, hex(0x3a2210));
-    paintMiniCrate(c, {hang.x - crate * 0.5f, hang.y}, crate);
-    c.fillSolid([&](Vec2 p) { return std::abs(tile(p) + 2.0f) - 2.0f; }, hex(0x1c3a66, 0.8f));
+    const Vec2 hang = at(192, 16);
+    c.fillSolid([&](Vec2 p) { return std::max(sdSegment(p, {hang.x, edge}, hang, 2.5f * k), tile(p)); }, hex(0x3a2210));
+    paintMiniCrate(c, {hang.x - drawn * 0.5f, hang.y}, drawn);
+    if (!full)  // a launcher's mask draws its own outline
+        c.fillSolid([&](Vec2 p) { return std::abs(tile(p) + 2.0f * k) - 2.0f * k; }, hex(0x1c3a66, 0.8f));
     return c.toImage();
 }
 

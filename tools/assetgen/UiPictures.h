@@ -19,6 +19,13 @@ Image makeBoxIcon();
 // on a strip of ground and one more crate swinging in on its rope.
 Image makeAppIcon();
 
+// The same picture as a phone's home-screen icon, `pixels` square: a rounded
+// tile on a clear ground (the browser's icon), or full bleed, opaque to every
+// edge with the picture inside the middle circle, 80% across (a maskable icon, which the
+// launcher cuts to its own shape, and Apple's, which it rounds itself).
+enum class IconShape { RoundedTile, FullBleed };
+Image makeHomeScreenIcon(int pixels, IconShape shape);
+
 // 64x64 pickups.
 Image makeCoin();
 Image makeRuby();

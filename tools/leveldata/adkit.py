@@ -13,7 +13,7 @@ scene's "objects" or into a panel's children:
 One AdManager per scene: every live AdManager pays the 50 coins, so a second
 one (say, one per panel) would pay the reward twice.
 """
-from scenekit import comp, obj, text
+from scenekit import comp, obj, ref, text
 
 REWARDED_PLACEMENT = "rewardedVideo"
 
@@ -43,11 +43,14 @@ def video_icon(x, y):
                children=[text("Play", "\u25b6", 2, 0, w=40, h=32, size=22, color=(255, 221, 87))])
 
 
-def rewarded_video_button(x, y, name="RewardedVideo", w=300, h=64, placement=REWARDED_PLACEMENT):
+def rewarded_video_button(x, y, name="RewardedVideo", w=300, h=64, placement=REWARDED_PLACEMENT, click="Sounds/Click"):
     """A button that shows the rewarded video. Its click is wired by
     RewardedAdsButton itself, so it has no onClick bindings of its own; it can
-    be pressed once the video is ready."""
-    fields = {} if placement == REWARDED_PLACEMENT else {"myPlacementId": placement}
+    be pressed once the video is ready, and it clicks like the screen's
+    other buttons (the scene's `click` sound)."""
+    fields = {"ButtonSFX": ref(click)}
+    if placement != REWARDED_PLACEMENT:
+        fields["myPlacementId"] = placement
     return obj(name, position=[x, y], components=[
         comp("Button", size=[w, h], picture="button_blue.png"),
         comp("RewardedAdsButton", **fields),

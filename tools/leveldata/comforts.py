@@ -74,11 +74,55 @@ def _settings_panel():
     ])
 
 
-def _settings_object():
-    return obj("Settings", components=[comp(
-        "SettingsPanel", Panel=ref("Canvas/Settings"), MusicLabel=ref("Canvas/Settings/Music/Label"),
-        SoundLabel=ref("Canvas/Settings/Sound/Label"), MotionLabel=ref("Canvas/Settings/Motion/Label"),
-        ButtonSFX=ref("Sounds/Click"))])
+def _menu_settings_panel():
+    """The main menu's Canvas/Settings, outside play: also vibration (on a
+    phone), Export and Import of the save, adding the game to the home screen
+    (in a browser) and how the browser keeps the saves."""
+    calls = lambda op: [("Settings", "SettingsPanel." + op)]  # noqa: E731
+    codes = lambda op: [("SaveCodes", "SaveCodePanel." + op)]  # noqa: E731
+    return _panel("Settings", "Settings", 400, 740, [
+        button("Music", "Music: On", 0, -234, calls("ToggleMusic"), w=320, h=72, picture="button_blue.png"),
+        button("Sound", "Sound: On", 0, -154, calls("ToggleSound"), w=320, h=72, picture="button_blue.png"),
+        button("Motion", "Reduced motion: Off", 0, -74, calls("ToggleMotion"), w=320, h=72, picture="button_blue.png",
+               size=26),
+        button("Vibration", "Vibration: On", 0, 6, calls("ToggleVibration"), w=320, h=72, picture="button_blue.png"),
+        button("Export", "Export", -95, 86, codes("Export"), w=180, h=64, size=28),
+        button("Import", "Import", 95, 86, codes("Import"), w=180, h=64, size=28),
+        button("Install", "Add to Home Screen", 0, 166, calls("Install"), w=320, h=64, picture="button_green.png",
+               size=24),
+        text("Storage", "", 0, 230, w=360, h=52, size=17, color=CREAM, bold=False),
+        button("Done", "Done", 0, 300, calls("Close"), w=200, h=64, picture="button_green.png"),
+    ])
+
+
+def _save_code_panel():
+    """Canvas/SaveCode, over the settings: a code shown, a code's contents
+    asked about, or why a code was refused."""
+    codes = lambda op: [("SaveCodes", "SaveCodePanel." + op)]  # noqa: E731
+    return _panel("SaveCode", "Your save code", 480, 460, [
+        text("Message", "", 0, -40, w=440, h=200, size=22, bold=False),
+        button("Yes", "Import", -100, 105, codes("ConfirmImport"), w=180, h=64, picture="button_green.png", size=28),
+        button("No", "Cancel", 100, 105, codes("Close"), w=180, h=64, size=28),
+        button("Done", "Done", 0, 180, codes("Close"), w=200, h=64, picture="button_green.png"),
+    ], title_size=38)
+
+
+def _settings_object(menu=False):
+    fields = dict(Panel=ref("Canvas/Settings"), MusicLabel=ref("Canvas/Settings/Music/Label"),
+                  SoundLabel=ref("Canvas/Settings/Sound/Label"), MotionLabel=ref("Canvas/Settings/Motion/Label"),
+                  ButtonSFX=ref("Sounds/Click"))
+    if menu:
+        fields.update(VibrationButton=ref("Canvas/Settings/Vibration"),
+                      VibrationLabel=ref("Canvas/Settings/Vibration/Label"),
+                      InstallButton=ref("Canvas/Settings/Install"), StorageLabel=ref("Canvas/Settings/Storage"))
+    return obj("Settings", components=[comp("SettingsPanel", **fields)])
+
+
+def _save_code_object():
+    return obj("SaveCodes", components=[comp(
+        "SaveCodePanel", Panel=ref("Canvas/SaveCode"), TitleText=ref("Canvas/SaveCode/Title"),
+        MessageText=ref("Canvas/SaveCode/Message"), YesButton=ref("Canvas/SaveCode/Yes"),
+        NoButton=ref("Canvas/SaveCode/No"), DoneButton=ref("Canvas/SaveCode/Done"), ButtonSFX=ref("Sounds/Click"))])
 
 
 def _notice(y, h=64, size=26):
@@ -97,10 +141,11 @@ def _notice_objects():
 
 def _reward_flight(scene, video_button, balance, from_point):
     _templates(scene).append(text("RewardPopup", "+50", 0, 0, w=140, h=60, size=44, color=GOLD))
-    fields = {"Popup": ref("RewardPopup"), "Canvas": ref("Canvas"), "To": ref(balance), "FromPoint": list(from_point)}
+    fields = {"Popup": ref("RewardPopup"), "Canvas": ref("Canvas"), "To": ref(balance), "FromPoint": list(from_point),
+              "Sound": ref("RewardFlight")}
     if video_button:
         fields["From"] = ref(video_button)
-    scene["objects"].append(obj("RewardFlight", components=[comp("RewardFlyIn", **fields)]))
+    scene["objects"].append(obj("RewardFlight", components=[comp("RewardFlyIn", **fields), sound("reward.wav")]))
 
 
 def _key_button(key, path):
@@ -288,14 +333,15 @@ def _endless_and_stars():
 def add_to_menu(scene):
     canvas = _top(scene, "Canvas")
     canvas["children"] += _endless_and_stars()
-    canvas["children"] += [_levels_panel(), _settings_panel(), _quit_panel(), _notice(912)]
+    canvas["children"] += [_levels_panel(), _menu_settings_panel(), _save_code_panel(), _quit_panel(), _notice(912)]
     scene["objects"] += [
         obj("Levels", components=[comp(
             "LevelList", Panel=ref("Canvas/Levels"), ContinueButton=ref("Canvas/Continue"),
             ContinueLabel=ref("Canvas/Continue/Label"), ButtonSFX=ref("Sounds/Click"),
             EndlessButton=ref("Canvas/EndlessButton"), EndlessBest=ref("Canvas/EndlessBest"),
             StarsTotal=ref("Canvas/Stars/Total"))]),
-        _settings_object(),
+        _settings_object(menu=True),
+        _save_code_object(),
         obj("Quit", components=[comp(
             "QuitPrompt", Prompt=ref("Canvas/Quit"), SettingsPanel=ref("Canvas/Settings"),
             LevelsPanel=ref("Canvas/Levels"), ButtonSFX=ref("Sounds/Click"))]),
@@ -310,8 +356,13 @@ def add_to_shop(scene):
     canvas = _top(scene, "Canvas")
     # In the strip between the cards' bottom row (to y 763) and the page row (from 822).
     canvas["children"].append(_notice(792, h=44, size=24))
+    # The way back to the plain crate, in the same strip while no notice is up.
+    canvas["children"].append(_hidden(text("UnequipHint", "Tap Equipped to use the plain crate", 270, 792,
+                                           w=460, h=40, size=22, color=CREAM)))
     shop = _top(scene, "Shop")
-    _add_component(shop, comp("ShopFeedback", shop=ref("Shop"), notice=ref("Notices")))
+    _add_component(shop, comp("ShopFeedback", shop=ref("Shop"), notice=ref("Notices"), purchaseSound=ref("PurchaseSound"),
+                              unequipHint=ref("Canvas/UnequipHint")))
+    scene["objects"].append(obj("PurchaseSound", components=[sound("purchase.wav")]))
     # Escape leaves the shop for the menu, as its Menu button does.
     _add_component(shop, _key_button("back", "Canvas/Back"))
     scene["objects"] += _notice_objects()

@@ -36,7 +36,7 @@ from adkit import level_ad_objects
 from scenekit import DATA, button, comp, obj, ref, sound, text, write
 from make_levels import (CRATE_PITCH, CREAM, GOLD, Level, below_ground, camera,
                          check_marker_clearance, check_spawn_clearance, clouds, end_buttons, end_panel_with, finish_line,
-                         ground, hud, image, manager, marker, ruby, sounds)
+                         altitude, ground, hills, hud, image, manager, marker, ruby, sounds)
 
 NAME = "Bonus"
 NEXT_LEVEL = "Level6"
@@ -138,9 +138,9 @@ def bonus_scene():
     check_marker_clearance(BASE)
     main_camera = camera(LEVEL)
     main_camera["children"].append(spare_spawner())
-    objects = ([main_camera] + clouds(LEVEL) + [ground(LEVEL)] + below_ground(LEVEL) +
+    objects = ([main_camera, hills(LEVEL)] + clouds(LEVEL) + [ground(LEVEL)] + below_ground(LEVEL) +
                [golden_crate(), marker(BASE), ruby(BASE), finish_line(BASE),
-                manager(LEVEL, NEXT_LEVEL), controller(), sounds(), bonus_canvas()] + level_ad_objects())
+                manager(LEVEL, NEXT_LEVEL), controller(), sounds(), bonus_canvas(), altitude(LEVEL)] + level_ad_objects())
     return comforts.add_to_level({"scene": NAME, "objects": objects})
 
 

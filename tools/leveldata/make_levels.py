@@ -47,6 +47,7 @@ from adkit import level_ad_objects, rewarded_video_button
 from scenekit import *  # noqa: F401,F403 - the building blocks are this script's vocabulary
 
 GOLD = (255, 221, 87)
+SKY_DAY = (118, 186, 232)
 CREAM = (255, 244, 214)
 
 GROUND_WIDTH = 3.2
@@ -209,17 +210,45 @@ def trigger_area(size):
 def camera(level):
     if level.endless:
         return obj("Main Camera", position=[0, 0, -10], components=[
-            comp("Camera", size=level.camera_size, background=[118, 186, 232], backdrop="sky.png"),
+            comp("Camera", size=level.camera_size, background=list(SKY_DAY)),
             comp("CameraFollow", keepInView=ref("Container"), headroom=ENDLESS_HEADROOM,
                  keepStackInView=True, stackMargin=GROUND_ABOVE_VIEW_BOTTOM),
-        ], children=[wind_clouds()])
+            sky_by_height(),
+        ], children=sky_layers(level) + [wind_clouds()])
     return obj("Main Camera", position=[0, 0, -10], components=[
-        comp("Camera", size=level.camera_size, background=[118, 186, 232], backdrop="sky.png"),
+        comp("Camera", size=level.camera_size, background=list(SKY_DAY)),
         comp("CameraFollow"),
-    ], children=[
+        sky_by_height(),
+    ], children=sky_layers(level) + [
         # The crates ride on the camera, so the spawn point rises with each zoom step.
         obj("Container", position=[level.spawn_x, level.spawn_height, 10]),
     ])
+
+
+def sky_by_height():
+    """Day, evening, night with stars and space, by how far the view has climbed
+    (world units; a crate is about one): evening by 150 crates, night by 300,
+    space by 600."""
+    return comp("SkyByHeight", Day=ref("Main Camera/SkyDay"), Stars=ref("Main Camera/SkyStars"),
+                day=list(SKY_DAY), evening=[236, 138, 96], night=[22, 30, 74], space=[4, 4, 14],
+                eveningAt=120.0, nightAt=260.0, spaceAt=480.0)
+
+
+def sky_layers(level):
+    """The day's sky and the stars, riding on the camera and filling its view."""
+    view = [2 * level.camera_size * 540 / 960, 2 * level.camera_size]
+    return [
+        obj("SkyDay", position=[0, 0, 10], components=[comp("Sprite", picture="sky_day.png", size=view, order=-30)]),
+        obj("SkyStars", active=False, position=[0, 0, 10], components=[
+            comp("Sprite", picture="stars.png", color=[255, 255, 255, 0], size=view, order=-29)]),
+    ]
+
+
+def hills(level):
+    """The far hills stand on the world's floor: as the view climbs they fall away below."""
+    height = 3.0
+    return obj("Hills", position=[0, -level.camera_size + height / 2, 5], components=[
+        comp("Sprite", picture="hills.png", size=[height * 5.4, height], order=-20)])
 
 
 def wind_clouds():
@@ -353,8 +382,30 @@ def manager(level, next_level):
 
 # ---------------------------------------------------------------- screen
 
+def altitude(level):
+    """Height marks every 50 crates up the left edge and, in the endless
+    level, the flag of the best run."""
+    fields = {"Marks": ref("Canvas/HUD/Marks"), "every": 50, "pitch": CRATE_PITCH, "markX": 30.0}
+    if level.endless:
+        fields["BestFlag"] = ref("Canvas/HUD/BestFlag")
+    return obj("Altitude", components=[comp("AltitudeMarks", **fields)])
+
+
+def altitude_hud(level):
+    marks = obj("Marks", children=[
+        obj("Mark%d" % (i + 1), active=False, components=[
+            comp("Text", text="", fontSize=22, color=[255, 255, 255, 200], size=[56, 28], bold=True)])
+        for i in range(4)])
+    if not level.endless:
+        return [marks]
+    flag = obj("BestFlag", active=False, position=[350, 480], components=[
+        comp("Image", picture="panel.png", size=[92, 34], color=[255, 255, 255, 255])], children=[
+        text("Label", "Best", 0, 0, w=80, h=30, size=22, color=GOLD)])
+    return [marks, flag]
+
+
 def hud(level):
-    children = [
+    children = altitude_hud(level) + [
         obj("CoinIcon", position=[40, 42], components=[comp("Image", picture="coin.png", size=[50, 50]),
                                                        sound("coin.wav")]),
         text("Coins", "0", 148, 42, w=150, h=56, size=38, align="left", color=GOLD),
@@ -438,7 +489,8 @@ def level_scene(i):
     check_spawn_clearance(level)
     check_marker_clearance(level)
     next_level = next_of(i)
-    objects = [camera(level)] + clouds(level) + [ground(level)] + below_ground(level) + [marker(level)]
+    objects = [camera(level), hills(level)] + clouds(level) + [ground(level)] + below_ground(level) + [marker(level)]
+    objects.append(altitude(level))
     if level.endless:
         objects.append(endless_container(level))
         objects.append(ramp())

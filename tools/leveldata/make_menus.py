@@ -141,7 +141,7 @@ def shop_scene():
             page_button("Down", "Next >", 440, "DownButton", "Page1", "Page2"),
             nav_button("Back", "Menu", 100, NAV_ROW_Y, "Back", "button.png"),
             nav_button("Shop", "Shop", 270, NAV_ROW_Y, "shop", "button_blue.png"),
-            nav_button("Play", "Play", 440, NAV_ROW_Y, "Play", "button_green.png"),
+            nav_button("Play", "Play", 440, NAV_ROW_Y, "PlayOn", "button_green.png"),
         ]),
     ]
     return comforts.add_to_shop({"scene": "Shop", "objects": objects + level_ad_objects()})

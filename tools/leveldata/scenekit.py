@@ -55,6 +55,9 @@ VOLUMES = {
     "won.wav": 0.6,
     "click.wav": 0.6,
     "miss.wav": 0.3,
+    "drop.wav": 0.35,
+    "reward.wav": 0.55,
+    "purchase.wav": 0.55,
 }
 # The perfect-drop notes, perfect1.wav (lowest) to perfect8.wav (an octave up).
 PERFECT_NOTES = 8
@@ -91,10 +94,11 @@ def box_template(name, picture):
         # Box2D keeps a thin skin around every polygon; a collider this much
         # smaller makes stacked 1x1 crates rest exactly one unit apart, as they look.
         comp("BoxCollider", size=[CRATE_COLLIDER, CRATE_COLLIDER], friction=0.9, restitution=0.0, density=1.0),
-        comp("BoxScript", boxFall=ref("CrateBoxes/%s/boxFall" % name)),
+        comp("BoxScript", boxFall=ref("CrateBoxes/%s/boxFall" % name), dropSound=ref("CrateBoxes/%s/dropSound" % name)),
         comp("LandingDust", Puff=ref("Dust")),
     ], children=[
         obj("boxFall", components=[sound("land.wav", play_on_awake=True, enabled=False)]),
+        obj("dropSound", components=[sound("drop.wav")]),
     ])
 
 

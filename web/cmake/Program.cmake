@@ -30,14 +30,14 @@ target_link_options(cratestack_web PRIVATE
   -sENVIRONMENT=web
   # Saves live in IndexedDB (web/saves.js); the tab's comings and goings
   # pause and resume the game (web/tab.js).
-  -lidbfs.js
   "--pre-js=${CS_WEB_DIR}/saves.js"
   # The browser decodes the Ogg sounds before the game starts (web/sounds.js).
   "--pre-js=${CS_WEB_DIR}/sounds.js"
   --use-preload-plugins
   "--pre-js=${CS_WEB_DIR}/tab.js"
   # The browser test asks the running game where it is and what it holds.
-  "-sEXPORTED_FUNCTIONS=[_main,_cratestack_report,_cratestack_object_position,_cratestack_bot_would_tap,_cratestack_reduced_motion]"
+  # The page tells the game how the browser keeps its saves.
+  "-sEXPORTED_FUNCTIONS=[_main,_cratestack_report,_cratestack_object_position,_cratestack_bot_would_tap,_cratestack_reduced_motion,_cratestack_storage_trouble,_cratestack_storage_persisted,_malloc,_free]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall]"
   # Everything the game reads, at the paths web/WebMain.cpp points it at.
   "--preload-file=${CS_WEB_GAME_FILES}/data@/game/data"

@@ -53,3 +53,16 @@ def distinct_colours(data, step=4):
         for x in range(0, width, step):
             seen.add(row[x * channels:x * channels + 3])
     return len(seen)
+
+
+def pixel(data, x, y):
+    """The (r, g, b) of one pixel."""
+    width, height, channels, rows = decode(data)
+    return tuple(rows[y][x * channels:x * channels + 3])
+
+
+def size(data):
+    """(width, height) from the header alone."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    return struct.unpack(">II", data[16:24])

@@ -9,9 +9,12 @@ bot plays Endless at 60 frames a second with the CPU slowed down 4x. Prints
 the download sizes and the start-up time beside their targets, and ends with
 "web-test: N checks passed" or the name of the check that failed.
 
-usage: web_test.py BUILD_WEB_DIR
+usage: web_test.py BUILD_WEB_DIR [NATIVE_BUILD_DIR]
+(with the desktop build's folder it also rebuilds the site and checks that
+nothing changed)
 """
 import base64
+import hashlib
 import functools
 import gzip
 import http.server
@@ -31,13 +34,21 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import DevTools  # noqa: E402
 import png  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import serve  # noqa: E402
+
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True}
 CANVAS = (540, 960)  # the game's canvas, in its own pixels
 SIZE_TARGET_MB, SIZE_STRETCH_MB = 2.0, 1.5
 FIRST_FRAME_TARGET_MS = 1000
 FPS_NEEDED = 55  # "60 fps", less the odd late frame of a shared machine
 SITE_FILES = ["index.html", "cratestack.js", "cratestack.wasm", "cratestack.data", "sw.js",
-              "manifest.webmanifest", "icon.svg"]
+              "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png", "icon-maskable-512.png",
+              "apple-touch-icon.png"]
+# A phone on slow 4G: one shared 1.6 Mbit/s line, 150 ms before every response.
+SLOW_4G = {"bits_per_second": 1.6e6, "wait_seconds": 0.15}
+SLOW_MENU_TARGET_S, SLOW_PLAY_TARGET_S = 5.0, 6.0
+FIRST_VISIT_BYTES_TARGET = 1.1  # times the site's compressed size
 
 
 # The page's IndexedDB copy of its save folder, as emscripten's IDBFS keeps
@@ -66,28 +77,13 @@ class CheckFailed(Exception):
     pass
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
-                      ".js": "text/javascript", ".svg": "image/svg+xml"}
-
-    def log_message(self, *args):
-        pass
-
-
-def start_server(folder):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                             functools.partial(QuietHandler, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
 def start_chromium(profile):
     chromium = shutil.which("chromium") or "/usr/bin/chromium"
     flags = ["--headless=new", "--remote-debugging-port=0", f"--user-data-dir={profile}",
              # WebGL in software: there is no graphics card here.
              "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-             "--no-first-run", "--no-default-browser-check", "--autoplay-policy=user-gesture-required",
+             # No autoplay flag: sound must wait for the first tap, as on a phone.
+             "--no-first-run", "--no-default-browser-check",
              # A container's /dev/shm can be too small for Chromium's shared memory.
              "--disable-dev-shm-usage",
              "--disable-background-timer-throttling", "--disable-renderer-backgrounding"]
@@ -223,7 +219,206 @@ class WebTest:
         end = self.dt.evaluate("[cratestackTab.frames, performance.now()]")
         return (end[0] - start[0]) * 1000.0 / (end[1] - start[1])
 
+    def red_strip_shown(self, name=None):
+        """Whether the game's "not being saved" strip is along the canvas's top edge."""
+        time.sleep(0.3)  # a frame or two to draw it
+        r, g, b = png.pixel(self.screenshot(name), 2, 4)
+        return r > 110 and g < 70 and b < 70
+
+    def copied(self):
+        """Waits until no copy to IndexedDB is under way."""
+        self.dt.wait_for("!cratestackSaves.copying", 10, "the copy to IndexedDB ending")
+
     # ------------------------------------------------------------ checks
+
+    def export_code(self, balance):
+        """Settings, Export: the code shown, and put on the (stubbed) clipboard."""
+        dt = self.dt
+        dt.evaluate("window.copied = ''; navigator.clipboard.writeText = function(t) { copied = t; return Promise.resolve(); }")
+        self.tap_object("Canvas/SettingsButton")
+        time.sleep(0.5)
+        self.screenshot("settings.png")
+        self.tap_object("Canvas/Settings/Export")
+        time.sleep(0.5)
+        self.screenshot("export-code.png")
+        code = dt.evaluate("copied")
+        self.tap_object("Canvas/SaveCode/Done")
+        self.tap_object("Canvas/Settings/Done")
+        self.check("Export gives a save code", code.startswith("CS1-") and len(code) < 200,
+                   f"{len(code)} letters for a balance of {balance}: {code[:24]}...")
+        return code
+
+    def import_code(self, code, balance):
+        """Settings, Import, with the code pasted (a stubbed prompt) into a
+        fresh save: the confirmation, then the balance back."""
+        dt = self.dt
+        dt.evaluate(f"window.prompt = function() {{ return {json.dumps(code)}; }}")
+        before = self.report().get("total_coins")
+        self.tap_object("Canvas/SettingsButton")
+        time.sleep(0.3)
+        self.tap_object("Canvas/Settings/Import")
+        time.sleep(0.5)
+        self.screenshot("import-confirm.png")
+        asked = self.report().get("total_coins")
+        self.tap_object("Canvas/SaveCode/Yes")
+        after = self.wait_report(lambda r: r.get("total_coins") == balance, 5, "the imported balance")
+        self.copied()
+        self.reload()
+        kept = self.report().get("total_coins")
+        self.check("an exported code imported into a fresh save brings the balance back",
+                   before == 0 and asked == 0 and after.get("total_coins") == balance and kept == balance,
+                   f"{before} coins before, {asked} while asked, {kept} after the import and a reload")
+
+    def landscape_hint(self):
+        dt = self.dt
+        dt.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=2, mobile=True,
+                screenOrientation={"type": "landscapePrimary", "angle": 90})
+        time.sleep(0.5)
+        shown = dt.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        shot = dt.call("Page.captureScreenshot", format="png")
+        with open(os.path.join(self.shots, "landscape.png"), "wb") as out:
+            out.write(base64.b64decode(shot["data"]))
+        dt.call("Emulation.setDeviceMetricsOverride", **PHONE)
+        time.sleep(0.3)
+        upright = dt.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        self.check("on its side the phone is asked to turn upright", shown == "flex" and upright == "none",
+                   f"hint {shown} in landscape, {upright} upright")
+
+    def install_on_an_iphone(self):
+        """As Safari on an iPhone, which has no install prompt: the settings'
+        install button shows Safari's steps; "Don't ask again" is remembered."""
+        dt = self.dt
+        dt.call("Emulation.setUserAgentOverride", userAgent="Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) "
+                "AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1")
+        self.reload()
+        # Chromium offers its own prompt even under Safari's name; Safari never does.
+        dt.evaluate("cratestackPage.installPrompt = null")
+        offered = dt.evaluate("cratestackPage.canInstall()")
+        self.tap_object("Canvas/SettingsButton")
+        time.sleep(0.3)
+        self.tap_object("Canvas/Settings/Install")
+        time.sleep(0.3)
+        steps = dt.evaluate("!document.getElementById('ios-install').hidden")
+        shot = dt.call("Page.captureScreenshot", format="png")
+        with open(os.path.join(self.shots, "install-ios.png"), "wb") as out:
+            out.write(base64.b64decode(shot["data"]))
+        dt.evaluate("document.getElementById('ios-install-no').click()")
+        self.reload()
+        later = dt.evaluate("cratestackPage.canInstall()")
+        dt.evaluate("localStorage.removeItem(cratestackPage.dismissedKey)")
+        dt.call("Emulation.setUserAgentOverride", userAgent="")
+        self.check("an iPhone gets Safari's install steps, and a no is remembered", offered and steps and not later,
+                   f"offered {offered}, steps shown {steps}, offered after 'Don't ask again' {later}")
+
+    def rebuild_keeps_version(self):
+        """A rebuild after a touch (a relink, nothing changed) is the same site:
+        the same version and the same bytes, so returning players download
+        nothing new."""
+        def site():
+            digests = {}
+            for name in SITE_FILES:
+                with open(os.path.join(self.site, name), "rb") as f:
+                    digests[name] = hashlib.sha1(f.read()).hexdigest()
+            return digests
+        before = site()
+        repo = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        os.utime(os.path.join(repo, "web", "tab.js"))  # linked into the game's script: a relink
+        built = subprocess.run(["bash", os.path.join(repo, "web", "build.sh"), self.site, self.native, "4"],
+                               cwd=repo, capture_output=True, text=True)
+        if built.returncode != 0:
+            raise CheckFailed("the rebuild failed: " + built.stderr[-500:])
+        after = site()
+        changed = [name for name in SITE_FILES if before[name] != after[name]]
+        version = re.search(r"VERSION = '([0-9a-f]+)'", open(os.path.join(self.site, "sw.js")).read()).group(1)
+        self.check("an unchanged rebuild keeps its version and its bytes", not changed,
+                   f"version {version}; changed: {', '.join(changed) or 'nothing'}")
+
+    def installable(self):
+        """The manifest's PNG icons (192, 512, a maskable one) are there at
+        their sizes, and Chromium finds nothing that stops an install."""
+        dt = self.dt
+        manifest = dt.call("Page.getAppManifest")
+        icons = json.loads(manifest.get("data") or "{}").get("icons", [])
+        wrong = []
+        for icon in icons:
+            if icon.get("type") != "image/png":
+                continue
+            with open(os.path.join(self.site, icon["src"]), "rb") as f:
+                width, height = png.size(f.read())
+            if icon["sizes"] != f"{width}x{height}":
+                wrong.append(f"{icon['src']} is {width}x{height}, not {icon['sizes']}")
+        pngs = {(i["sizes"], i.get("purpose", "any")) for i in icons if i.get("type") == "image/png"}
+        needed = {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")}
+        errors = [e.get("errorId") for e in dt.call("Page.getInstallabilityErrors").get("installabilityErrors", [])]
+        apple = dt.evaluate("(document.querySelector('link[rel=apple-touch-icon]') || {}).href || ''")
+        self.check("the manifest's PNG icons and Chromium's installability verdict",
+                   needed <= pngs and not wrong and not errors and apple.endswith(".png"),
+                   f"icons {sorted(pngs)}; {'; '.join(wrong) or 'sizes as declared'}; "
+                   f"installability errors: {', '.join(errors) or 'none'}; Apple touch icon {apple.rsplit('/', 1)[-1]}")
+
+    def storage_failures(self):
+        """Each way the browser's storage can fail, with what the player must
+        see (the red strip, "saved":false) and keep (the balance, once the
+        storage works again)."""
+        dt = self.dt
+        balance = self.report().get("total_coins")
+        delete_db = ("new Promise((ok, fail) => { const r = indexedDB.deleteDatabase('/libsdl/cratestack');"
+                     " r.onsuccess = () => ok(true); r.onerror = () => fail(r.error); r.onblocked = () => ok('blocked'); })")
+        refuse_open = ("indexedDB.open = function() { throw new DOMException('refused for the test', 'InvalidStateError'); };")
+
+        def cleared_while_open():
+            # The site's data cleared while the game runs: its connection is
+            # closed under it, and the next copy must open a new one and put
+            # the whole folder back.
+            deleted = dt.evaluate(delete_db, await_promise=True)
+            dt.evaluate("cratestackSaves.copyToIndexedDb()")
+            self.copied()
+            return {"deleted": deleted, "failed": dt.evaluate("cratestackSaves.failures") - failures,
+                    "copied back": sorted(dt.evaluate(LIST_SAVES, await_promise=True))}
+
+        def aborted_copy():
+            # The browser aborting the copy's transaction, as it does when
+            # the site's quota is full (Chromium 156 headless ignores
+            # Storage.overrideQuotaForOrigin here, so the abort is made in
+            # the page): the copy must end, say so, and the next one run.
+            dt.evaluate("window.realPut = IDBObjectStore.prototype.put;"
+                        "IDBObjectStore.prototype.put = function() { const r = realPut.apply(this, arguments);"
+                        " this.transaction.abort(); return r; };"
+                        "FS.utime('/libsdl/cratestack/settings.db', Date.now(), Date.now());"
+                        "cratestackSaves.copyToIndexedDb()")
+            self.copied()
+            seen = {"failed": dt.evaluate("cratestackSaves.failures") - failures,
+                    "saved": self.report().get("saved"), "strip": self.red_strip_shown("storage-failed.png")}
+            dt.evaluate("IDBObjectStore.prototype.put = realPut; cratestackSaves.copyToIndexedDb()")
+            self.copied()
+            seen["saved_after"] = self.report().get("saved")
+            return seen
+
+        def refused_at_open():
+            script = dt.call("Page.addScriptToEvaluateOnNewDocument", source=refuse_open)["identifier"]
+            self.reload()
+            time.sleep(0.5)
+            seen = {"saved": self.report().get("saved"), "strip": self.red_strip_shown("storage-refused.png"),
+                    "balance_shown": self.report().get("total_coins")}
+            dt.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+            return seen
+
+        # name, what breaks it, what must be seen meanwhile
+        cases = [
+            ("IndexedDB cleared while the game runs", cleared_while_open,
+             {"deleted": True, "failed": 0, "copied back": ["settings.db", "settings.lock"]}),
+            ("a copy aborted by the browser", aborted_copy, {"failed": 1, "saved": False, "strip": True, "saved_after": True}),
+            ("IndexedDB refusing to open", refused_at_open, {"saved": False, "strip": True}),
+        ]
+        for name, breaks, expected in cases:
+            failures = dt.evaluate("cratestackSaves.failures")
+            seen = breaks()
+            self.reload()
+            kept = self.report().get("total_coins")
+            wrong = {k: seen.get(k) for k, v in expected.items() if seen.get(k) != v}
+            self.check(f"storage failure: {name}: said, and the balance kept", not wrong and kept == balance,
+                       f"{'; '.join(f'{k} {v}' for k, v in seen.items())}; {kept} of {balance} coins after a reload"
+                       + (f"; expected {expected}" if wrong else ""))
 
     def set_up_tab(self):
         dt = self.dt
@@ -254,10 +449,14 @@ class WebTest:
         loading = os.path.join(self.shots, "loading.png")
         if os.path.exists(loading):
             os.remove(loading)
-        widths = progress_while_loading(port, loading)
+        widths, full_for = progress_while_loading(port, loading)
         between = [w for w in widths if 0 < w < 100]
-        self.check("a progress bar fills while the data downloads", len(between) >= 2 and between == sorted(between),
-                   f"{len(widths)} steps on a 2 Mbit/s line: {', '.join(map(str, widths[:8]))}{' ...' if len(widths) > 8 else ''} %")
+        # Behind a compressing server a bar that divided decoded bytes by the
+        # compressed length would be full long before the game starts.
+        self.check("a progress bar fills while the game downloads, true behind a compressing server",
+                   len(between) >= 2 and between == sorted(between) and full_for < 2.0,
+                   f"{len(widths)} steps on a 2 Mbit/s line: {', '.join(map(str, widths[:8]))}"
+                   f"{' ...' if len(widths) > 8 else ''} %; full {full_for:.1f} s before the first frame")
 
         self.base = f"http://127.0.0.1:{port}/index.html"
         self.set_up_tab()
@@ -284,15 +483,27 @@ class WebTest:
         self.check("the canvas fills the phone's width, letterboxed, nothing scrolls", fits,
                    f"canvas {width:.0f}x{height:.0f} at ({left:.0f},{top:.0f}) in {page[0]}x{page[1]}")
 
+        self.installable()
+
         self.tap_object("Canvas/Shop")
         self.wait_report(lambda r: r.get("scene") == "Shop", 10, "Shop opens")
         time.sleep(1.0)
         self.screenshot("shop.png")
         self.open()
 
+        # The phone's vibration motor, stubbed: the game's buzzes are noted.
+        dt.evaluate("window.buzzes = []; navigator.vibrate = function(p) { buzzes.push(p); return true; }")
+
+        # Without the autoplay flag, as on a phone: no sound before the first
+        # tap, and the tap itself starts it.
+        before_tap = dt.evaluate("cratestackSounds.context && cratestackSounds.context.state")
         self.tap_object("Canvas/Play")
         level = self.wait_report(lambda r: r.get("scene") == "Level1", 10, "Play opens Level1")
         self.check("Play opens Level1", level.get("scene") == "Level1", f"{level.get('crates')} crate held")
+        after_tap = dt.wait_for("cratestackSounds.context.state === 'running' && 'running'", 5,
+                                "sound running after the first tap")
+        self.check("sound starts on the first tap, not before", before_tap == "suspended" and after_tap == "running",
+                   f"{before_tap} before, {after_tap} after")
 
         time.sleep(1.0)
         # Taps like a player who watches the swing (when the bot would), until
@@ -315,6 +526,17 @@ class WebTest:
         self.check("taps drop crates until coins are counted",
                    report.get("coins", 0) > 0 and balance > before.get("total_coins", 0),
                    f"{report.get('crates')} crates, {report.get('coins')} coins this level, balance {balance}")
+
+        buzzes = dt.evaluate("buzzes")
+        self.check("a landing buzzes the phone", bool(buzzes) and all(b in (15, 60) for b in buzzes),
+                   f"navigator.vibrate called with {buzzes}")
+
+        # With coins to lose, the browser is asked to keep the site's storage
+        # for good (headless Chromium answers no; a phone may say yes).
+        asked = dt.wait_for("cratestackSaves.persisted !== null && String(cratestackSaves.persisted)", 10,
+                            "navigator.storage.persist() asked")
+        self.check("the browser is asked to keep the saves, after the first coins", asked in ("true", "false"),
+                   f"its answer: {asked}")
 
         # A second finger on the glass at the same time drops no second crate.
         if report.get("result") == "running":
@@ -359,21 +581,29 @@ class WebTest:
         kept = self.report().get("total_coins")
         self.check("balance kept after a reload", kept == balance, f"{kept} coins")
 
-        # The tab hidden (as the page sees it): no frames and the save copied
-        # out; shown again, the game goes on.
+        # The window minimised, as when the player leaves for another app: no
+        # frames and the save copied out; back again, the game goes on.
         copies = dt.evaluate("cratestackSaves.copies")
-        dt.evaluate("Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});"
-                    "document.dispatchEvent(new Event('visibilitychange'))")
+        window = dt.call("Browser.getWindowForTarget", targetId=dt.target_id)["windowId"]
+        # An emulated focus would keep the page visible through it.
+        dt.call("Emulation.setFocusEmulationEnabled", enabled=False)
+        dt.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "minimized"})
+        dt.wait_for("document.visibilityState === 'hidden'", 5, "the page hidden by minimising")
         time.sleep(0.3)
         hidden_start = dt.evaluate("cratestackTab.frames")
         time.sleep(0.7)
         hidden_end = dt.evaluate("cratestackTab.frames")
-        dt.evaluate("delete document.visibilityState; document.dispatchEvent(new Event('visibilitychange'))")
+        copied = dt.wait_for(f"cratestackSaves.copies > {copies} && cratestackSaves.copies", 5, "a copy on hiding")
+        dt.call("Browser.setWindowBounds", windowId=window, bounds={"windowState": "normal"})
+        dt.wait_for("document.visibilityState === 'visible'", 5, "the page shown again")
+        dt.call("Emulation.setFocusEmulationEnabled", enabled=True)
         time.sleep(0.5)
         shown = dt.evaluate("cratestackTab.frames")
-        copied = dt.wait_for(f"cratestackSaves.copies > {copies} && cratestackSaves.copies", 5, "a copy on hiding")
-        self.check("hidden tab pauses the game and saves", hidden_end == hidden_start and shown > hidden_end and copied,
+        self.check("a minimised window pauses the game and saves", hidden_end == hidden_start and shown > hidden_end and copied,
                    f"{hidden_end - hidden_start} frames while hidden, {shown - hidden_end} after")
+
+        code = self.export_code(balance)
+        self.storage_failures()
 
         # No network at all: the server is gone and the page is offline.
         dt.wait_for("navigator.serviceWorker.controller !== null", 20, "the service worker in charge")
@@ -412,6 +642,11 @@ class WebTest:
         aside = [name for name in saves if name.startswith("settings.db.")]
         self.check("a broken save is moved aside and the game starts", fresh.get("scene") == "Mainmenu"
                    and fresh.get("total_coins") == 0 and bool(aside), f"kept as {', '.join(aside) or 'nothing'}; IndexedDB holds {', '.join(saves)}; balance {fresh.get('total_coins')}")
+        self.import_code(code, balance)
+        self.landscape_hint()
+        self.install_on_an_iphone()
+        if self.native:
+            self.rebuild_keeps_version()
         print(f"  Endless with the bot, CPU throttled 4x: {self.fps:.1f} fps", flush=True)
         self.check("bot plays Endless at 60 fps with the CPU throttled 4x",
                    self.fps >= FPS_NEEDED and end.get("scene") == "Endless" and end.get("frames", 0) > start.get("frames", 0)
@@ -449,6 +684,7 @@ def first_visit(port, then):
         dt.call("Network.enable")
         dt.call("Emulation.setDeviceMetricsOverride", **PHONE)
         dt.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        dt.call("Emulation.setFocusEmulationEnabled", enabled=True)
         result = then(dt)
         dt.close()
         return result
@@ -468,32 +704,92 @@ def first_frame_ms(port):
 
 
 def progress_while_loading(port, shot_to=None):
-    """The progress bar's widths (in %) seen while the data comes down a slow
-    line (2 Mbit/s, 40 ms), up to the first frame; a screenshot about half-way
-    goes to shot_to."""
+    """The progress bar's widths (in %) seen while the game comes down a slow
+    line (2 Mbit/s, 40 ms) from a compressing server, up to the first frame,
+    and how long the bar sat full before it; a screenshot about half-way goes
+    to shot_to."""
     def watched(dt):
         dt.call("Network.emulateNetworkConditions", offline=False, latency=40,
                 downloadThroughput=2e6 / 8, uploadThroughput=1e6 / 8)
         dt.call("Page.navigate", url=f"http://127.0.0.1:{port}/index.html")
         widths = []
+        full_since = None
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
             state = dt.evaluate("[document.getElementById('fill') ? parseFloat(getComputedStyle("
                                 "document.getElementById('fill')).width) / parseFloat(getComputedStyle("
                                 "document.getElementById('bar')).width) * 100 : -1, " + FIRST_FRAME + "]")
             if state[1]:
-                return widths
+                return widths, (time.monotonic() - full_since if full_since else 0.0)
             if state[0] is not None and state[0] >= 0 and (not widths or widths[-1] != round(state[0])):
                 widths.append(round(state[0]))
+                if widths[-1] >= 99 and full_since is None:
+                    full_since = time.monotonic()
                 if shot_to and 40 <= widths[-1] <= 60 and not os.path.exists(shot_to):
                     with open(shot_to, "wb") as out:
                         out.write(base64.b64decode(dt.call("Page.captureScreenshot", format="png")["data"]))
-            time.sleep(0.1)
+            time.sleep(0.05)
         raise TimeoutError("the first frame on a slow line: not within 60 s")
     return first_visit(port, watched)
 
 
-def print_figures(site, first_frames_ms):
+def sw_files(site):
+    """The files the service worker keeps (its FILES; './' is index.html)."""
+    with open(os.path.join(site, "sw.js")) as f:
+        listed = re.search(r"const FILES = \[(.*?)\];", f.read(), re.S).group(1)
+    return sorted({"index.html" if n == "./" else n for n in re.findall(r"'([^']+)'", listed)})
+
+
+def served_size(site, names):
+    """Bytes the compressing server sends for these files (brotli where it has a copy)."""
+    total = 0
+    for name in names:
+        path = os.path.join(site, name)
+        total += os.path.getsize(path + ".br") if os.path.exists(path + ".br") else os.path.getsize(path)
+    return total
+
+
+def slow_first_visit(site):
+    """A first visit on slow 4G at CPU x4: when the menu shows, when a tap on
+    Play opens Level1 (seconds from navigation), and the bytes the server
+    sent until the service worker had the game (cache included)."""
+    server = serve.start(site, line=serve.Line(SLOW_4G["bits_per_second"], SLOW_4G["wait_seconds"]))
+    port = server.server_address[1]
+
+    def timed(dt):
+        dt.call("Emulation.setCPUThrottlingRate", rate=4)
+        dt.call("Page.navigate", url=f"http://127.0.0.1:{port}/index.html")
+        menu_ms = dt.wait_for(FIRST_FRAME, 90, "the game's first frame on slow 4G")
+        play = dt.evaluate("Module.ccall('cratestack_object_position', 'string', ['string'], ['Canvas/Play'])")
+        x, y = (float(v) for v in play.split(","))
+        left, top, width, height = dt.evaluate("(() => { const r = Module.canvas.getBoundingClientRect();"
+                                               " return [r.left, r.top, r.width, r.height]; })()")
+        point = {"x": left + x * width / CANVAS[0], "y": top + y * height / CANVAS[1], "id": 1}
+        # A player taps Play as soon as it shows, and again until it answers.
+        play_ms = 0
+        deadline = time.monotonic() + 30
+        while not play_ms and time.monotonic() < deadline:
+            dt.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+            time.sleep(0.08)
+            dt.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            try:
+                play_ms = dt.wait_for("JSON.parse(Module.ccall('cratestack_report', 'string', [], [])).scene"
+                                      " === 'Level1' && performance.now()", 0.5, "Level1")
+            except TimeoutError:
+                pass
+        if not play_ms:
+            raise CheckFailed("Level1 after taps on Play: not within 30 s")
+        dt.wait_for("navigator.serviceWorker.controller !== null", 60, "the service worker in charge")
+        return menu_ms / 1000, play_ms / 1000
+    try:
+        menu_s, play_s = first_visit(port, timed)
+    finally:
+        server.shutdown()
+        server.server_close()
+    return menu_s, play_s, server.handler.sent_bytes
+
+
+def print_figures(site, first_frames_ms, slow):
     total_raw = total_gzip = 0
     print("web build sizes (gzip -9, as a compressing server sends them):")
     for name in SITE_FILES:
@@ -513,6 +809,13 @@ def print_figures(site, first_frames_ms):
     runs = ", ".join(f"{ms:.0f}" for ms in first_frames_ms)
     print(f"first frame after navigation, first visit, CPU throttled 4x: {median:.0f} ms, the median of "
           f"{runs} (target {FIRST_FRAME_TARGET_MS} ms: {verdict})")
+    menu_s, play_s, sent = slow
+    served = served_size(site, sw_files(site))
+    print(f"first visit on slow 4G (1.6 Mbit/s shared, 150 ms a response), CPU x4: menu at {menu_s:.1f} s "
+          f"(target {SLOW_MENU_TARGET_S} s: {'within' if menu_s <= SLOW_MENU_TARGET_S else 'OVER'}), "
+          f"Level1 after a tap on Play at {play_s:.1f} s (target {SLOW_PLAY_TARGET_S} s: "
+          f"{'within' if play_s <= SLOW_PLAY_TARGET_S else 'OVER'}); {sent / 1e6:.3f} MB sent, "
+          f"{sent / served:.2f}x the site as served ({served / 1e6:.3f} MB, brotli)")
 
 
 def main():
@@ -521,17 +824,27 @@ def main():
     if missing:
         print(f"web-test: FAILED: no web build in {site} (missing {', '.join(missing)}); run make web")
         return 1
-    server = start_server(site)
-    # Start-up first, alone on a quiet server: three first visits.
+    server = serve.start(site)
+    # Start-up first, alone on a quiet server: three first visits, then one
+    # on slow 4G.
     try:
         first_frames_ms = [first_frame_ms(server.server_address[1]) for _ in range(3)]
+        slow = slow_first_visit(site)
     except (CheckFailed, TimeoutError, RuntimeError) as failure:
         print(f"web-test: FAILED: the first visit: {failure}")
         return 1
+    print_figures(site, first_frames_ms, slow)
+    # The game downloaded once: the service worker keeps what the page fetched.
+    ratio = slow[2] / served_size(site, sw_files(site))
+    if ratio > FIRST_VISIT_BYTES_TARGET:
+        print(f"web-test: FAILED: a first visit sent {ratio:.2f}x the site's size (at most {FIRST_VISIT_BYTES_TARGET}x)")
+        return 1
+    print(f"  ok  a first visit downloads the game once  ({ratio:.2f}x the site as served)", flush=True)
     profile = tempfile.mkdtemp(prefix="cratestack-web-test-")
     chromium, port = start_chromium(profile)
     test = WebTest(site, page_session(port))
     test.server = server
+    test.native = sys.argv[2] if len(sys.argv) > 2 else None  # the desktop build, for a rebuild
     test.devtools_port = port
     try:
         test.run(server.server_address[1])
@@ -549,8 +862,9 @@ def main():
         except subprocess.TimeoutExpired:
             chromium.kill()
         shutil.rmtree(profile, ignore_errors=True)
-    print_figures(site, first_frames_ms)
-    print(f"screenshots in {test.shots}: loading.png, page.png (the whole phone screen), menu.png, shop.png, level.png, endless.png")
+    print(f"screenshots in {test.shots}: loading.png, page.png (the whole phone screen), menu.png, shop.png, level.png, "
+          "settings.png, export-code.png, import-confirm.png, storage-failed.png, storage-refused.png, landscape.png, "
+          "install-ios.png, endless.png")
     print(f"web-test: {test.passed} checks passed")
     return 0
 
