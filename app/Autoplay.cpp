@@ -35,13 +35,24 @@ bool Autoplay::wantsTap()
         return false;
     // A tapped crate drops from where it hangs now: the swing step of the
     // tap frame is skipped, and it falls straight down.
+    if (crates.held != aimedCrate_) {
+        aimedCrate_ = crates.held;
+        aimError_ = maxAimError_ > 0.0f ? std::uniform_real_distribution<float>(-maxAimError_, maxAimError_)(aimDraws_)
+                                        : 0.0f;
+    }
     const float x = crates.held->owner()->position().x;
-    return std::fabs(x - targetX(crates)) <= tolerance();
+    return std::fabs(x - targetX(crates) - aimError_) <= tolerance();
+}
+
+void Autoplay::setAimError(float maxOffset, std::uint32_t seed)
+{
+    maxAimError_ = std::max(0.0f, maxOffset);
+    aimDraws_.seed(seed);
 }
 
 float Autoplay::targetX(const StackSurvey& crates) const
 {
-    const GameObject* ground = runtime_.findWithTag("Platform");
+    const GameObject* ground = groundOf();
     const float base = ground != nullptr ? ground->position().x : 0.0f;
     if (crates.top == nullptr)
         return base;
@@ -49,6 +60,14 @@ float Autoplay::targetX(const StackSurvey& crates) const
     // from pulls its weight back over the base.
     const float top = crates.top->position().x;
     return top - kAgainstLean * (top - base);
+}
+
+// Looked up once (and again after the scene changed), not every frame.
+const GameObject* Autoplay::groundOf() const
+{
+    if (ground_.empty() || !ground_->isVisible())
+        ground_ = Handle<GameObject>(runtime_.findWithTag("Platform"));
+    return ground_.get();
 }
 
 // Half a frame's swing either side, so that a fast crate cannot step over the

@@ -27,7 +27,8 @@ void AltitudeMarks::describe(Describe<AltitudeMarks>& d)
         .field("BestFlag", &AltitudeMarks::BestFlag)
         .field("every", &AltitudeMarks::every)
         .field("pitch", &AltitudeMarks::pitch)
-        .field("markX", &AltitudeMarks::markX);
+        .field("markX", &AltitudeMarks::markX)
+        .field("playTop", &AltitudeMarks::playTop);
 }
 
 std::string AltitudeMarks::validate() const
@@ -57,7 +58,7 @@ void AltitudeMarks::update()
         return;
     const float eye = camera->owner()->position().y;
     placeMarks(eye - camera->size, eye + camera->size);
-    placeBestFlag(eye - camera->size, eye + camera->size);
+    placeBestFlag(eye - camera->size);
 }
 
 void AltitudeMarks::placeMarks(float viewBottom, float viewTop)
@@ -68,11 +69,11 @@ void AltitudeMarks::placeMarks(float viewBottom, float viewTop)
     // The first multiple of `every` whose height is in view, then up from there.
     int crates = std::max(every, every * static_cast<int>(std::ceil((viewBottom - groundTop_) / pitch / every)));
     for (const auto& label : marks->children()) {
-        const bool shown = heightOf(crates) <= viewTop;
+        const Vec2 at = canvasPointOf(runtime(), {0.0f, heightOf(crates), 0.0f});
+        const bool shown = heightOf(crates) <= viewTop && at.y >= playTop;
         label->setActive(shown);
         if (!shown)
             continue;
-        const Vec2 at = canvasPointOf(runtime(), {0.0f, heightOf(crates), 0.0f});
         label->setPosition({markX, at.y, 0.0f});
         if (auto* text = label->get<Text>())
             text->setText(std::to_string(crates));
@@ -80,13 +81,13 @@ void AltitudeMarks::placeMarks(float viewBottom, float viewTop)
     }
 }
 
-void AltitudeMarks::placeBestFlag(float viewBottom, float viewTop)
+void AltitudeMarks::placeBestFlag(float viewBottom)
 {
     GameObject* flag = BestFlag.get();
     if (flag == nullptr)
         return;
     const float height = heightOf(best_);
-    flag->setActive(best_ > 0 && height >= viewBottom && height <= viewTop);
+    flag->setActive(best_ > 0 && height >= viewBottom);
     const GameManager* manager = GameManager::instan.get();
     if (best_ > 0 && !passed_ && manager != nullptr && manager->surv > best_) {
         passed_ = true;
@@ -95,7 +96,7 @@ void AltitudeMarks::placeBestFlag(float viewBottom, float viewTop)
     }
     const Vec2 at = canvasPointOf(runtime(), {0.0f, height, 0.0f});
     const Vec3 p = flag->position();
-    flag->setPosition({p.x, at.y, 0.0f});
+    flag->setPosition({p.x, std::max(at.y, playTop), 0.0f});
     auto* image = flag->get<Image>();
     if (image == nullptr)
         return;

@@ -8,8 +8,10 @@ namespace cs {
 // Marks up the side of the screen every `every` crates of height ("50",
 // "100", …), placed where a tower of that many crates would reach, so the
 // player sees how high the tower is. With a `BestFlag`, a flag stands at the
-// height of the best endless run (as the run began), and when the tower
-// passes it the flag turns gold with a short pulse.
+// height of the best endless run (as the run began); while that height is
+// still above the view the flag waits at the top of the play area, so the
+// record is seen coming, and when the tower passes it the flag turns gold
+// with a short pulse.
 class AltitudeMarks : public Described<AltitudeMarks, Behaviour> {
 public:
     Handle<GameObject> Marks;     // canvas object whose children are the mark labels (Text), used in turn
@@ -17,6 +19,7 @@ public:
     int every = 50;               // crates between two marks
     float pitch = 1.015f;         // world units a stacked crate adds to the tower
     float markX = 24.0f;          // canvas x of the marks
+    float playTop = 190.0f;       // canvas y where the HUD ends: no mark above it; the flag waits there
 
     void start() override;
     void update() override;
@@ -31,7 +34,7 @@ public:
 
 private:
     void placeMarks(float viewBottom, float viewTop);
-    void placeBestFlag(float viewBottom, float viewTop);
+    void placeBestFlag(float viewBottom);
 
     float groundTop_ = 0.0f;
     int best_ = 0;

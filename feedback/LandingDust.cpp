@@ -52,6 +52,7 @@ void LandingDust::onContact(GameObject& other)
     if (landed_ || (other.tag() != "Box" && other.tag() != "Platform"))
         return;
     landed_ = true;
+    setUpdating(false);  // the speed before the landing was all it watched
     const float strength = strengthOf(speedBefore_);
     // Calm motion: the landing shows in the sound and the tower, not in dust and a dip.
     if (strength <= 0.0f || runtime().reducedMotion())

@@ -7,6 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "stacking/BoxSpawner.h"
+#include "stacking/CrateStack.h"
 #include "stacking/PerfectDrops.h"
 
 namespace cs {
@@ -157,6 +158,7 @@ void BoxScript::Landed()
     }
     ignoreCollision = true;
     ignoreTrigger = true;
+    settleInStack();
     // Every contact before this call scheduled one (a bounce, the ground and
     // the crate beside it); the crate still brings one next crate, not one each.
     if (askedForNext)
@@ -166,6 +168,17 @@ void BoxScript::Landed()
         spawner->SpawnNewBox();
     else
         log().warning("crate '" + owner()->name() + "' landed, but no spawner is registered to make the next one");
+}
+
+// Settled for good: nothing is left for its update but the tap check, which
+// the stack does for all its settled crates at once.
+void BoxScript::settleInStack()
+{
+    if (!keptInStack || settledInStack)
+        return;
+    settledInStack = true;
+    CrateStack::live().settled(*this);
+    setUpdating(false);
 }
 
 void BoxScript::RestartGame()

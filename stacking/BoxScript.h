@@ -33,10 +33,12 @@ public:
     static void describe(Describe<BoxScript>& d);
 
 private:
+    friend class CrateStack;
     void MoveBox();
     void Landed();
     void RestartGame();
     bool haveManager();
+    void settleInStack();
     void judgeFirstLanding(GameObject& other);
 
     bool canMove = false;
@@ -46,6 +48,10 @@ private:
     bool ignoreTrigger = false;
     bool landedWhileHeld = false;  // a landing call came while it still hung
     bool askedForNext = false;     // it has asked the spawner for its next crate
+    // Made by a spawner and listed in the stack (CrateStack), which takes
+    // this crate's tap check over once it has settled and left the updates.
+    bool keptInStack = false;
+    bool settledInStack = false;
     bool warnedNoManager = false;
     bool judged = false;       // its first landing has been judged (perfect or not)
     bool countedLost = false;  // it has been counted as lost once

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/base/Log.h"
 #include "stacking/BoxScript.h"
+#include "stacking/CrateStack.h"
 
 namespace cs {
 
@@ -26,10 +27,14 @@ void BoxSpawner::describe(Describe<BoxSpawner>& d)
 void BoxSpawner::start()
 {
     // A handle to a spawner of a level that has been left tests empty.
-    if (!instance)
+    if (!instance) {
         instance = Handle<BoxSpawner>(this);
+        CrateStack::live().clear();  // the crates of a level that has been left
+    }
     SpawnBox();
 }
+
+void BoxSpawner::update() { CrateStack::live().tapSettled(runtime()); }
 
 GameObject* BoxSpawner::SpawnBox()
 {
@@ -41,6 +46,8 @@ GameObject* BoxSpawner::SpawnBox()
     GameObject* box = instantiate(*original, nullptr);
     const Vec3 here = owner()->position();
     box->setPosition({here.x, here.y, 0.0f});
+    if (auto* crate = box->get<BoxScript>())
+        CrateStack::live().add(*crate);
     return box;
 }
 

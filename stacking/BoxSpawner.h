@@ -17,6 +17,8 @@ public:
     Handle<BoxScript> currentBox;  // kept for level data; the game does not use it
 
     void start() override;
+    // A tap reaches the settled crates from here (CrateStack).
+    void update() override;
 
     // Creates one crate now, whatever the run state.
     GameObject* SpawnBox();

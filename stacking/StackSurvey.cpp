@@ -3,31 +3,11 @@
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
-#include "stacking/BoxScript.h"
+#include "stacking/CrateStack.h"
 
 namespace cs {
 
-StackSurvey StackSurvey::of(Runtime& runtime)
-{
-    StackSurvey out;
-    runtime.forEachLive([&](GameObject& o) {
-        auto* crate = o.get<BoxScript>();
-        if (crate == nullptr || !o.isVisible() || o.tag() != "Box")
-            return;
-        if (crate->isHeld()) {
-            out.held = crate;
-            return;
-        }
-        const bool landed = crate->ignoresContacts() && crate->ignoresTriggers() && !crate->isLost();
-        if (!landed) {
-            out.anyOnItsWay = true;
-            return;
-        }
-        if (out.top == nullptr || o.position().y > out.top->position().y)
-            out.top = &o;
-    });
-    return out;
-}
+StackSurvey StackSurvey::of(Runtime& runtime) { return CrateStack::live().survey(runtime); }
 
 float StackSurvey::topEdge(Runtime& runtime, float fallback) const
 {

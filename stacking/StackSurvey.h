@@ -14,6 +14,7 @@ struct StackSurvey {
     const GameObject* top = nullptr;   // highest landed crate
     bool anyOnItsWay = false;          // dropped, and its landing call has not run yet
 
+    // From the crates the spawners made (CrateStack), without a walk over the scene.
     static StackSurvey of(Runtime& runtime);
 
     // The top edge of the stack: of the highest landed crate, or of the

@@ -5,6 +5,7 @@
 #include "stacking/BoxLandedAudio.h"
 #include "stacking/BoxScript.h"
 #include "stacking/BoxSpawner.h"
+#include "stacking/CrateStack.h"
 #include "stacking/GameplayController.h"
 #include "stacking/GemPickup.h"
 #include "stacking/PerfectDrops.h"
@@ -38,6 +39,7 @@ void registerStackingClasses()
 void resetStackingRunWideValues()
 {
     BoxSpawner::instance.reset();
+    CrateStack::live().clear();
     GameplayController::instance.reset();
     PerfectDrops::instance.reset();
 }

@@ -47,6 +47,15 @@ void BotRun::restart()
     runtime().requestSceneLoad(runtime().activeSceneName());
     runtime().frame(1.0f / 60.0f, {});
     bot_ = std::make_unique<Autoplay>(runtime());
+    if (aimError_ > 0.0f)
+        bot_->setAimError(aimError_, ++aimSeed_);
+}
+
+void BotRun::setAimError(float maxOffset, std::uint32_t seed)
+{
+    aimError_ = maxOffset;
+    aimSeed_ = seed;
+    bot_->setAimError(maxOffset, seed);
 }
 
 }  // namespace cs::bench

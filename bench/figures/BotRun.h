@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ public:
     bool botDone() const { return bot_->doneWatching(); }
     // Loads the scene again and gives the bot a fresh start.
     void restart();
+    // The bot misses its mark by up to this much, from this seed on (see
+    // Autoplay::setAimError); each restart goes on with the next seed.
+    void setAimError(float maxOffset, std::uint32_t seed);
 
     Runtime& runtime() { return game_->runtime(); }
 
@@ -33,6 +37,8 @@ private:
     std::filesystem::path dataDir_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<Autoplay> bot_;
+    float aimError_ = 0.0f;
+    std::uint32_t aimSeed_ = 0;
 };
 
 }  // namespace cs::bench

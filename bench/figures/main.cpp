@@ -4,6 +4,7 @@
 //
 //   bench_figures frame-cost CRATES awake|settled
 //   bench_figures random-towers TOWERS
+//   bench_figures endless-scaling [--leaning]
 //   bench_figures level-run | endless-run | store-writes | render | endless-memory | load-memory
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "bench/figures/EndlessRun.h"
+#include "bench/figures/EndlessScaling.h"
 #include "bench/figures/FrameCost.h"
 #include "bench/figures/LevelRun.h"
 #include "bench/figures/MemoryUse.h"
@@ -26,8 +28,9 @@ int usage(const char* program)
     std::fprintf(stderr,
                  "usage: %s frame-cost CRATES awake|settled\n"
                  "       %s random-towers TOWERS\n"
+                 "       %s endless-scaling [--leaning]\n"
                  "       %s level-run | endless-run | store-writes | render | endless-memory | load-memory\n",
-                 program, program, program);
+                 program, program, program, program);
     return 2;
 }
 
@@ -48,6 +51,11 @@ int main(int argc, char** argv)
         if (argc != 3 || std::atoi(argv[2]) < 1)
             return usage(argv[0]);
         return cs::bench::randomTowersFigure(std::atoi(argv[2]));
+    }
+    if (figure == "endless-scaling") {
+        if (argc > 3 || (argc == 3 && std::strcmp(argv[2], "--leaning") != 0))
+            return usage(argv[0]);
+        return cs::bench::endlessScalingFigure(argc == 3);
     }
     if (argc != 2)
         return usage(argv[0]);

@@ -28,4 +28,13 @@ GameObject* Behaviour::instantiate(const GameObject& original, GameObject* paren
 
 void Behaviour::destroy(GameObject& object) const { runtime().destroy(object); }
 
+void Behaviour::setUpdating(bool on)
+{
+    if (updating_ == on)
+        return;
+    updating_ = on;
+    if (owner() != nullptr && owner()->isLive())
+        runtime().hooksChanged(*owner());
+}
+
 }  // namespace cs

@@ -35,6 +35,8 @@ public:
     virtual void onTrigger(GameObject& /*other*/) {}
 
     bool started() const { return started_; }
+    // Whether its update hook runs; see setUpdating.
+    bool updating() const { return updating_; }
 
 protected:
     // Delayed self-call of one of this class's own operations, in game seconds.
@@ -51,10 +53,15 @@ protected:
     // Copy of a template; the copy is live at once (its awake runs before this returns).
     GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr) const;
     void destroy(GameObject& object) const;
+    // A behaviour with nothing more to do each frame leaves the update hooks
+    // (and comes back with true): a tower of a thousand settled crates then
+    // costs the frame nothing. Start, events and delayed calls still reach it.
+    void setUpdating(bool on);
 
 private:
     friend class Runtime;
     bool started_ = false;
+    bool updating_ = true;
 };
 
 }  // namespace cs

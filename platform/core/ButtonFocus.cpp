@@ -41,10 +41,9 @@ std::vector<Button*> ButtonFocus::reachable(const Runtime& runtime)
 {
     // Every button that a tap could reach, in tree (drawing) order.
     std::vector<Button*> tappable;
-    runtime.forEachLive([&](GameObject& o) {
-        if (auto* b = o.get<Button>(); b && b->enabled() && b->interactable && o.isVisible())
+    for (Button* b : runtime.buttonsInTreeOrder())
+        if (b->enabled() && b->interactable && b->owner()->isVisible())
             tappable.push_back(b);
-    });
     std::vector<Button*> order;
     for (std::size_t i = 0; i < tappable.size(); ++i) {
         Button* b = tappable[i];
@@ -82,7 +81,7 @@ void ButtonFocus::read(Input& input, const Runtime& runtime)
         ringShown_ = false;
     else if (walks(keys) || pressing || keys.back || keys.pauseKey || input.pointerWentDownAnywhere())
         ringShown_ = true;
-    // Walking the list costs a pass over the scene: only when it is needed.
+    // Walking the list costs a look at every button: only when it is needed.
     if (!walks(keys) && !pressing && !ringShown_)
         return;
     const std::vector<Button*> order = reachable(runtime);

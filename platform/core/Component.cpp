@@ -20,7 +20,7 @@ void Component::setEnabled(bool on)
         return;
     enabled_ = on;
     if (owner_ && owner_->isLive())
-        owner_->runtime()->componentsChanged();
+        owner_->runtime()->componentsChanged(*owner_);
     if (owner_ && owner_->isVisible())
         onEnabledChanged();
 }

@@ -150,6 +150,10 @@ void SoundSource::onEnabledChanged()
 
 // ---- Camera, Sprite, Image, Text
 
+void Camera::onShown() { runtime().cameraShown(*this); }
+
+void Button::onShown() { runtime().buttonShown(*this); }
+
 void Camera::describe(Describe<Camera>& d)
 {
     d.name("Camera")

@@ -99,6 +99,9 @@ public:
 
     std::string validate() const override;
     static void describe(Describe<Camera>& d);
+    // The runtime keeps the cameras it shows, so that finding the main one
+    // costs no walk over the scene.
+    void onShown() override;
 };
 
 // A picture in the world, centred on its object, drawn through the camera.
@@ -171,6 +174,9 @@ public:
     void remapReferences(const CopyMap& map) override;
     std::string validate() const override;
     static void describe(Describe<Button>& d);
+    // The runtime keeps the buttons it shows, so that finding the one under
+    // a tap, or those the focus walks, costs no walk over the scene.
+    void onShown() override;
 
 private:
     std::vector<std::function<void()>> handlers_;

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "platform/core/Component.h"
+#include "platform/core/Components.h"
 #include "platform/core/CopyMap.h"
 #include "platform/core/Runtime.h"
 
@@ -10,7 +11,11 @@ namespace cs {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject()
+{
+    if (runtime_ != nullptr && live_)
+        runtime_->objectFreed(*this);
+}
 
 void GameObject::setActive(bool on)
 {
@@ -67,6 +72,8 @@ void GameObject::setLocalPosition(Vec3 local)
 {
     local_ = local;
     ++transformVersion_;
+    if (isLive())
+        runtime_->objectMoved(*this);
     // Children move with their parent, so physics must follow them too.
     for (auto& c : children_)
         c->setLocalPosition(c->local_);
@@ -76,6 +83,8 @@ void GameObject::setAngle(float radians)
 {
     angle_ = radians;
     ++transformVersion_;
+    if (isLive())
+        runtime_->objectMoved(*this);
 }
 
 void GameObject::setPoseFromPhysics(Vec3 world, float radians)
@@ -89,8 +98,13 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c)
     assert(c && c->owner_ == nullptr && "a component belongs to one object");
     c->owner_ = this;
     components_.push_back(std::move(c));
-    if (isLive())
-        runtime_->componentsChanged();
+    if (isLive()) {
+        runtime_->componentsChanged(*this);
+        if (auto* camera = dynamic_cast<Camera*>(components_.back().get()))
+            runtime_->cameraShown(*camera);
+        if (auto* button = dynamic_cast<Button*>(components_.back().get()))
+            runtime_->buttonShown(*button);
+    }
     return *components_.back();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,7 @@ private:
     Vec3 local_;
     float angle_ = 0.0f;
     unsigned transformVersion_ = 0;
+    std::uint64_t topOrder_ = 0;  // a top-level object of the scene: when it joined, for the hook order
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

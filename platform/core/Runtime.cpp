@@ -32,21 +32,25 @@ void collect(GameObject& root, std::vector<GameObject*>& out)
         collect(*c, out);
 }
 
-// The enabled behaviours of the visible objects under root, in tree order,
-// parted into those still to start and those started. A hidden object hides
-// its whole subtree, so the walk does not go in there.
-void collectVisibleBehaviours(const GameObject& root, std::vector<Handle<Behaviour>>& toStart,
-                              std::vector<Handle<Behaviour>>& started)
+// The enabled behaviours of a visible object and those under it, in tree
+// order, parted into those still to start and those started that take
+// updates. A hidden object hides its whole subtree, so the walk does not go
+// in there. Counts the objects it looks at.
+void collectVisibleBehaviours(const GameObject& o, std::vector<Handle<Behaviour>>& toStart,
+                              std::vector<Handle<Behaviour>>& toUpdate, std::uint64_t& visits)
 {
-    for (const auto& child : root.children()) {
-        const GameObject& o = *child;
-        if (!o.activeSelf() || o.isDestroyed() || !o.isLive())
-            continue;
-        for (const auto& c : o.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && b->enabled())
-                (b->started() ? started : toStart).emplace_back(b);
-        collectVisibleBehaviours(o, toStart, started);
-    }
+    ++visits;
+    if (!o.activeSelf() || o.isDestroyed() || !o.isLive())
+        return;
+    for (const auto& c : o.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && b->enabled()) {
+            if (!b->started())
+                toStart.emplace_back(b);
+            else if (b->updating())
+                toUpdate.emplace_back(b);
+        }
+    for (const auto& child : o.children())
+        collectVisibleBehaviours(*child, toStart, toUpdate, visits);
 }
 
 }  // namespace
@@ -116,15 +120,52 @@ GameObject* Runtime::findWithTag(const std::string& tag) const
     return found;
 }
 
+void Runtime::cameraShown(Camera& camera)
+{
+    for (const auto& h : cameras_)
+        if (h.get() == &camera)
+            return;
+    cameras_.emplace_back(&camera);
+}
+
+// The first enabled camera of a visible object in tree order, among the
+// cameras ever shown (a hidden one may be shown again).
 Camera* Runtime::mainCamera() const
 {
+    std::erase_if(cameras_, [](const Handle<Camera>& h) { return h.empty(); });
     Camera* found = nullptr;
-    forEachLive([&](GameObject& o) {
-        if (found == nullptr && o.isVisible())
-            if (auto* c = o.get<Camera>(); c != nullptr && c->enabled())
-                found = c;
-    });
+    for (const auto& h : cameras_) {
+        Camera* c = h.get();
+        ++visits_;
+        if (!c->enabled() || !c->owner()->isVisible() || c->owner()->get<Camera>() != c)
+            continue;
+        if (found == nullptr || earlierInTree(*c->owner(), *found->owner()))
+            found = c;
+    }
     return found;
+}
+
+bool Runtime::earlierInTree(const GameObject& a, const GameObject& b) const
+{
+    auto chain = [](const GameObject& o) {
+        std::vector<const GameObject*> up;
+        for (const GameObject* p = &o; p != nullptr; p = p->parent_)
+            up.push_back(p);
+        return std::vector<const GameObject*>(up.rbegin(), up.rend());
+    };
+    const auto ca = chain(a);
+    const auto cb = chain(b);
+    std::size_t i = 0;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i])
+        ++i;
+    if (i == ca.size() || i == cb.size())
+        return ca.size() < cb.size();  // an ancestor comes before what lies under it
+    if (ca[i]->parent_ == sceneRoot_.get())
+        return ca[i]->topOrder_ < cb[i]->topOrder_;
+    for (const auto& sibling : ca[i]->parent_->children())
+        if (sibling.get() == ca[i] || sibling.get() == cb[i])
+            return sibling.get() == ca[i];
+    return false;
 }
 
 void Runtime::forEachLive(const std::function<void(GameObject&)>& visit) const
@@ -132,6 +173,7 @@ void Runtime::forEachLive(const std::function<void(GameObject&)>& visit) const
     std::vector<GameObject*> all;
     for (const auto& c : sceneRoot_->children())
         collect(*c, all);
+    visits_ += all.size();
     for (GameObject* o : all)
         if (!o->isDestroyed())
             visit(*o);
@@ -190,6 +232,7 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
         }
     for (auto& top : tops) {
         GameObject& added = sceneRoot_->addChild(std::move(top));
+        joinTop(added);
         makeLive(added);
     }
     std::vector<GameObject*> all;
@@ -280,7 +323,7 @@ void Runtime::visibilityChanged(GameObject& object, bool wasVisible)
     const bool nowVisible = object.isVisible();
     if (wasVisible == nowVisible)
         return;
-    sceneChanged();
+    objectChanged(object);
     if (nowVisible) {
         std::vector<GameObject*> all;
         collect(object, all);
@@ -302,8 +345,10 @@ GameObject* Runtime::instantiate(const GameObject& original, GameObject* parent)
     added.setLocalPosition(original.localPosition());
     if (!host.isLive() && &host != sceneRoot_.get())
         return &added;  // copied into a template tree: stays an original
-    sceneChanged();
+    if (&host == sceneRoot_.get())
+        joinTop(added);
     makeLive(added);
+    objectChanged(added);
     std::vector<GameObject*> all;
     collect(added, all);
     for (GameObject* o : all)
@@ -319,7 +364,7 @@ void Runtime::destroy(GameObject& object)
     if (object.isDestroyed() || !object.isLive())
         return;
     object.markDestroyed();
-    sceneChanged();
+    objectChanged(object);
     hideTree(object);
     doomed_.push_back(Handle<GameObject>(&object));
 }
@@ -400,31 +445,74 @@ void Runtime::runDueCalls()
 
 // ---------------------------------------------------------------- the frame
 
-// The lists are walked again only after something changed what they hold:
-// an object shown, hidden, made or destroyed, a component added, enabled or
-// disabled, a behaviour started. Between such changes a frame costs no walk
-// over the scene.
+void Runtime::hooksChanged(GameObject& object)
+{
+    GameObject* top = &object;
+    while (top->parent_ != nullptr && top->parent_ != sceneRoot_.get())
+        top = top->parent_;
+    if (top->parent_ == nullptr)
+        return;  // the root itself, or a tree outside the scene
+    staleTops_[top->topOrder_] = Handle<GameObject>(top);
+}
+
+void Runtime::objectFreed(const GameObject& object)
+{
+    // The end-of-frame destruction and scene unloading take objects out of
+    // the world first; this catches any that go another way.
+    if (physics_)
+        physics_->objectDestroyed(const_cast<GameObject&>(object));
+}
+
+void Runtime::collectSegment(GameObject& top)
+{
+    HookSegment segment;
+    segment.top = Handle<GameObject>(&top);
+    collectVisibleBehaviours(top, segment.toStart, segment.toUpdate, visits_);
+    if (segment.toStart.empty() && segment.toUpdate.empty())
+        segments_.erase(top.topOrder_);
+    else
+        segments_[top.topOrder_] = std::move(segment);
+}
+
+// The lists are collected again only where something changed what they
+// hold: an object shown, hidden, made or destroyed, a component added,
+// enabled or disabled, a behaviour started or leaving or rejoining the
+// updates. Between such changes a frame costs no walk over the scene.
 void Runtime::refreshHookLists()
 {
-    if (!hookListsStale_)
+    if (allHooksStale_) {
+        allHooksStale_ = false;
+        staleTops_.clear();
+        segments_.clear();
+        for (const auto& top : sceneRoot_->children())
+            collectSegment(*top);
         return;
-    hookListsStale_ = false;
-    toStart_.clear();
-    toUpdate_.clear();
-    collectVisibleBehaviours(*sceneRoot_, toStart_, toUpdate_);
+    }
+    auto stale = std::move(staleTops_);
+    staleTops_.clear();
+    for (auto& [order, handle] : stale) {
+        GameObject* top = handle.get();
+        if (top == nullptr || top->parent_ != sceneRoot_.get())
+            segments_.erase(order);
+        else
+            collectSegment(*top);
+    }
 }
 
 // The lists are not changed while they are walked: a hook that shows, makes
-// or destroys something only marks them stale for the next phase.
+// or destroys something only marks its part stale for the next phase.
 void Runtime::runStarts()
 {
     refreshHookLists();
-    for (const auto& h : toStart_) {
-        Behaviour* b = h.get();
-        if (b && !b->started_ && b->isActiveAndEnabled() && !b->owner()->isDestroyed()) {
-            b->started_ = true;
-            hookListsStale_ = true;  // it moves to the updates
-            b->start();
+    for (const auto& [order, segment] : segments_) {
+        for (const auto& h : segment.toStart) {
+            ++visits_;
+            Behaviour* b = h.get();
+            if (b && !b->started_ && b->isActiveAndEnabled() && !b->owner()->isDestroyed()) {
+                b->started_ = true;
+                hooksChanged(*b->owner());  // it moves to the updates
+                b->start();
+            }
         }
     }
 }
@@ -432,21 +520,74 @@ void Runtime::runStarts()
 void Runtime::runUpdates()
 {
     refreshHookLists();
-    for (const auto& h : toUpdate_) {
-        Behaviour* b = h.get();
-        if (b && b->started_ && b->isActiveAndEnabled() && !b->owner()->isDestroyed())
-            b->update();
+    for (const auto& [order, segment] : segments_) {
+        for (const auto& h : segment.toUpdate) {
+            ++visits_;
+            Behaviour* b = h.get();
+            if (b && b->started_ && b->updating_ && b->isActiveAndEnabled() && !b->owner()->isDestroyed())
+                b->update();
+        }
     }
 }
 
 Button* Runtime::buttonAt(Vec2 p) const
 {
     Button* top = nullptr;  // later in tree order draws on top
-    forEachLive([&](GameObject& o) {
-        if (auto* b = o.get<Button>(); b && b->enabled() && b->interactable && o.isVisible() && b->contains(p))
+    for (Button* b : buttonsInTreeOrder())
+        if (b->enabled() && b->interactable && b->owner()->isVisible() && b->contains(p))
             top = b;
-    });
     return top;
+}
+
+void Runtime::buttonShown(Button& button)
+{
+    for (const auto& h : buttons_)
+        if (h.get() == &button)
+            return;
+    buttons_.emplace_back(&button);
+    buttonsChanged_ = true;
+}
+
+// Where an object stands in tree order: the order its top-level object
+// joined the scene, then its place among its siblings at each level down.
+std::vector<std::uint64_t> Runtime::treeKey(const GameObject& object) const
+{
+    std::vector<std::uint64_t> key;
+    for (const GameObject* o = &object; o != nullptr && o != sceneRoot_.get(); o = o->parent_) {
+        if (o->parent_ == sceneRoot_.get() || o->parent_ == nullptr) {
+            key.push_back(o->topOrder_);
+            continue;
+        }
+        const auto& siblings = o->parent_->children();
+        std::uint64_t at = 0;
+        while (at < siblings.size() && siblings[at].get() != o)
+            ++at;
+        key.push_back(at);
+    }
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+const std::vector<Button*>& Runtime::buttonsInTreeOrder() const
+{
+    if (!buttonsChanged_ && buttonOrderVersion_ == sceneVersion_)
+        return buttonOrder_;
+    buttonsChanged_ = false;
+    buttonOrderVersion_ = sceneVersion_;
+    std::erase_if(buttons_, [](const Handle<Button>& h) { return h.empty(); });
+    std::vector<std::pair<std::vector<std::uint64_t>, Button*>> keyed;
+    for (const auto& h : buttons_) {
+        Button* b = h.get();
+        ++visits_;
+        const GameObject& o = *b->owner();
+        if (o.isLive() && !o.isDestroyed() && o.get<Button>() == b)
+            keyed.emplace_back(treeKey(o), b);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    buttonOrder_.clear();
+    for (const auto& [key, b] : keyed)
+        buttonOrder_.push_back(b);
+    return buttonOrder_;
 }
 
 bool Runtime::clickButton(Button& button)
@@ -491,6 +632,7 @@ void Runtime::dispatch(GameObject& to, GameObject& other, bool trigger)
 void Runtime::runPhysics()
 {
     physicsAccumulator_ += deltaTime_;
+    physics_->startFrame();
     int steps = 0;
     while (physicsAccumulator_ >= kFixedStep - 1e-6f) {
         physicsAccumulator_ -= kFixedStep;
@@ -510,6 +652,7 @@ void Runtime::runPhysics()
                 dispatch(*b, *a, e.trigger);
         }
     }
+    physics_->finishFrame();
 }
 
 void Runtime::frame(float seconds, const InputSnapshot& in)

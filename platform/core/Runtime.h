@@ -147,8 +147,27 @@ public:
 
     // Visibility bookkeeping, called by GameObject::setActive.
     void visibilityChanged(GameObject& object, bool wasVisible);
-    // A component of a live object was added, enabled or disabled.
-    void componentsChanged() { sceneChanged(); }
+    // A component of this live object was added, enabled or disabled.
+    void componentsChanged(GameObject& object)
+    {
+        hooksChanged(object);
+        ++sceneVersion_;
+    }
+    // Which hooks of this live object run may have changed (a behaviour
+    // started, or left or rejoined the updates).
+    void hooksChanged(GameObject& object);
+    // A live object was moved by game code (physics follows it).
+    void objectMoved(const GameObject& object) { physics_->objectMoved(object); }
+    // A live object is being freed.
+    void objectFreed(const GameObject& object);
+    // A camera was shown; mainCamera looks among those.
+    void cameraShown(Camera& camera);
+    // A button was shown; buttonsInTreeOrder holds those.
+    void buttonShown(Button& button);
+    // The buttons of the scene that have been shown (each object's first), in
+    // tree order, the order they draw in: callers check visibility, enabled
+    // and interactable. Kept between frames, without a walk over the scene.
+    const std::vector<Button*>& buttonsInTreeOrder() const;
     // Moves on whenever objects are made, shown, hidden or destroyed, components
     // added, enabled or disabled, or a scene loaded; never on moves or field
     // changes. Whoever keeps lists of the live scene (the renderer) remakes them
@@ -157,6 +176,11 @@ public:
 
     // Walks the live scene depth-first in tree order.
     void forEachLive(const std::function<void(GameObject&)>& visit) const;
+
+    // Objects and behaviours the frame has looked at so far (hook lists,
+    // hook-list refreshes and walks of the scene), summed over the run: the
+    // work of a frame that does not grow with objects that sit still.
+    std::uint64_t objectsVisited() const { return visits_; }
 
 private:
     struct PendingCall {
@@ -200,16 +224,41 @@ private:
     std::vector<std::function<void()>> services_;
     std::vector<std::function<void(Input&)>> inputFilters_;
     std::vector<Handle<GameObject>> doomed_;
-    // The behaviours whose start and update hooks run, in tree order.
-    std::vector<Handle<Behaviour>> toStart_;
-    std::vector<Handle<Behaviour>> toUpdate_;
-    bool hookListsStale_ = true;
+    // The behaviours whose start and update hooks run, one segment per
+    // top-level object of the scene, in tree order (keyed by the order in
+    // which the top-level objects joined the scene). A change under one
+    // top-level object collects that object's subtree again, not the scene:
+    // a crate or a puff that appears or goes costs its own few objects.
+    struct HookSegment {
+        Handle<GameObject> top;
+        std::vector<Handle<Behaviour>> toStart;
+        std::vector<Handle<Behaviour>> toUpdate;
+    };
+    mutable std::vector<Handle<Camera>> cameras_;
+    mutable std::vector<Handle<Button>> buttons_;
+    mutable std::vector<Button*> buttonOrder_;
+    mutable std::uint64_t buttonOrderVersion_ = 0;
+    mutable bool buttonsChanged_ = true;
+    std::vector<std::uint64_t> treeKey(const GameObject& object) const;
+    bool earlierInTree(const GameObject& a, const GameObject& b) const;
+    std::map<std::uint64_t, HookSegment> segments_;
+    std::map<std::uint64_t, Handle<GameObject>> staleTops_;
+    bool allHooksStale_ = true;
+    std::uint64_t nextTopOrder_ = 1;
     std::uint64_t sceneVersion_ = 0;
+    mutable std::uint64_t visits_ = 0;
     void sceneChanged()
     {
-        hookListsStale_ = true;
+        allHooksStale_ = true;
         ++sceneVersion_;
     }
+    void objectChanged(GameObject& object)
+    {
+        hooksChanged(object);
+        ++sceneVersion_;
+    }
+    void joinTop(GameObject& top) { top.topOrder_ = nextTopOrder_++; }
+    void collectSegment(GameObject& top);
     Handle<Button> pressedButton_;
     void refreshSoundVolumes();
 

@@ -1,5 +1,7 @@
 #include "platform/core/ScenePhysics.h"
 
+#include <algorithm>
+
 #include "platform/core/Components.h"
 
 namespace cs {
@@ -61,6 +63,8 @@ ScenePhysics::Record& ScenePhysics::create(GameObject& object)
         body->id_ = record->body;
     }
     Record& result = *record;
+    if (!object.isLive())
+        unattended_.push_back(record->body);
     byBody_[record->body] = record.get();
     records_[&object] = std::move(record);
     return result;
@@ -99,22 +103,33 @@ void ScenePhysics::objectDestroyed(GameObject& object)
     unlink(object);
 }
 
-// Objects whose handle died without a destroy call take their bodies with them.
-void ScenePhysics::dropOrphans()
+void ScenePhysics::objectMoved(const GameObject& object)
 {
-    std::erase_if(records_, [&](auto& entry) {
-        if (entry.second->object)
-            return false;
-        world_.destroyBody(entry.second->body);
-        byBody_.erase(entry.second->body);
-        return true;
-    });
+    auto it = records_.find(&object);
+    if (it != records_.end() && it->second->object.get() == &object)
+        movedByGame_.push_back(it->second->body);
 }
 
+// Only the objects that game code moved, and in the order their bodies were
+// made, whatever order the moves came in, so that a run plays out the same
+// each time.
 void ScenePhysics::followMovedObjects()
 {
-    for (auto& [id, record] : byBody_) {
-        const GameObject& object = *record->object;
+    for (BodyId id : unattended_)
+        movedByGame_.push_back(id);
+    std::sort(movedByGame_.begin(), movedByGame_.end());
+    movedByGame_.erase(std::unique(movedByGame_.begin(), movedByGame_.end()), movedByGame_.end());
+    const std::vector<BodyId> moved = std::move(movedByGame_);
+    movedByGame_.clear();
+    for (BodyId id : moved) {
+        auto it = byBody_.find(id);
+        if (it == byBody_.end())
+            continue;
+        Record* record = it->second;
+        const GameObject* found = record->object.get();
+        if (found == nullptr)
+            continue;
+        const GameObject& object = *found;
         if (object.transformVersion() == record->syncedVersion)
             continue;
         record->syncedVersion = object.transformVersion();
@@ -123,16 +138,59 @@ void ScenePhysics::followMovedObjects()
     }
 }
 
+// An object outside a running scene freed without a destroy call takes its body with it.
+void ScenePhysics::dropOrphans()
+{
+    std::erase_if(unattended_, [&](BodyId id) {
+        auto it = byBody_.find(id);
+        if (it == byBody_.end())
+            return true;
+        if (it->second->object)
+            return false;
+        world_.destroyBody(id);
+        const GameObject* key = nullptr;
+        for (const auto& [object, record] : records_)
+            if (record.get() == it->second)
+                key = object;
+        byBody_.erase(it);
+        records_.erase(key);
+        return true;
+    });
+}
+
 void ScenePhysics::writeBackPoses()
 {
     for (const MovedBody& moved : world_.movedBodies()) {
         auto it = byBody_.find(moved.id);
         if (it == byBody_.end())
             continue;
-        GameObject& object = *it->second->object;
+        GameObject* found = it->second->object.get();
+        if (found == nullptr)
+            continue;
+        GameObject& object = *found;
         object.setPoseFromPhysics({moved.pose.position.x, moved.pose.position.y, object.position().z},
                                   moved.pose.angle);
+        solvedIds_.push_back(moved.id);
+        solvedNow_.emplace_back(found);
     }
+}
+
+void ScenePhysics::startFrame()
+{
+    solvedIds_.clear();
+    solvedNow_.clear();
+}
+
+void ScenePhysics::finishFrame()
+{
+    ++frames_;
+    std::sort(solvedIds_.begin(), solvedIds_.end());
+    solvedIds_.erase(std::unique(solvedIds_.begin(), solvedIds_.end()), solvedIds_.end());
+    solved_.clear();
+    for (BodyId id : solvedIds_)
+        if (auto it = byBody_.find(id); it != byBody_.end())
+            solved_.push_back(it->second->object);
+    solvedNow_.clear();
 }
 
 void ScenePhysics::step(float seconds)

@@ -4,6 +4,8 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
+
 #include "platform/physics/Physics.h"
 
 namespace cs::physics {
@@ -19,6 +21,7 @@ struct BodyRecord {
     bool buried = false;     // at least freezeDepth bodies on it, as the last look found
     double stillSince = -1.0;  // world time since which it has not moved; < 0 while it moves
     int node = -1;             // its place in the last StackGraph; -1: not in it
+    std::uint64_t windowMark = 0;  // the last freezing window it was taken into
 
     bool isDynamic() const { return declared == BodyType::Dynamic; }
     bool isGround() const { return declared == BodyType::Static && enabled; }

@@ -22,6 +22,7 @@ void ContactLedger::BeginContact(b2Contact* contact)
     it->second.state = State::Touching;  // a pair we kept is taken back silently
     if (!added)
         return;
+    indexPair(key);
     solidChange_ = solidChange_ || solid(key);
     events_.push_back({recordOf(*a)->id, recordOf(*b)->id, a->IsSensor() || b->IsSensor()});
 }
@@ -31,8 +32,40 @@ void ContactLedger::EndContact(b2Contact* contact)
     if (retyping_)
         return;  // Box2D drops the contact to find it again; the shapes did not part
     const Key key = keyOf(contact->GetFixtureA(), contact->GetFixtureB());
-    if (pairs_.erase(key) > 0)
+    if (erasePair(key))
         solidChange_ = solidChange_ || solid(key);
+}
+
+void ContactLedger::indexPair(const Key& key)
+{
+    byBody_[key.a->GetBody()].push_back(key);
+    if (key.b->GetBody() != key.a->GetBody())
+        byBody_[key.b->GetBody()].push_back(key);
+}
+
+bool ContactLedger::erasePair(const Key& key)
+{
+    if (pairs_.erase(key) == 0)
+        return false;
+    if (solid(key)) {
+        parted_.push_back(recordOf(*key.a)->id);
+        parted_.push_back(recordOf(*key.b)->id);
+    }
+    for (const b2Body* body : {key.a->GetBody(), key.b->GetBody()}) {
+        auto it = byBody_.find(body);
+        if (it == byBody_.end())
+            continue;
+        std::erase(it->second, key);
+        if (it->second.empty())
+            byBody_.erase(it);
+    }
+    return true;
+}
+
+std::vector<ContactLedger::Key> ContactLedger::pairsOf(const b2Body& body) const
+{
+    auto it = byBody_.find(&body);
+    return it == byBody_.end() ? std::vector<Key>{} : it->second;
 }
 
 void ContactLedger::watch(const Key& key, Pair& pair, State state)
@@ -46,11 +79,11 @@ void ContactLedger::watch(const Key& key, Pair& pair, State state)
 void ContactLedger::endRetype(const b2Body& body)
 {
     retyping_ = false;
-    for (auto& [key, pair] : pairs_)
-        if (involves(key, body)) {
-            watch(key, pair, State::Awaiting);
-            pair.deadline = worldSteps_ + kReturnSteps;
-        }
+    for (const Key& key : pairsOf(body)) {
+        Pair& pair = pairs_.at(key);
+        watch(key, pair, State::Awaiting);
+        pair.deadline = worldSteps_ + kReturnSteps;
+    }
 }
 
 void ContactLedger::beforeWorldStep()
@@ -69,7 +102,7 @@ void ContactLedger::settleOverdue(const Key& key, Pair& pair)
     if (isStatic(*key.a) && isStatic(*key.b))
         pair.state = State::Buried;
     else if (activeInBox2d(*key.a) || activeInBox2d(*key.b))
-        pairs_.erase(key);  // Box2D looked and found them apart
+        erasePair(key);  // Box2D looked and found them apart
     else
         pair.state = State::Sleeping;
 }
@@ -87,7 +120,7 @@ void ContactLedger::afterWorldStep()
         Pair& pair = it->second;
         if (pair.state == State::Checking) {
             // Box2D updated the contact in this step and did not call it a begin: apart.
-            pairs_.erase(it);
+            erasePair(key);
             solidChange_ = solidChange_ || solid(key);
             continue;
         }
@@ -102,7 +135,8 @@ void ContactLedger::afterWorldStep()
 
 void ContactLedger::forgetBody(const b2Body& body)
 {
-    std::erase_if(pairs_, [&](const auto& entry) { return involves(entry.first, body); });
+    for (const Key& key : pairsOf(body))
+        erasePair(key);
     std::erase_if(watched_, [&](const Key& k) { return involves(k, body); });
     solidChange_ = true;
 }
@@ -114,20 +148,28 @@ void ContactLedger::dropEventsOf(BodyId id)
 
 void ContactLedger::recheckMovedStatic(const b2Body& body)
 {
-    std::erase_if(pairs_, [&](const auto& entry) {
-        const Key& k = entry.first;
-        if (!involves(k, body) || (entry.second.state != State::Buried && entry.second.state != State::Sleeping))
-            return false;
+    for (const Key& k : pairsOf(body)) {
+        const State state = pairs_.at(k).state;
+        if (state != State::Buried && state != State::Sleeping)
+            continue;
         const bool apart = !b2TestOverlap(k.a->GetAABB(0), k.b->GetAABB(0));
         solidChange_ = solidChange_ || (apart && solid(k));
-        return apart;
-    });
+        if (apart)
+            erasePair(k);
+    }
 }
 
 std::vector<ContactEvent> ContactLedger::takeEvents()
 {
     std::vector<ContactEvent> out;
     out.swap(events_);
+    return out;
+}
+
+std::vector<BodyId> ContactLedger::takeParted()
+{
+    std::vector<BodyId> out;
+    out.swap(parted_);
     return out;
 }
 
@@ -145,10 +187,24 @@ void ContactLedger::forEachSolidPair(const std::function<void(const b2Fixture&, 
             visit(*key.a, *key.b);
 }
 
+void ContactLedger::forEachSolidPairOf(const b2Body& body,
+                                       const std::function<void(const b2Fixture&, const b2Fixture&)>& visit) const
+{
+    auto it = byBody_.find(&body);
+    if (it == byBody_.end())
+        return;
+    for (const Key& key : it->second)
+        if (solid(key))
+            key.a->GetBody() == &body ? visit(*key.a, *key.b) : visit(*key.b, *key.a);
+}
+
 void ContactLedger::forEachSolidNeighbour(const b2Body& body, const std::function<void(b2Body&)>& visit) const
 {
-    for (const auto& [key, pair] : pairs_) {
-        if (!solid(key) || !involves(key, body))
+    auto it = byBody_.find(&body);
+    if (it == byBody_.end())
+        return;
+    for (const Key& key : it->second) {
+        if (!solid(key))
             continue;
         const b2Body* other = key.a->GetBody() == &body ? key.b->GetBody() : key.a->GetBody();
         visit(const_cast<b2Body&>(*other));  // the pair holds const shapes; the bodies are the world's

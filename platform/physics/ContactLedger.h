@@ -53,9 +53,15 @@ public:
     std::vector<ContactEvent> takeEvents();
     // A solid (non-sensor) pair began or ended since the last call.
     bool takeSolidChange();
+    // The bodies of the solid pairs that ended since the last call (a body
+    // that lost what rested on it may have to thaw).
+    std::vector<BodyId> takeParted();
 
     // Every solid pair that touches now, as far as the game knows.
     void forEachSolidPair(const std::function<void(const b2Fixture&, const b2Fixture&)>& visit) const;
+    // The solid pairs of one body: its shape first, then the other's.
+    void forEachSolidPairOf(const b2Body& body,
+                            const std::function<void(const b2Fixture& mine, const b2Fixture& other)>& visit) const;
     // The bodies that touch this one in solid pairs.
     void forEachSolidNeighbour(const b2Body& body, const std::function<void(b2Body&)>& visit) const;
 
@@ -92,11 +98,18 @@ private:
         return k.a->GetBody() == &body || k.b->GetBody() == &body;
     }
     void watch(const Key& key, Pair& pair, State state);
+    // Every change of pairs_ goes through these, so that the pairs of each
+    // body are found without a walk over all of them.
+    void indexPair(const Key& key);
+    bool erasePair(const Key& key);
+    std::vector<Key> pairsOf(const b2Body& body) const;
     void settleOverdue(const Key& key, Pair& pair);
 
     std::unordered_map<Key, Pair, KeyHash> pairs_;
+    std::unordered_map<const b2Body*, std::vector<Key>> byBody_;
     std::vector<Key> watched_;  // pairs not Touching, that a step may settle
     std::vector<ContactEvent> events_;
+    std::vector<BodyId> parted_;
     std::int64_t worldSteps_ = 0;
     bool retyping_ = false;
     bool solidChange_ = false;

@@ -111,6 +111,7 @@ struct PhysicsWorld::Impl {
         const BodyId id = record->id;
         index[id] = record.get();
         records.push_back(std::move(record));
+        refreshActive(*records.back());
         stackChanged = true;
         return id;
     }
@@ -135,11 +136,13 @@ struct PhysicsWorld::Impl {
         if (record == nullptr)
             return;
         thawBodiesOn(*record);
-        world.DestroyBody(record->body);
+        // The ledger reads the body's shapes, so it forgets them first.
         ledger.forgetBody(*record->body);
+        world.DestroyBody(record->body);
         ledger.dropEventsOf(id);
         index.erase(id);
         std::erase_if(moved, [&](const MovedBody& m) { return m.id == id; });
+        std::erase(active, record);
         std::erase_if(records, [&](const auto& r) { return r.get() == record; });
         stackChanged = true;
     }
@@ -157,7 +160,22 @@ struct PhysicsWorld::Impl {
         }
         record.enabled = enabled;
         record.stillSince = -1.0;
+        refreshActive(record);
         stackChanged = true;
+    }
+
+    // The bodies that are enabled and not static (nor frozen), in the order
+    // they were made: what a step looks at, however many lie frozen under them.
+    void refreshActive(BodyRecord& record)
+    {
+        const bool belongs = record.enabled && record.body->GetType() != b2_staticBody;
+        auto at = std::lower_bound(active.begin(), active.end(), &record,
+                                   [](const BodyRecord* a, const BodyRecord* b) { return a->id < b->id; });
+        const bool listed = at != active.end() && *at == &record;
+        if (belongs && !listed)
+            active.insert(at, &record);
+        else if (!belongs && listed)
+            active.erase(at);
     }
 
     void move(BodyRecord& record, Pose pose)
@@ -205,6 +223,7 @@ struct PhysicsWorld::Impl {
         ledger.beginRetype();
         record.body->SetType(type);
         ledger.endRetype(*record.body);
+        refreshActive(record);
         stackChanged = true;
     }
 
@@ -251,9 +270,8 @@ struct PhysicsWorld::Impl {
     // clock a few times per step for its profile.
     bool anythingAwake() const
     {
-        return std::any_of(records.begin(), records.end(), [](const auto& r) {
-            return r->enabled && r->body->GetType() != b2_staticBody && r->body->IsAwake();
-        });
+        visits += active.size();
+        return std::any_of(active.begin(), active.end(), [](const BodyRecord* r) { return r->body->IsAwake(); });
     }
 
     void solve(float seconds)
@@ -276,11 +294,10 @@ struct PhysicsWorld::Impl {
         moved.clear();
         sleepCandidates = 0;
         const double sleepAfter = settings.earlySleepSeconds;
-        for (const auto& r : records) {
+        visits += active.size();
+        for (BodyRecord* r : active) {
             BodyRecord& record = *r;
             const b2Body& body = *record.body;
-            if (!record.enabled || body.GetType() == b2_staticBody)
-                continue;
             const bool carried = std::exchange(record.carried, false);
             if (!body.IsAwake()) {
                 if (record.stillSince < 0.0)
@@ -308,7 +325,8 @@ struct PhysicsWorld::Impl {
     {
         if (!settings.allowSleeping || settings.earlySleepSeconds <= 0.0f || sleepCandidates == 0)
             return;
-        physics::sleepStillGroups(records, time, settings.earlySleepSeconds);
+        visits += active.size();
+        physics::sleepStillGroups(active, time, settings.earlySleepSeconds);
     }
 
     bool stillFor(const BodyRecord& record, double seconds) const
@@ -319,15 +337,17 @@ struct PhysicsWorld::Impl {
     void updateFreezing()
     {
         stackChanged = ledger.takeSolidChange() || stackChanged;
+        for (BodyId id : ledger.takeParted())
+            partedSeeds.push_back(id);
+        if (settings.freezeDepth <= 0)
+            partedSeeds.clear();
         if (settings.freezeDepth <= 0 || (!stackChanged && time + kTimeSlack < freezeDue))
             return;
         stackChanged = false;
         freezeDue = kNever;
 
-        std::vector<BodyRecord*> bodies;
-        for (const auto& r : records)
-            if (r->isDynamic() && r->enabled)
-                bodies.push_back(r.get());
+        const std::vector<BodyRecord*> bodies = freezingWindow();
+        visits += bodies.size();
         const StackGraph graph(bodies, ledger);
         for (int i : graph.upwards()) {
             const StackGraph::Node& n = graph.node(i);
@@ -347,6 +367,50 @@ struct PhysicsWorld::Impl {
             else if (n.record->stillSince >= 0.0)
                 freezeDue = std::min(freezeDue, n.record->stillSince + settings.freezeStillSeconds);
         }
+    }
+
+    // The bodies whose freezing a change of the stack may change: every
+    // dynamic body not frozen, and the frozen ones under them, down to
+    // settings.balanceWindow bodies deep. Deeper frozen bodies stay as they
+    // are and hold the window up as ground, so that a tower of a thousand
+    // crates costs a look at the same few dozen as a tower of fifty.
+    std::vector<BodyRecord*> freezingWindow()
+    {
+        ++windowMark;
+        std::vector<BodyRecord*> window;
+        std::vector<std::pair<BodyRecord*, int>> frontier;
+        auto take = [&](BodyRecord* r) {
+            if (r->windowMark == windowMark)
+                return;
+            r->windowMark = windowMark;
+            window.push_back(r);
+            frontier.emplace_back(r, 0);
+        };
+        for (BodyRecord* r : active)
+            if (r->isDynamic())
+                take(r);
+        // A frozen body that lost a body resting on it may have become the
+        // top, which is never frozen, with no loose body left on it.
+        for (BodyId id : std::exchange(partedSeeds, {}))
+            if (BodyRecord* r = find(id); r != nullptr && r->frozen && r->enabled && r->isDynamic())
+                take(r);
+        for (std::size_t i = 0; i < frontier.size(); ++i) {
+            const auto [record, level] = frontier[i];
+            if (level >= settings.balanceWindow)
+                continue;
+            const float y = record->body->GetPosition().y;
+            ledger.forEachSolidNeighbour(*record->body, [&](b2Body& other) {
+                BodyRecord* below = physics::recordOf(other);
+                if (!below->frozen || !below->enabled || below->windowMark == windowMark || other.GetPosition().y >= y)
+                    return;
+                below->windowMark = windowMark;
+                window.push_back(below);
+                frontier.emplace_back(below, level + 1);
+            });
+        }
+        // In the order the bodies were made, as a list of all of them would be.
+        std::sort(window.begin(), window.end(), [](const BodyRecord* a, const BodyRecord* b) { return a->id < b->id; });
+        return window;
     }
 
     // Rests on something, and only on ground or frozen bodies, with the
@@ -376,7 +440,11 @@ struct PhysicsWorld::Impl {
     ContactLedger ledger;
     b2World world;
     std::vector<std::unique_ptr<BodyRecord>> records;
+    std::vector<BodyRecord*> active;
     std::unordered_map<BodyId, BodyRecord*> index;
+    mutable std::uint64_t visits = 0;
+    std::uint64_t windowMark = 0;
+    std::vector<BodyId> partedSeeds;  // bodies of solid pairs that ended since the last freezing pass
     std::vector<MovedBody> moved;
     BodyId nextId = 1;
     double time = 0.0;
@@ -469,10 +537,12 @@ int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->records.siz
 int PhysicsWorld::awakeBodyCount() const
 {
     int awake = 0;
-    for (const auto& r : impl_->records)
-        awake += r->enabled && r->body->GetType() != b2_staticBody && r->body->IsAwake() ? 1 : 0;
+    for (const BodyRecord* r : impl_->active)
+        awake += r->body->IsAwake() ? 1 : 0;
     return awake;
 }
+
+std::uint64_t PhysicsWorld::bodiesVisited() const { return impl_->visits; }
 
 int PhysicsWorld::frozenBodyCount() const
 {

@@ -97,6 +97,9 @@ public:
 
     int bodyCount() const;
     int awakeBodyCount() const;
+    // Bodies the steps have looked at so far, summed over the world's life
+    // (Box2D's own walks aside).
+    std::uint64_t bodiesVisited() const;
     int frozenBodyCount() const;
 
 private:

@@ -48,6 +48,12 @@ struct PhysicsSettings {
     // mid-swing, short enough that it is frozen before the next crate lands
     // (the bot drops one every 1.5 to 2 s).
     float freezeStillSeconds = 0.25f;
+    // How deep under the loose top a change of the stack looks again at the
+    // frozen bodies (their balance under the new weight): 40 covers the
+    // whole of any tower of up to 40 crates, so those come out exactly as
+    // with every body looked at; deeper crates of a taller tower keep what
+    // they were, and the cost of a change stays that of a 40-crate tower.
+    int balanceWindow = 40;
 
     // A group of touching awake bodies, all still for this long and none of
     // them carried by game code, is put to sleep. Box2D waits 0.5 s, a

@@ -48,17 +48,23 @@ StackGraph::StackGraph(const std::vector<BodyRecord*>& bodies, const ContactLedg
         n.supportRight = -kFar;
         nodes_.push_back(std::move(n));
     }
-    ledger.forEachSolidPair([&](const b2Fixture& a, const b2Fixture& b) {
-        const b2AABB& boxA = a.GetAABB(0);
-        const b2AABB& boxB = b.GetAABB(0);
-        const b2Vec2 o = overlap(boxA, boxB);
-        if (o.x <= o.y)
-            return;  // side by side, or one inside the other
-        if (centreY(boxA) < centreY(boxB))
-            addRest(a, b);
-        else if (centreY(boxB) < centreY(boxA))
-            addRest(b, a);
-    });
+    // The pairs of the listed bodies, each once: a pair of two listed bodies
+    // from the one listed first.
+    for (BodyRecord* record : bodies)
+        ledger.forEachSolidPairOf(*record->body, [&](const b2Fixture& a, const b2Fixture& b) {
+            const BodyRecord* other = recordOf(b);
+            if (other->node >= 0 && other->node < record->node)
+                return;
+            const b2AABB& boxA = a.GetAABB(0);
+            const b2AABB& boxB = b.GetAABB(0);
+            const b2Vec2 o = overlap(boxA, boxB);
+            if (o.x <= o.y)
+                return;  // side by side, or one inside the other
+            if (centreY(boxA) < centreY(boxB))
+                addRest(a, b);
+            else if (centreY(boxB) < centreY(boxA))
+                addRest(b, a);
+        });
     for (BodyRecord* record : bodies)
         record->node = -1;
     upwards_.resize(nodes_.size());
@@ -81,8 +87,8 @@ void StackGraph::addRest(const b2Fixture& lower, const b2Fixture& upper)
     if (below->node >= 0) {
         resting.supports.push_back(below->node);
         nodes_[static_cast<std::size_t>(below->node)].above.push_back(top->node);
-    } else if (below->isGround()) {
-        resting.onGround = true;
+    } else if (below->isGround() || below->frozen) {
+        resting.onGround = true;  // a frozen body left out of the list stays ground
     } else {
         resting.onMovable = true;
     }

@@ -13,6 +13,8 @@ namespace cs::physics {
 // when their boxes overlap more sideways than up and down and its centre is
 // the higher one. For every body it counts the longest chain of bodies
 // resting on it, the depth at which it lies below the top of its stack.
+// It takes the bodies it is given and the pairs they are in; a frozen body
+// that holds one of them up but is not in the list counts as ground.
 class StackGraph {
 public:
     struct Node {

@@ -43,13 +43,13 @@ bool sunkIn(b2Contact& contact)
 
 }  // namespace
 
-void sleepStillGroups(const std::vector<std::unique_ptr<BodyRecord>>& records, double now, double seconds)
+void sleepStillGroups(const std::vector<BodyRecord*>& records, double now, double seconds)
 {
     std::vector<BodyRecord*> awake;
-    for (const auto& r : records)
+    for (BodyRecord* r : records)
         if (awakeAndMovable(*r)) {
             r->node = static_cast<int>(awake.size());
-            awake.push_back(r.get());
+            awake.push_back(r);
         }
     Groups groups(awake.size());
     std::vector<char> overlapping(awake.size(), 0);

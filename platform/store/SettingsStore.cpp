@@ -1,12 +1,10 @@
 #include "platform/store/SettingsStore.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -15,7 +13,9 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "platform/store/ForeignWal.h"
+#include "platform/recovery/ForeignWal.h"
+#include "platform/recovery/OriginalSave.h"
+#include "platform/recovery/SaveContents.h"
 #include "platform/store/WalCheckpointer.h"
 
 namespace cs {
@@ -27,28 +27,6 @@ namespace fs = std::filesystem;
 // Checkpoints copy the log back into the file; every 200 saves keeps the log
 // small without syncing the disk often.
 constexpr int kCommitsPerCheckpoint = 200;
-
-std::string timestamp()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
-}
-
-// The name `path` is moved aside to: `path`.<label>-<timestamp>, with a
-// number after it when that is taken.
-std::string freeAsideName(const std::string& path, const std::string& label)
-{
-    const std::string base = path + "." + label + "-" + timestamp();
-    std::string target = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
-        target = base + "-" + std::to_string(n);
-    return target;
-}
 
 // `path` as SQLite must be given it to take it as a plain file name: Debian's
 // SQLite reads a name that starts with "file:" as a URI (with its own folder,
@@ -65,130 +43,11 @@ bool hasLog(const std::string& path)
     return !path.empty() && fs::file_size(path + "-wal", ec) > 0 && !ec;
 }
 
-void removeLogFiles(const std::string& path)
-{
-    std::error_code ec;
-    for (const char* suffix : {"-wal", "-shm", "-journal"})
-        fs::remove(path + suffix, ec);
-}
-
-}  // namespace
-
-// SQLite folds a leftover log into the file when it closes, so the file and
-// log as the last run left them are copied before SQLite sees them: when
-// anything is moved aside, it is this copy, the player's bytes untouched.
-class SettingsStore::Original {
-public:
-    explicit Original(const std::string& path) : path_(path)
-    {
-        if (path.empty())
-            return;  // kept in memory
-        removeStaleCopies();
-        std::error_code ec;
-        if (!fs::exists(path, ec) || !fs::exists(path + "-wal", ec) ||
-            fs::file_size(path + "-wal", ec) == 0)
-            return;  // without a log, the file is not changed before it is moved
-        copy_ = path + ".opening-" + std::to_string(::getpid());
-        for (const char* suffix : {"", "-wal"})
-            if (!ec)
-                fs::copy_file(path + suffix, copy_ + suffix, fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            discard();  // a full disk or a read-only folder: the log alone can still be renamed
-    }
-    ~Original() { discard(); }
-    Original(const Original&) = delete;
-    Original& operator=(const Original&) = delete;
-
-    // Moves the original file and log to `path`.<label>-<timestamp> and clears
-    // the way for a fresh file; returns the new name, or "" with `why`.
-    std::string moveAside(const std::string& label, std::string& why)
-    {
-        const std::string target = freeAsideName(path_, label);
-        std::error_code ec;
-        if (copy_.empty()) {
-            fs::rename(path_, target, ec);
-            if (!ec && fs::exists(path_ + "-wal", ec))
-                fs::rename(path_ + "-wal", target + "-wal", ec);
-        } else if (moveCopyTo(target, ec)) {
-            fs::remove(path_, ec);
-        }
-        return settle(target, ec, why);
-    }
-
-    // Sets the log aside (with a copy of the file it came beside, when there
-    // is one) and leaves the file in place, to be opened without it.
-    std::string moveLogAside(const std::string& label, std::string& why)
-    {
-        const std::string target = freeAsideName(path_, label);
-        std::error_code ec;
-        if (copy_.empty())
-            fs::rename(path_ + "-wal", target + "-wal", ec);
-        else
-            moveCopyTo(target, ec);
-        return settle(target, ec, why);
-    }
-
-private:
-    // Left by a game killed while it opened; one game per folder, so never in use.
-    void removeStaleCopies()
-    {
-        const fs::path file(path_);
-        std::error_code ec;
-        const std::string prefix = file.filename().string() + ".opening-";
-        for (const auto& entry : fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec))
-            if (entry.path().filename().string().rfind(prefix, 0) == 0)
-                fs::remove(entry.path(), ec);
-    }
-
-    // Renames the copy of file and log to `target`; false when it could not.
-    bool moveCopyTo(const std::string& target, std::error_code& ec)
-    {
-        fs::rename(copy_ + "-wal", target + "-wal", ec);
-        if (!ec)
-            fs::rename(copy_, target, ec);
-        return !ec;
-    }
-
-    // What every move ends with: the copy is spent and the file's own log
-    // files go; "" with `why` when the move failed.
-    std::string settle(const std::string& target, const std::error_code& ec, std::string& why)
-    {
-        if (ec) {
-            why = ec.message();
-            return "";
-        }
-        copy_.clear();
-        removeLogFiles(path_);
-        return target;
-    }
-
-    void discard()
-    {
-        std::error_code ec;
-        if (!copy_.empty()) {
-            fs::remove(copy_, ec);
-            fs::remove(copy_ + "-wal", ec);
-        }
-        copy_.clear();
-    }
-
-    std::string path_;
-    std::string copy_;
-};
-
-namespace {
-
 std::string realAsText(double value)
 {
     char text[64];
     sqlite3_snprintf(sizeof text, text, "%!.15g", value);
     return text;
-}
-
-bool isUnreadableCode(int rc)
-{
-    const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
 }  // namespace
@@ -221,7 +80,7 @@ void SettingsStore::openOrRecover()
 {
     std::error_code ec;
     const bool wasEmpty = !path_.empty() && fs::exists(path_, ec) && fs::file_size(path_, ec) == 0;
-    Original original(path_);
+    OriginalSave original(path_);
     std::string why;
     OpenResult result = tryOpen(why, original);
     if (result == OpenResult::Unreadable) {
@@ -252,7 +111,7 @@ void SettingsStore::openOrRecover()
 
 // A log that is not the file's own is never replayed: it could replace the
 // saved progress with another database's.
-bool SettingsStore::setForeignLogAside(Original& original, const std::string& why)
+bool SettingsStore::setForeignLogAside(OriginalSave& original, const std::string& why)
 {
     std::string moveError;
     const std::string aside = original.moveLogAside("foreign-wal", moveError);
@@ -265,7 +124,7 @@ bool SettingsStore::setForeignLogAside(Original& original, const std::string& wh
     return true;
 }
 
-SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why, Original& original)
+SettingsStore::OpenResult SettingsStore::tryOpen(std::string& why, OriginalSave& original)
 {
     closeDb();
     if (const std::string foreign = path_.empty() ? "" : whyWalIsForeign(path_);
@@ -377,95 +236,18 @@ void SettingsStore::openForReading()
     }
 }
 
-namespace {
-
-struct QueryResult {
-    std::vector<std::vector<std::string>> rows;  // each column as text, "" for NULL
-    int code = SQLITE_OK;                         // extended code of a failure
-    std::string error;                            // empty when every row came
-};
-
-QueryResult query(sqlite3* db, const char* sql)
-{
-    QueryResult result;
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-        std::vector<std::string>& row = result.rows.emplace_back();
-        for (int c = 0; c < sqlite3_column_count(s); ++c) {
-            const unsigned char* text = sqlite3_column_text(s, c);
-            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-        }
-        rc = SQLITE_OK;
-    }
-    if (rc != SQLITE_DONE) {
-        result.code = sqlite3_extended_errcode(db);
-        result.error = sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(s);
-    return result;
-}
-
-}  // namespace
-
-// A file we can open but that is not our database (someone else's tables, a
-// settings table of another shape, damaged pages) must not be written over.
+// A file we can open but that is not our database must not be written over.
 SettingsStore::OpenResult SettingsStore::checkContents(std::string& why)
 {
-    auto failed = [&](const QueryResult& r) {
-        why = r.error;
-        return isUnreadableCode(r.code) ? OpenResult::Unreadable : OpenResult::Unwritable;
-    };
-    const QueryResult names = query(db_, "SELECT name FROM sqlite_master;");
-    if (!names.error.empty())
-        return failed(names);
-    std::set<std::string> foreign;
-    bool hasTable = false;
-    for (const auto& row : names.rows) {
-        if (row[0] == "settings")
-            hasTable = true;
-        else if (row[0] != "sqlite_autoindex_settings_1")
-            foreign.insert(row[0]);
-    }
-    if (!foreign.empty()) {
-        why = "it holds other data, such as '" + *foreign.begin() + "'";
+    switch (checkSaveContents(db_, why)) {
+    case SaveCheck::Ours:
+        return OpenResult::Opened;
+    case SaveCheck::NotOurs:
         return OpenResult::Unreadable;
+    case SaveCheck::CannotTell:
+        break;
     }
-    if (hasTable) {
-        // Ours is (key TEXT PRIMARY KEY, value INTEGER): without the key as
-        // primary key a write could neither replace a value nor be found.
-        const QueryResult columns = query(db_, "SELECT name, pk FROM pragma_table_info('settings');");
-        if (!columns.error.empty())
-            return failed(columns);
-        std::string columnList;
-        std::string primaryKey;
-        for (const auto& row : columns.rows) {
-            columnList += (columnList.empty() ? "" : ",") + row[0];
-            if (row[1] != "0")
-                primaryKey += (primaryKey.empty() ? "" : ",") + row[0];
-        }
-        if (columnList != "key,value") {
-            why = "its settings table has the columns (" + columnList + "), not (key,value)";
-            return OpenResult::Unreadable;
-        }
-        if (primaryKey != "key") {
-            why = "its settings table has " + (primaryKey.empty() ? "no primary key" : "the primary key (" + primaryKey + ")") +
-                  ", not (key)";
-            return OpenResult::Unreadable;
-        }
-    }
-    // The full check: a quick one does not compare the indexes with the table,
-    // and a key stored twice or missing from its index passes it. The file is
-    // a few pages, so this takes well under a millisecond.
-    const QueryResult check = query(db_, "PRAGMA integrity_check;");
-    if (!check.error.empty())
-        return failed(check);
-    const std::string verdict = check.rows.empty() ? "no answer" : check.rows.front().front();
-    if (verdict != "ok") {
-        why = "damaged: " + verdict;
-        return OpenResult::Unreadable;
-    }
-    return OpenResult::Opened;
+    return OpenResult::Unwritable;
 }
 
 bool SettingsStore::prepareStatements()
@@ -619,7 +401,7 @@ bool SettingsStore::flush()
         return true;
     if (!writable_) {
         std::string why;
-        Original original(path_);
+        OriginalSave original(path_);
         if (tryOpen(why, original) != OpenResult::Opened) {
             error_ = why;
             openForReading();

@@ -13,6 +13,7 @@ struct sqlite3_stmt;
 namespace cs {
 
 class Log;
+class OriginalSave;
 class WalCheckpointer;
 
 // The player's stored settings: integers by key, 0 when absent. Backed by an
@@ -69,10 +70,9 @@ public:
 
 private:
     enum class OpenResult { Opened, Unreadable, Unwritable };
-    class Original;
     void openOrRecover();
-    bool setForeignLogAside(Original& original, const std::string& why);
-    OpenResult tryOpen(std::string& why, Original& original);
+    bool setForeignLogAside(OriginalSave& original, const std::string& why);
+    OpenResult tryOpen(std::string& why, OriginalSave& original);
     bool openConnection(std::string& why);
     OpenResult checkContents(std::string& why);
     void openForReading();

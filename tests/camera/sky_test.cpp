@@ -115,6 +115,11 @@ TEST_F(ClimbingViewTest, TheBestFlagStandsAtTheStoredBestAndTurnsGoldWhenPassed)
     start(40);
     EXPECT_EQ(marks().best(), 40);
     const GameObject& flag = find("Canvas/HUD/BestFlag");
+    const float playTop = marks().playTop;
+    // While the best is still above the view, the flag waits at the top of the play area.
+    lookAt(marks().heightOf(0));
+    ASSERT_TRUE(flag.isVisible()) << "the record is seen coming";
+    EXPECT_FLOAT_EQ(flag.position().y, playTop);
     lookAt(marks().heightOf(40));
     ASSERT_TRUE(flag.isVisible());
     EXPECT_NEAR(flag.position().y, canvasPointOf(game->rt(), {0, marks().heightOf(40), 0}).y, 0.5f);

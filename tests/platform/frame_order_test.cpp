@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/core/Components.h"
 #include "platform/core/Runtime.h"
@@ -97,6 +99,42 @@ TEST_F(FrameOrderTest, OneFrameRunsStartsUpdatesButtonsCallsPhysicsThenDestructi
     EXPECT_EQ(std::count(Recorder::journal().begin(), Recorder::journal().end(), "Floor.Ping"), 1);
     rt.frame(kFrame);
     EXPECT_EQ(std::count(Recorder::journal().begin(), Recorder::journal().end(), "Floor.Ping"), 2);
+}
+
+// The update hooks keep tree order while objects appear at the top and
+// inside the scene and a behaviour leaves the updates and comes back.
+TEST_F(FrameOrderTest, UpdatesKeepTreeOrderAsObjectsAppearAndBehavioursLeaveAndRejoinTheUpdates)
+{
+    auto root = object("Scene");
+    for (const char* name : {"A", "B", "C"})
+        root->addChild(object(name)).add<Recorder>();
+    root->child("B")->addChild(object("B1")).add<Recorder>();
+    rt.adoptScene("Test", std::move(root));
+    rt.frame(kFrame);
+
+    auto updatesOfOneFrame = [&] {
+        Recorder::journal().clear();
+        rt.frame(kFrame);
+        std::vector<std::string> updates;
+        for (const std::string& line : Recorder::journal())
+            if (line.size() > 7 && line.compare(line.size() - 7, 7, ".update") == 0)
+                updates.push_back(line.substr(0, line.size() - 7));
+        return updates;
+    };
+    GameObject d("D");
+    d.add<Recorder>();
+    GameObject b2("B2");
+    b2.add<Recorder>();
+    rt.instantiate(d);
+    rt.instantiate(b2, rt.find("B"));
+    rt.find("B/B1")->get<Recorder>()->takeUpdates(false);
+    EXPECT_EQ(updatesOfOneFrame(), (std::vector<std::string>{"A", "B", "B2", "C", "D"}));
+    rt.find("B/B1")->get<Recorder>()->takeUpdates(true);
+    rt.find("A")->setActive(false);
+    EXPECT_EQ(updatesOfOneFrame(), (std::vector<std::string>{"B", "B1", "B2", "C", "D"}));
+    rt.destroy(*rt.find("C"));
+    rt.find("A")->setActive(true);
+    EXPECT_EQ(updatesOfOneFrame(), (std::vector<std::string>{"A", "B", "B1", "B2", "D"}));
 }
 
 // The journal of one whole frame in which every phase has something to do:

@@ -17,7 +17,8 @@ import sys
 # floors below it. Within a room, files include each other freely.
 ROOMS = {
     "base": set(),
-    "store": {"base"},
+    "recovery": {"base"},
+    "store": {"base", "recovery"},
     "physics": {"base"},
     "core": {"base", "store", "physics"},
     "adnet": {"base", "core"},
@@ -65,7 +66,7 @@ WRONG_WAY_ALLOWED = {
 LIBRARIES = {
     "SDL": (re.compile(r"^SDL2?(/|_|\.h)"), {"platform/render", "platform/sdl"}),
     "Box2D": (re.compile(r"^box2d/"), {"platform/physics"}),
-    "SQLite": (re.compile(r"^sqlite3"), {"platform/store"}),
+    "SQLite": (re.compile(r"^sqlite3"), {"platform/store", "platform/recovery"}),
     "JSON": (re.compile(r"^nlohmann/"), {"platform/data/JsonReader.h"}),
     "fontconfig": (re.compile(r"^fontconfig/"), {"platform/render"}),
 }

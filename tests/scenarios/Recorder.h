@@ -41,6 +41,7 @@ public:
     // Lets tests reach the protected helpers.
     void schedule(const std::string& op, float delay) { invoke(op, delay); }
     void cancel(const std::string& op) { cancelInvoke(op); }
+    void takeUpdates(bool on) { setUpdating(on); }
 
     static void describe(Describe<Recorder>& d)
     {

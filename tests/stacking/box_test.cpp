@@ -125,6 +125,35 @@ TEST_F(BoxTest, OneTapDropsTheHeldCrateAndGivesEveryEarlierCrateANewGravityScale
     EXPECT_FALSE(second.isHeld());
 }
 
+// A settled crate leaves the update hooks (its tap check with them), and the
+// stack taps it instead: every tap while the run is on still draws it a new
+// gravity scale, and none after the run has ended.
+TEST_F(BoxTest, ASettledCrateLeavesTheUpdatesButEveryTapStillGivesItANewGravityScale)
+{
+    BoxScript& first = startLevel();
+    tap();
+    first.onContact(tagged("Ground2", "Platform"));
+    frames(31);  // its landing call
+    ASSERT_TRUE(first.ignoresContacts() && first.ignoresTriggers());
+    EXPECT_FALSE(first.updating());
+    Body& body = *first.owner()->get<Body>();
+    bool drew2 = false;
+    bool drew3 = false;
+    for (int i = 0; i < 20; ++i) {
+        body.setGravityScale(7.0f);  // a value no tap gives
+        tap();
+        const float s = body.gravityScale();
+        EXPECT_TRUE(s == 2.0f || s == 3.0f) << "tap " << i << " left " << s;
+        drew2 = drew2 || s == 2.0f;
+        drew3 = drew3 || s == 3.0f;
+    }
+    EXPECT_TRUE(drew2 && drew3) << "drawn afresh at each tap";
+    GameManager::gameover = true;
+    body.setGravityScale(7.0f);
+    tap();
+    EXPECT_EQ(body.gravityScale(), 7.0f) << "no tap reaches it once the run has ended";
+}
+
 TEST_F(BoxTest, ATapAfterTheRunEndedDropsNothingAndTheCrateKeepsSwinging)
 {
     for (int ending = 0; ending < 2; ++ending) {

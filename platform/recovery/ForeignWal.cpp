@@ -1,4 +1,4 @@
-#include "platform/store/ForeignWal.h"
+#include "platform/recovery/ForeignWal.h"
 
 #include <algorithm>
 #include <array>
