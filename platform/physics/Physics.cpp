@@ -395,7 +395,10 @@ struct PhysicsWorld::Impl {
             if (BodyRecord* r = find(id); r != nullptr && r->frozen && r->enabled && r->isDynamic())
                 take(r);
         for (std::size_t i = 0; i < frontier.size(); ++i) {
-            const auto [record, level] = frontier[i];
+            // Plain names, not a structured binding: the browser's clang 14
+            // cannot capture one in the lambda below.
+            BodyRecord* const record = frontier[i].first;
+            const int level = frontier[i].second;
             if (level >= settings.balanceWindow)
                 continue;
             const float y = record->body->GetPosition().y;
