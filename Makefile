@@ -105,10 +105,14 @@ fuzz: sanitizer-deps
 web: play-deps
 	bash web/build.sh $(WEB_DIR) $(BUILD_DIR) $(JOBS)
 
-# Debian's python3-websocket is seen only by Debian's own python3.
+# Debian's python3-websocket is seen only by Debian's own python3. Then
+# runs recorded in each build replay in the other to the same report
+# (web/test/cross_replay.py), against the desktop build in BUILD_DIR.
 web-test:
 	@bash web/deps.sh
 	/usr/bin/python3 web/test/web_test.py $(WEB_DIR) $(BUILD_DIR)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target cratestack
+	/usr/bin/python3 web/test/cross_replay.py $(BUILD_DIR)/cratestack $(WEB_DIR)/cmake/cratestack_node.js 100 $(JOBS)
 
 # Brotli or gzip, as the browser accepts (web/serve.py).
 web-serve:

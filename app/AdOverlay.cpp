@@ -5,7 +5,10 @@
 
 #include "platform/adnet/AdLayout.h"
 #include "platform/adnet/AdNetwork.h"
+#include "platform/core/Components.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Runtime.h"
 #include "platform/render/OverlayPalette.h"
 
 namespace cs {
@@ -39,8 +42,10 @@ SceneRenderer::Overlay AdOverlay::of(const AdNetwork& network)
 
 void AdOverlay::draw(const AdNetwork& network, SceneRenderer& r)
 {
-    if (network.bannerShowing())
+    if (network.bannerShowing()) {
         drawBanner(r);
+        dimBannerUnderPanels(network.runtime(), r);
+    }
     if (network.videoShowing())
         drawVideo(network, r);
     if (network.testMode() && (network.bannerShowing() || network.videoShowing()))
@@ -56,6 +61,20 @@ void AdOverlay::drawBanner(SceneRenderer& r)
     label(r, "Crate Stack \u2014 stack higher!", {b.x + 86.0f, b.y + 8.0f, 370.0f, 66.0f}, 28, kWhite, "left");
     fill(r, {b.x + b.w - 66.0f, b.y + 26.0f, 50.0f, 30.0f}, kGold);
     label(r, "Ad", {b.x + b.w - 66.0f, b.y + 26.0f, 50.0f, 30.0f}, 20, kNight);
+}
+
+// The banner is drawn over the whole scene, so a panel's dimmer (a plain
+// button that only catches taps) would leave it bright under "Quit?" or the
+// settings: each dimmer that covers it dims it as it dims the screen.
+void AdOverlay::dimBannerUnderPanels(const Runtime& runtime, SceneRenderer& r)
+{
+    const AdRect& b = AdLayout::kBanner;
+    for (const Button* button : runtime.buttonsInTreeOrder()) {
+        const bool dimmer = button->enabled() && button->owner()->isVisible() && !button->hasAction() &&
+                            button->picture.empty();
+        if (dimmer && button->contains({b.x, b.y}) && button->contains({b.x + b.w, b.y + b.h}))
+            fill(r, b, button->color);
+    }
 }
 
 void AdOverlay::drawVideo(const AdNetwork& network, SceneRenderer& r)

@@ -5,9 +5,11 @@
 namespace cs {
 
 class AdNetwork;
+class Runtime;
 
 // Draws what the ad network is showing, over the game, with SceneRenderer's
-// helpers: the banner as a strip at the bottom, a video as a full-screen
+// helpers: the banner as a strip at the bottom (dimmed with the screen under
+// an open panel), a video as a full-screen
 // in-house ad for Crate Stack with a countdown and a Skip control.
 class AdOverlay {
 public:
@@ -18,6 +20,7 @@ public:
 
 private:
     static void drawBanner(SceneRenderer& r);
+    static void dimBannerUnderPanels(const Runtime& runtime, SceneRenderer& r);
     static void drawVideo(const AdNetwork& network, SceneRenderer& r);
     static void drawVideoControls(const AdNetwork& network, SceneRenderer& r);
     static void drawInHouseAd(SceneRenderer& r);

@@ -7,6 +7,8 @@
 #include <cassert>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <iostream>
 #include <sstream>
 
@@ -14,8 +16,10 @@
 #include "app/Autoplay.h"
 #include "app/GameClasses.h"
 #include "app/Replay.h"
+#include "app/ReplayCode.h"
 #include "app/ReplayRecorder.h"
 #include "app/SaveNotice.h"
+#include "app/WatchBanner.h"
 #include "app/StopSignals.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
@@ -34,6 +38,8 @@
 #include "platform/sdl/SdlBackend.h"
 #include "progress/LevelStars.h"
 #include "platform/store/FolderLock.h"
+#include "level/DailyTower.h"
+#include "level/SavedProgress.h"
 #include "platform/store/HostStorage.h"
 #include "stacking/BoxScript.h"
 #include "stacking/PerfectDrops.h"
@@ -97,24 +103,90 @@ Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() = default;
 
+void Game::takeRunFrom(const Replay& run)
+{
+    options_.scene = run.scene;
+    options_.seed = run.seed;
+    options_.seedGiven = true;
+    options_.frames = run.frames;
+    options_.adOutcome = run.adOutcome;
+    options_.date = run.date;
+}
+
 std::string Game::loadReplay()
 {
     replay_ = std::make_unique<Replay>();
     if (std::string err = Replay::read(options_.replay, *replay_); !err.empty())
         return err;
-    options_.scene = replay_->scene;
-    options_.seed = replay_->seed;
-    options_.seedGiven = true;
-    options_.frames = replay_->frames;
-    options_.adOutcome = replay_->adOutcome;
+    takeRunFrom(*replay_);
     options_.headless = true;
     return "";
+}
+
+std::string Game::loadWatch()
+{
+    std::string code = options_.watch;
+    if (!code.empty() && code[0] == '@') {
+        const std::string path = code.substr(1);
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            return path + ": cannot be read";
+        std::ostringstream text;
+        text << file.rdbuf();
+        code = text.str();
+    }
+    replay_ = std::make_unique<Replay>();
+    if (std::string err = ReplayCode::read(code, *replay_, recordedReport_); !err.empty())
+        return err;
+    takeRunFrom(*replay_);
+    return "";
+}
+
+void Game::startRun(const std::string& scene)
+{
+    ++scenesStarted_;
+    // A later scene starts from a seed of its own, so that its run can be
+    // played again without the scenes before it: the daily tower's from its
+    // day, any other drawn from the generator.
+    if (scenesStarted_ > 1) {
+        runSeed_ = scene == DailyTower::kScene
+                       ? DailyTower::seedOf(DailyTower::day)
+                       : static_cast<unsigned long long>(runtime_.random().range(0, std::numeric_limits<int>::max()));
+        runtime_.random().seed(runSeed_);
+    }
+    run_ = Replay{};
+    run_.scene = scene;
+    run_.seed = runSeed_;
+    run_.date = scene == DailyTower::kScene ? DailyTower::day : "";
+    run_.playerWatchesAds = replay_ ? replay_->playerWatchesAds : !options_.headless;
+    run_.adOutcome = options_.adOutcome;
+    // The best run's ghost is only drawn: a code needs none of its hundreds of entries.
+    for (auto& entry : runtime_.store().entries())
+        if (entry.first.rfind(SavedProgress::kGhostPrefix, 0) != 0)
+            run_.saved.push_back(std::move(entry));
+    runStartFrame_ = frame_;
+}
+
+void Game::recordRunFrame(const InputSnapshot& in, float seconds)
+{
+    const long f = frame_ - runStartFrame_;
+    if (Replay::worthRecording(in))
+        run_.inputs[f] = in;
+    if (seconds != Replay::kUsualFrameSeconds)
+        run_.frameSeconds[f] = seconds;
+}
+
+Replay Game::currentRun() const
+{
+    Replay run = run_;
+    run.frames = frame_ - runStartFrame_;
+    return run;
 }
 
 std::string Game::startRecording()
 {
     std::string error;
-    recorder_ = ReplayRecorder::open(options_.record, options_.scene, options_.seed, !options_.headless,
+    recorder_ = ReplayRecorder::open(options_.record, options_.scene, options_.seed, DailyTower::day, !options_.headless,
                                      options_.adOutcome, runtime_.store().entries(), error);
     return recorder_ ? "" : "--record: " + error;
 }
@@ -214,7 +286,16 @@ std::string Game::setUp()
     if (!options_.replay.empty())
         if (std::string err = loadReplay(); !err.empty())
             return "--replay: " + err;
+    if (!options_.watch.empty())
+        if (std::string err = loadWatch(); !err.empty())
+            return "--watch: " + err;
+    DailyTower::day = options_.date.empty() ? DailyTower::todayUtc() : options_.date;
+    // The daily tower's seed is its day's; a replay brings the seed it had.
+    if (options_.scene == DailyTower::kScene && !replay_)
+        options_.seed = DailyTower::seedOf(DailyTower::day);
+    runSeed_ = options_.seed;
     runtime_.random().seed(options_.seed);
+    runtime_.setSceneStartHook([this](const std::string& scene) { startRun(scene); });
 
     dataDir_ = findDataDir();
     if (dataDir_.empty())
@@ -260,7 +341,9 @@ std::string Game::setUp()
         std::string known;
         for (const auto& n : catalog_->names())
             known += (known.empty() ? "" : ", ") + n;
-        const std::string from = replay_ ? "--replay: " + options_.replay + ": scene" : std::string("--scene");
+        const std::string from = !options_.watch.empty() ? std::string("--watch: the code's scene")
+                                 : replay_                ? "--replay: " + options_.replay + ": scene"
+                                                          : std::string("--scene");
         return from + ": no scene named \"" + options_.scene + "\" (known: " + known + ")";
     }
     return "";
@@ -361,6 +444,8 @@ std::unique_ptr<Backend> Game::openBackend()
             [this] { return replay_ ? replay_->inputAt(frame_) : scriptedInput(frame_); },
                                                           options_.windowWidth, options_.windowHeight, assetsDir_);
         headless->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video in screenshots
+        if (!options_.watch.empty())
+            headless->addOverlay(WatchBanner::of(runtime_, options_.frames));
         return headless;
     }
     auto window = std::make_unique<SdlBackend>(assetsDir_, runtime_.log());
@@ -374,6 +459,8 @@ std::unique_ptr<Backend> Game::openBackend()
     }
     window->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
     window->addOverlay(SaveNotice::whileNotSaving(runtime_));
+    if (!options_.watch.empty())
+        window->addOverlay(WatchBanner::of(runtime_, options_.frames));
     return window;
 }
 
@@ -410,6 +497,8 @@ bool Game::frame()
     InputSnapshot in = backend_->poll();
     if (in.quit)
         return false;
+    if (replay_ && !options_.headless)
+        return watchFrame(in);
     if (bot_ && bot_->wantsTap())
         in.pressed = in.released = true;
     float seconds = backend_->frameSeconds();
@@ -417,6 +506,7 @@ bool Game::frame()
         seconds = replay_->secondsAt(frame_);
     if (recorder_)
         recorder_->frame(frame_, in, seconds);
+    recordRunFrame(in, seconds);
     runtime_.frame(seconds, in);
     backend_->present(runtime_);
     if (frame_ == 1)
@@ -439,6 +529,53 @@ bool Game::frame()
     return !last;
 }
 
+bool Game::watchFrame(const InputSnapshot& window)
+{
+    constexpr int kFastForward = 4;
+    const int steps = window.held || window.pressed ? kFastForward : 1;
+    for (int i = 0; i < steps; ++i) {
+        if (i > 0)
+            ++frame_;
+        const float seconds = replay_->secondsAt(frame_);
+        const InputSnapshot in = replay_->inputAt(frame_);
+        recordRunFrame(in, seconds);
+        runtime_.frame(seconds, in);
+        if (frame_ == lastFrame_)
+            break;
+    }
+    backend_->present(runtime_);
+    const bool last = frame_ == lastFrame_;
+    if (screenshotDue(frame_, last)) {
+        std::string error;
+        if (!backend_->saveScreenshot(runtime_, options_.screenshot, error)) {
+            std::cerr << "cratestack: screenshot failed: " << error << '\n';
+            ok_ = false;
+        }
+    }
+    return !last;
+}
+
+void Game::writeShareCode(const std::string& code)
+{
+    std::ofstream file(options_.shareCode, std::ios::binary | std::ios::trunc);
+    file << code << '\n';
+    file.close();
+    if (!file) {
+        std::cerr << "cratestack: --share-code: cannot write '" << options_.shareCode << "'\n";
+        ok_ = false;
+    }
+}
+
+void Game::checkWatchedEnd(const std::string& reportLine)
+{
+    if (recordedReport_.empty() || reportLine == recordedReport_)
+        return;
+    std::cerr << "cratestack: --watch: this run ended differently here from where it was recorded (another build "
+                 "or another machine's arithmetic)\n  recorded: "
+              << recordedReport_ << "\n  here:     " << reportLine << '\n';
+    ok_ = false;
+}
+
 int Game::finish()
 {
     if (options_.headless && !options_.screenshot.empty() && !screenshotTaken_) {
@@ -456,8 +593,15 @@ int Game::finish()
     // A last try for anything still waiting, then everything to the disk for
     // good: a sync the disk refuses is a lost write as much as a failed one.
     syncedAtExit_ = store.syncToDisk();
+    const std::string reportLine = report();
+    if (!options_.shareCode.empty()) {
+        const Replay run = currentRun();
+        writeShareCode(ReplayCode::make(run, reportWith(run.frames)));
+    }
     if (options_.report)
-        std::cout << report() << std::endl;
+        std::cout << reportLine << std::endl;
+    if (!options_.watch.empty())
+        checkWatchedEnd(reportLine);
     if (!badPress_.empty()) {
         std::cerr << "cratestack: " << badPress_ << " (see cratestack --help)\n";
         return 2;
@@ -504,7 +648,9 @@ void Game::stampFirstFrame() const
     std::cout << "first_frame_us=" << us << std::endl;
 }
 
-std::string Game::report()
+std::string Game::report() { return reportWith(static_cast<long>(runtime_.frameCount())); }
+
+std::string Game::reportWith(long frames)
 {
     const char* result = GameManager::gameover ? "gameover" : GameManager::LevelCompleted ? "complete" : "running";
     const GameManager* manager = GameManager::instan.get();
@@ -522,7 +668,7 @@ std::string Game::report()
         landed += box->ignoresContacts() && box->ignoresTriggers() && !box->isLost() && !box->isHeld() ? 1 : 0;
     });
     std::ostringstream out;
-    out << "{\"scene\":\"" << runtime_.activeSceneName() << "\",\"frames\":" << runtime_.frameCount()
+    out << "{\"scene\":\"" << runtime_.activeSceneName() << "\",\"frames\":" << frames
         << ",\"result\":\"" << result << "\",\"counted\":" << (manager ? manager->surv : 0)
         << ",\"coins\":" << (manager ? manager->Coins : 0)
         << ",\"total_coins\":" << runtime_.store().getStoredInt(SavedProgress::kTotalCoins)
@@ -532,7 +678,7 @@ std::string Game::report()
         << ",\"landed\":" << landed << ",\"crate\":" << (manager ? manager->crateInPlay() : 0);
     const PerfectDrops* drops = PerfectDrops::instance.get();
     out << ",\"perfects\":" << (drops ? drops->perfects() : 0) << ",\"best_streak\":" << (drops ? drops->bestStreak() : 0)
-        << ",\"stars\":" << LevelStars::earnedNow(runtime_) << "}";
+        << ",\"stars\":" << LevelStars::earnedNow(runtime_) << ",\"seed\":" << runSeed_ << "}";
     return out.str();
 }
 

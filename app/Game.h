@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/Replay.h"
 #include "platform/core/Runtime.h"
 
 namespace cs {
@@ -15,7 +16,6 @@ class FolderLock;
 class ReplayRecorder;
 class SceneCatalog;
 class StopSignals;
-struct Replay;
 
 // One run of the program: sets up the runtime from the options, loads the
 // run-wide templates and the first scene, and runs frames through a backend,
@@ -47,6 +47,9 @@ public:
     InputSnapshot scriptedInput(long frame);
     // One JSON line about the run.
     std::string report();
+    // The record of the level run now going (from its scene's first frame
+    // to this one), as a replay code would hold it.
+    Replay currentRun() const;
     // Headless: the signal (TERM, INT or HUP) that ended the run, 0 if none.
     int stoppedBy() const;
 
@@ -65,8 +68,23 @@ private:
     std::string refuseOutputsOntoInputs();
     // --replay: reads the file and takes the run's scene, seed, length and ads from it.
     std::string loadReplay();
+    // --watch: reads the code and takes the run's scene, seed, length and ads from it.
+    std::string loadWatch();
+    // Where a replay or a code says the run starts: scene, seed, day, frames, ads.
+    void takeRunFrom(const Replay& run);
     // --record: opens the file and writes what the run starts from.
     std::string startRecording();
+    // As each scene starts: the seed its run starts from (the first scene
+    // keeps the command line's), and a fresh record of the run.
+    void startRun(const std::string& scene);
+    void recordRunFrame(const InputSnapshot& in, float seconds);
+    // A window watching a code: the code's input, the window's only to stop
+    // or to fast-forward (a held tap plays several frames to each one shown).
+    bool watchFrame(const InputSnapshot& window);
+    std::string reportWith(long frames);
+    // At exit: --share-code, and whether a watched code ended as recorded.
+    void writeShareCode(const std::string& code);
+    void checkWatchedEnd(const std::string& reportLine);
     // In a window: shows that the data folder is in use until the player quits.
     void showFolderInUse();
 
@@ -90,6 +108,11 @@ private:
     std::unique_ptr<Autoplay> bot_;
     std::unique_ptr<Replay> replay_;            // --replay: the run being played again
     std::unique_ptr<ReplayRecorder> recorder_;  // --record
+    std::string recordedReport_;                // --watch: the report the run had where it was recorded
+    Replay run_;                 // the level run now going, for its replay code
+    long runStartFrame_ = 0;     // the frame before the run's first
+    unsigned long long runSeed_ = 1;
+    int scenesStarted_ = 0;
     std::unique_ptr<StopSignals> stopSignals_;  // headless: TERM, INT and HUP end the run cleanly
     long frame_ = 0;       // frames begun, from 1
     long lastFrame_ = -1;  // -1: until the window is closed

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "level/DailyTower.h"
+
 #include <iostream>
 #include <sstream>
 #include <tuple>
@@ -128,6 +130,13 @@ int parseOptions(int argc, char** argv, Options& out)
     app.add_option("--replay", out.replay, "Play a file from --record again, headless, frame for frame")
         ->excludes("--record", "--scene", "--seed", "--tap-at", "--press", "--key-at", "--autoplay", "--frames",
                    "--ad-outcome", "--data-dir");
+    app.add_option("--watch", out.watch,
+                   "Play a replay code (or @FILE holding one) again: in the window, or headless with --report")
+        ->excludes("--record", "--replay", "--scene", "--seed", "--tap-at", "--press", "--key-at", "--autoplay",
+                   "--frames", "--ad-outcome", "--data-dir");
+    app.add_option("--share-code", out.shareCode, "Write the run's replay code to FILE at exit");
+    app.add_option("--date", out.date, "The daily tower's day, YYYY-MM-DD (default: today, UTC)")
+        ->excludes("--replay", "--watch");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -185,6 +194,15 @@ int parseOptions(int argc, char** argv, Options& out)
     }
     if (!window.empty() && !parseWindowSize(window, out.windowWidth, out.windowHeight)) {
         std::cerr << "cratestack: --window: '" << window << "' is not WxH between 90x160 and 8192x8192 (see cratestack --help)\n";
+        return 2;
+    }
+    if (!out.date.empty() && !DailyTower::isDate(out.date)) {
+        std::cerr << "cratestack: --date: '" << out.date << "' is not a day written YYYY-MM-DD (see cratestack --help)\n";
+        return 2;
+    }
+    if (out.scene == DailyTower::kScene && out.seedGiven) {
+        std::cerr << "cratestack: --seed: the daily tower's seed comes from its day; give --date instead (see "
+                     "cratestack --help)\n";
         return 2;
     }
     if (!out.replay.empty())

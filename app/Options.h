@@ -41,6 +41,9 @@ struct Options {
     bool stampFirstFrame = false;  // start-up benchmarks time the program against this stamp
     std::string record;  // write the run's seed and input to this replay file
     std::string replay;  // play this replay file headless (it says the scene, seed, input and frames)
+    std::string watch;   // a replay code to play, or @FILE holding one
+    std::string shareCode;  // write the run's replay code to this file at exit
+    std::string date;    // YYYY-MM-DD: the daily tower's day ("" = today, UTC)
     // The system asks for reduced motion (a browser's prefers-reduced-motion):
     // the setting's value until the player chooses one. Not a flag.
     bool systemPrefersReducedMotion = false;

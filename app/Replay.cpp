@@ -1,5 +1,7 @@
 #include "app/Replay.h"
 
+#include "level/DailyTower.h"
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -16,7 +18,7 @@ namespace cs {
 namespace {
 
 constexpr const char* kMagic = "cratestack-replay";
-constexpr float kUsualFrameSeconds = 1.0f / 60.0f;
+constexpr float kUsualFrameSeconds = Replay::kUsualFrameSeconds;
 constexpr long kMostFrames = 1000000000L;  // as --frames allows
 
 // Shortest text that reads back as the very same float.
@@ -152,6 +154,8 @@ private:
             return scene(w);
         if (key == "seed")
             return seed(w);
+        if (key == "date")
+            return date(w);
         if (key == "ads")
             return ads(w);
         if (key == "saved")
@@ -162,7 +166,7 @@ private:
             return seconds(w);
         if (key == "end")
             return end(w);
-        return at("unknown line '" + key + "' (expected scene, seed, ads, saved, input, seconds or end)");
+        return at("unknown line '" + key + "' (expected scene, seed, date, ads, saved, input, seconds or end)");
     }
 
     std::string scene(const std::vector<std::string>& w)
@@ -179,6 +183,14 @@ private:
             !readNumber(w[1], out_.seed))
             return at("expected 'seed N' with N a whole number of 0 or more");
         return once("seed");
+    }
+
+    std::string date(const std::vector<std::string>& w)
+    {
+        if (w.size() != 2 || !DailyTower::isDate(w[1]))
+            return at("expected 'date YYYY-MM-DD' with a real day");
+        out_.date = w[1];
+        return once("date");
     }
 
     std::string ads(const std::vector<std::string>& w)
@@ -279,7 +291,8 @@ bool Replay::worthRecording(const InputSnapshot& in)
     return in.pressed || in.released || in.held || in.quit || anyKey;
 }
 
-std::string Replay::headerLines(const std::string& scene, unsigned long long seed, bool playerWatchesAds,
+std::string Replay::headerLines(const std::string& scene, unsigned long long seed, const std::string& date,
+                                bool playerWatchesAds,
                                 const std::string& adOutcome, const std::vector<std::pair<std::string, int>>& saved)
 {
     std::ostringstream out;
@@ -287,6 +300,7 @@ std::string Replay::headerLines(const std::string& scene, unsigned long long see
         << kMagic << ' ' << kVersion << '\n'
         << "scene " << scene << '\n'
         << "seed " << seed << '\n'
+        << (date.empty() ? "" : "date " + date + "\n")
         << "ads " << (playerWatchesAds ? "player" : "scripted") << ' ' << (adOutcome.empty() ? "-" : adOutcome)
         << '\n';
     for (const auto& [key, value] : saved)

@@ -17,6 +17,7 @@ namespace cs {
 //   cratestack-replay 1
 //   scene Level3
 //   seed 1
+//   date 2026-12-25             (the day, for a daily tower; left out otherwise)
 //   ads scripted -              (who watches the videos; the --ad-outcome or -)
 //   saved TotalCoins 120        (the saved progress the run started from)
 //   input 62 pressed released   (a frame's input: pressed released held quit,
@@ -28,11 +29,13 @@ namespace cs {
 // them back gives the very same float.
 struct Replay {
     static constexpr int kVersion = 1;
+    static constexpr float kUsualFrameSeconds = 1.0f / 60.0f;  // a frame with no 'seconds' line
     // The largest file read() takes.
     static constexpr size_t kMostBytes = 16 * 1024 * 1024;
 
     std::string scene;
     unsigned long long seed = 1;
+    std::string date;               // YYYY-MM-DD of a daily tower's day, or ""
     bool playerWatchesAds = false;  // false: a script does what the outcome says
     std::string adOutcome;          // "", "finished", "skipped" or "failed"
     std::vector<std::pair<std::string, int>> saved;
@@ -43,7 +46,8 @@ struct Replay {
     // Whether a frame's input is worth a line (anything but an idle pointer).
     static bool worthRecording(const InputSnapshot& in);
     // The lines of the file, one at a time, as the recorder writes them.
-    static std::string headerLines(const std::string& scene, unsigned long long seed, bool playerWatchesAds,
+    static std::string headerLines(const std::string& scene, unsigned long long seed, const std::string& date,
+                                   bool playerWatchesAds,
                                    const std::string& adOutcome,
                                    const std::vector<std::pair<std::string, int>>& saved);
     static std::string inputLine(long frame, const InputSnapshot& in);

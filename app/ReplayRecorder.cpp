@@ -5,7 +5,8 @@
 namespace cs {
 
 std::unique_ptr<ReplayRecorder> ReplayRecorder::open(const std::string& path, const std::string& scene,
-                                                     unsigned long long seed, bool playerWatchesAds,
+                                                     unsigned long long seed, const std::string& date,
+                                                     bool playerWatchesAds,
                                                      const std::string& adOutcome,
                                                      const std::vector<std::pair<std::string, int>>& saved,
                                                      std::string& error)
@@ -16,7 +17,7 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::open(const std::string& path, co
         return nullptr;
     }
     std::unique_ptr<ReplayRecorder> recorder(new ReplayRecorder(path, std::move(file)));
-    recorder->write(Replay::headerLines(scene, seed, playerWatchesAds, adOutcome, saved));
+    recorder->write(Replay::headerLines(scene, seed, date, playerWatchesAds, adOutcome, saved));
     if (!recorder->ok()) {
         error = "cannot write '" + path + "'";
         return nullptr;

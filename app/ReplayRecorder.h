@@ -18,7 +18,8 @@ public:
     // Opens the file and writes what the run starts from; null and the reason
     // when the file cannot be written.
     static std::unique_ptr<ReplayRecorder> open(const std::string& path, const std::string& scene,
-                                                unsigned long long seed, bool playerWatchesAds,
+                                                unsigned long long seed, const std::string& date,
+                                                bool playerWatchesAds,
                                                 const std::string& adOutcome,
                                                 const std::vector<std::pair<std::string, int>>& saved,
                                                 std::string& error);

@@ -39,6 +39,7 @@ void GameManager::describe(Describe<GameManager>& d)
         .field("surv", &GameManager::surv)
         .field("survv", &GameManager::survv)
         .field("gameOverUI", &GameManager::gameOverUI)
+        .field("gameOverPanelAfter", &GameManager::gameOverPanelAfter)
         .field("LevelCompleteUI", &GameManager::LevelCompleteUI)
         .field("Coinstxt", &GameManager::Coinstxt)
         .field("Coinslvl", &GameManager::Coinslvl)
@@ -55,6 +56,7 @@ void GameManager::describe(Describe<GameManager>& d)
     }
     d.operation("MoveCamera", &GameManager::MoveCamera)
         .operation("GameOver", &GameManager::GameOver)
+        .operation("ShowGameOverPanel", &GameManager::ShowGameOverPanel)
         .operation("LevelComplete", &GameManager::LevelComplete)
         .operation("NextLevel", &GameManager::NextLevel)
         .operation("RestartLevel", &GameManager::RestartLevel);
@@ -176,11 +178,18 @@ void GameManager::GameOver()
         return;
     }
     playSoundOf(LostSound);
+    const bool first = !gameover;
     gameover = true;
-    setActiveOf(gameOverUI, true);
     setActiveOf(GameSound, false);
     setTextOf(Coinstxt, "+" + std::to_string(Coins));
+    // A level may hold the panel back while the camera takes a last look at the tower.
+    if (gameOverPanelAfter > 0.0f && first)
+        invoke("ShowGameOverPanel", gameOverPanelAfter);
+    else if (gameOverPanelAfter <= 0.0f)
+        ShowGameOverPanel();
 }
+
+void GameManager::ShowGameOverPanel() { setActiveOf(gameOverUI, true); }
 
 void GameManager::LevelComplete()
 {

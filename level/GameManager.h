@@ -51,6 +51,9 @@ public:
     int surv = 0;
     Handle<Text> survv;
     Handle<GameObject> gameOverUI;
+    // Seconds between the crash and its panel (0: at once): the camera's last
+    // look at the tower (CrashPullBack) runs meanwhile.
+    float gameOverPanelAfter = 0.0f;
     Handle<GameObject> LevelCompleteUI;
     Handle<Text> Coinstxt;
     Handle<Text> Coinslvl;
@@ -69,6 +72,7 @@ public:
 
     void MoveCamera();
     void GameOver();
+    void ShowGameOverPanel();
     void LevelComplete();
     void NextLevel();
     void RestartLevel();

@@ -1,6 +1,7 @@
 #include "level/LevelClasses.h"
 
 #include "level/Checkpoint.h"
+#include "level/DailyTower.h"
 #include "level/GameManager.h"
 #include "level/MenuButton.h"
 #include "level/PanelLayout.h"
@@ -15,6 +16,7 @@ void registerLevelClasses()
 {
     ClassRegistry& r = ClassRegistry::instance();
     r.add<GameManager>();
+    r.add<DailyTower>();
     r.add<PlayerData>();
     r.add<Checkpoint>();
     r.add<Survival>();

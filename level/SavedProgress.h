@@ -37,6 +37,15 @@ inline const std::string kVibrationOff = "VibrationOff";    // 1: no buzz on lan
 // browser's prefers-reduced-motion), off on the desktop.
 inline const std::string kReducedMotion = "ReducedMotion";
 
+inline const std::string kDailyLastDay = "DailyLastDay";    // YYYYMMDD of the last daily tower played
+inline const std::string kDailyStreak = "DailyStreak";      // days in a row up to that day
+// "DailyBest20261225": most crates counted in one daily tower of that day.
+inline const std::string kDailyBestPrefix = "DailyBest";
+inline const std::string kGhostHidden = "GhostHidden";      // 1: the best run's ghost tower is not shown
+// The best run's ghost tower: "GhostEndless" or "GhostDaily" followed by
+// Crates, Counted, Base, Day (the daily's) and 1, 2, ... (see BestGhost).
+inline const std::string kGhostPrefix = "Ghost";
+
 // "Level1Done" … : 1 once LevelN has been completed.
 inline std::string levelDoneKey(int levelNumber) { return "Level" + std::to_string(levelNumber) + "Done"; }
 

@@ -29,6 +29,8 @@ void LevelList::describe(Describe<LevelList>& d)
         .field("Panel", &LevelList::Panel)
         .field("ContinueButton", &LevelList::ContinueButton)
         .field("ContinueLabel", &LevelList::ContinueLabel)
+        .field("PlayButton", &LevelList::PlayButton)
+        .field("playAloneY", &LevelList::playAloneY)
         .field("ButtonSFX", &LevelList::ButtonSFX)
         .field("EndlessButton", &LevelList::EndlessButton)
         .field("EndlessBest", &LevelList::EndlessBest)
@@ -127,6 +129,11 @@ void LevelList::showContinue()
 {
     const int furthest = furthestLevel();
     setActiveOf(ContinueButton, furthest > 0);
+    GameObject* play = PlayButton.get();
+    if (furthest == 0 && play != nullptr && playAloneY > 0.0f) {
+        const Vec3 at = play->position();
+        play->setPosition({at.x, playAloneY, at.z});
+    }
     if (furthest > 0)
         setTextOf(ContinueLabel, lastLevelDone() ? std::string("Continue: Endless")
                                                  : "Continue: Level " + std::to_string(continueLevel()));

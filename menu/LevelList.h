@@ -12,13 +12,16 @@ namespace cs {
 // stars (or says "done" for a level done before it had stars); a level
 // reached and not yet done is blue; the rest are locked (dimmed, no press).
 // The menu's Continue button opens the furthest level reached, or Endless
-// once the last level is done; the menu's Endless button shows from the
+// once the last level is done (on a fresh save it is hidden, and Play moves
+// into the middle of the room so no gap is left where it will be); the menu's Endless button shows from the
 // last level on, with the endless best beside it; the menu shows the stars
 // earned out of all there are.
 class LevelList : public Described<LevelList, Behaviour> {
 public:
     Handle<GameObject> Panel;           // holds the level buttons
     Handle<GameObject> ContinueButton;  // hidden on a fresh save
+    Handle<GameObject> PlayButton;      // above Continue; may be unset
+    float playAloneY = 0.0f;            // Play's canvas y while Continue is hidden; 0 leaves it
     Handle<Text> ContinueLabel;         // "Continue: Level 3"
     Handle<GameObject> ButtonSFX;
     Handle<GameObject> EndlessButton;   // hidden until the last level is reached

@@ -1,5 +1,6 @@
 #include "menu/MenuClasses.h"
 
+#include "menu/DailyEntry.h"
 #include "menu/PauseMenu.h"
 #include "menu/KeyButton.h"
 #include "menu/QuitPrompt.h"
@@ -19,6 +20,7 @@ void registerMenuClasses()
     r.add<SettingsPanel>();
     r.add<SaveCodePanel>();
     r.add<LevelList>();
+    r.add<DailyEntry>();
 }
 
 }  // namespace cs

@@ -105,7 +105,7 @@ std::string SettingsPanel::keepingText()
     case HostStorage::Keeping::ForGood:
         return "Saves: kept by the browser for good";
     case HostStorage::Keeping::MayBeCleared:
-        return "Saves: the browser may clear them when space runs low; Export keeps a copy";
+        return "Saves: the browser may clear them when\nspace runs low. Export keeps a copy.";
     case HostStorage::Keeping::NotAsked:
         break;
     }

@@ -3,6 +3,7 @@
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
 #include "platform/store/SettingsStore.h"
+#include "level/DailyTower.h"
 #include "stacking/PerfectDrops.h"
 
 namespace cs {
@@ -15,12 +16,14 @@ void EndlessBest::describe(Describe<EndlessBest>& d)
         .field("PanelRun", &EndlessBest::PanelRun)
         .field("NewBestHud", &EndlessBest::NewBestHud)
         .field("NewBestPanel", &EndlessBest::NewBestPanel)
-        .field("newBestShownFor", &EndlessBest::newBestShownFor);
+        .field("newBestShownFor", &EndlessBest::newBestShownFor)
+        .field("perDay", &EndlessBest::perDay)
+        .field("label", &EndlessBest::label);
 }
 
 void EndlessBest::start()
 {
-    best_ = std::max(0, store().getInt(SavedProgress::kEndlessBest));
+    best_ = std::max(0, store().getInt(key()));
     bestBefore_ = best_;
     bestStreak_ = std::max(0, store().getInt(SavedProgress::kEndlessBestStreak));
     setActiveOf(NewBestHud, false);
@@ -33,7 +36,7 @@ void EndlessBest::update()
     const GameManager* manager = GameManager::instan.get();
     if (manager != nullptr && manager->surv > best_) {
         best_ = manager->surv;
-        store().setInt(SavedProgress::kEndlessBest, best_);
+        store().setInt(key(), best_);
         showBest();
         // A first run has nothing to beat; from then on every run that
         // passes the old best says so, once, as it happens.
@@ -67,8 +70,13 @@ void EndlessBest::followStreak()
 
 void EndlessBest::showBest()
 {
-    setTextOf(HudBest, "Best " + std::to_string(best_));
-    setTextOf(PanelBest, "Best: " + std::to_string(best_));
+    setTextOf(HudBest, label + " " + std::to_string(best_));
+    setTextOf(PanelBest, label + ": " + std::to_string(best_));
+}
+
+std::string EndlessBest::key() const
+{
+    return perDay ? DailyTower::bestKeyOf(DailyTower::day) : SavedProgress::kEndlessBest;
 }
 
 }  // namespace cs

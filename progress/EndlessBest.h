@@ -3,6 +3,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Components.h"
 
+#include <string>
+
 namespace cs {
 
 // Beside the endless level's manager: the most crates ever counted in one
@@ -17,6 +19,8 @@ public:
     Handle<GameObject> NewBestHud;    // shown for a moment when the best is beaten
     Handle<GameObject> NewBestPanel;  // shown on the end panel of a run that beat it
     float newBestShownFor = 2.0f;     // seconds the HUD's "New best!" stays
+    bool perDay = false;              // the daily tower: the best of its day, not of all endless runs
+    std::string label = "Best";       // "Best 12", "Best: 12"; the daily says "Today"
 
     void start() override;
     void update() override;
@@ -28,6 +32,7 @@ public:
 
 private:
     void showBest();
+    std::string key() const;
     void followStreak();
 
     int best_ = 0;

@@ -1,6 +1,7 @@
 #include "progress/ProgressClasses.h"
 
 #include "progress/LevelProgress.h"
+#include "progress/BestGhost.h"
 #include "progress/EndlessBest.h"
 #include "progress/LevelStars.h"
 #include "platform/core/ClassRegistry.h"
@@ -12,6 +13,7 @@ void registerProgressClasses()
     ClassRegistry& r = ClassRegistry::instance();
     r.add<LevelProgress>();
     r.add<EndlessBest>();
+    r.add<BestGhost>();
     r.add<LevelStars>();
 }
 

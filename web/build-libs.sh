@@ -88,7 +88,10 @@ fi
 
 if ! built box2d; then
 	dir=$(unpack box2d 'box2d_*.orig.tar.*')
-	cmake_library box2d "$dir" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+	# No fused multiply-add: a replay recorded here must step the same as on
+	# the desktop, whose Box2D has none either (see web/cmake/Libraries.cmake).
+	cmake_library box2d "$dir" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF \
+		-DCMAKE_CXX_FLAGS=-ffp-contract=off
 	stamp box2d
 fi
 

@@ -29,7 +29,7 @@ bash web/pack-data.sh "$NATIVE/assets" data "$OUT/game"
 echo "==> building the game for the web"
 emcmake cmake -S . -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=Release \
 	-DCS_WEB_PREFIX="$OUT/prefix" -DCS_WEB_GAME_FILES="$OUT/game" >/dev/null
-cmake --build "$OUT/cmake" -j "$JOBS" --target cratestack_web
+cmake --build "$OUT/cmake" -j "$JOBS" --target cratestack_web cratestack_node
 
 # install_if_changed NEW DST: NEW becomes DST only when they differ, so that
 # an unchanged file keeps its time and its compressed copies stay valid.

@@ -44,6 +44,10 @@ def run(url, preset, out_dir):
         subprocess.run(command, check=True, env={**os.environ, "CHROME_PATH": chromium, "HOME": home})
     with open(report) as f:
         result = json.load(f)
+    if "runtimeError" in result or any(result["categories"][c]["score"] is None for c in CATEGORIES):
+        error = result.get("runtimeError", {})
+        raise SystemExit(f"web-lighthouse: the {preset} run gave no scores: "
+                         f"{error.get('code', '?')}: {error.get('message', 'a category without a score')}")
     return {c: round(result["categories"][c]["score"] * 100) for c in CATEGORIES}, result, report
 
 

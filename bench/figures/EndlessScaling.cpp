@@ -21,7 +21,7 @@ constexpr int kWindow = 10;
 constexpr long kFrameLimit = 400000;  // about 1.9 hours of play
 // Far enough off that the tower leans and sways, near enough that it still
 // grows (the bot leans against the lean as before).
-constexpr float kAimError = 0.12f;
+constexpr float kAimError = 0.3f;
 constexpr unsigned kAimSeed = 1;
 
 int countedThisRun() { return GameManager::instan ? GameManager::instan->surv : 0; }

@@ -5,6 +5,7 @@
 //   bench_figures frame-cost CRATES awake|settled
 //   bench_figures random-towers TOWERS
 //   bench_figures endless-scaling [--leaning]
+//   bench_figures fairness [DEPTH SLICES VELOCITY POSITION]   (other settings: for a sweep)
 //   bench_figures level-run | endless-run | store-writes | render | endless-memory | load-memory
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "bench/figures/EndlessRun.h"
 #include "bench/figures/EndlessScaling.h"
+#include "bench/figures/Fairness.h"
 #include "bench/figures/FrameCost.h"
 #include "bench/figures/LevelRun.h"
 #include "bench/figures/MemoryUse.h"
@@ -29,8 +31,9 @@ int usage(const char* program)
                  "usage: %s frame-cost CRATES awake|settled\n"
                  "       %s random-towers TOWERS\n"
                  "       %s endless-scaling [--leaning]\n"
+                 "       %s fairness [DEPTH SLICES VELOCITY POSITION]\n"
                  "       %s level-run | endless-run | store-writes | render | endless-memory | load-memory\n",
-                 program, program, program, program);
+                 program, program, program, program, program);
     return 2;
 }
 
@@ -56,6 +59,18 @@ int main(int argc, char** argv)
         if (argc > 3 || (argc == 3 && std::strcmp(argv[2], "--leaning") != 0))
             return usage(argv[0]);
         return cs::bench::endlessScalingFigure(argc == 3);
+    }
+    if (figure == "fairness") {
+        cs::PhysicsSettings settings;
+        if (argc == 6) {
+            settings.freezeDepth = std::atoi(argv[2]);
+            settings.subSteps = std::atoi(argv[3]);
+            settings.velocityIterations = std::atoi(argv[4]);
+            settings.positionIterations = std::atoi(argv[5]);
+        } else if (argc != 2) {
+            return usage(argv[0]);
+        }
+        return cs::bench::fairnessFigure(settings);
     }
     if (argc != 2)
         return usage(argv[0]);

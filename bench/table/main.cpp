@@ -42,6 +42,10 @@ constexpr double kRenderGoalMs = 4.0;
 constexpr double kMemoryGoalMb = 64.0;
 constexpr double kFlatToleranceMb = 2.0;  // growth from load 10 to load 200 that still counts as flat
 constexpr double kIdleGoalPercent = 5.0;   // of one core, for a menu where nothing moves
+constexpr double kScalingMedianGoal = 1.3;  // the frame at 1000 crates against the frame at 50
+constexpr double kScalingP99Goal = 2.0;
+constexpr double kAgreeGoalPct = 95.0;      // with the reference, on whether the tower stands
+constexpr double kUnfairFallsGoalPct = 2.0;
 
 std::string programDir()
 {
@@ -335,33 +339,133 @@ void randomTowersRow(Table& table)
                "-", "-", goal, yesNo(standing >= kRandomTowersGoal)});
 }
 
+// A number after `"key":` in a --report line, or -1.
+int reportField(const std::string& report, const std::string& key)
+{
+    const std::string quoted = "\"" + key + "\":";
+    const auto at = report.find(quoted);
+    return at == std::string::npos ? -1 : std::atoi(report.c_str() + at + quoted.size());
+}
+
+// One headless run of the game with --report; its report line, or "" when it failed.
+std::string reportOf(const std::string& label, std::vector<std::string> args)
+{
+    const fs::path data = fs::temp_directory_path() / ("cratestack-bench-" + label);
+    fs::remove_all(data);
+    args.insert(args.begin(), program("cratestack"));
+    for (const char* extra : {"--headless", "--report", "--data-dir"})
+        args.push_back(extra);
+    args.push_back(data.string());
+    const cs::bench::Finished run = cs::bench::runProgram(args);
+    fs::remove_all(data);
+    return run.exitCode == 0 ? run.output : "";
+}
+
 // The bot on the endless level, 60,000 frames (a bit over 16 minutes of play)
-// for each of three seeds: the crates it got counted.
+// for each of three seeds: the crates it got counted, through the whole ramp
+// (its cap comes at 250 crates), and the share of them that landed perfect.
 void endlessRow(Table& table)
 {
     const std::string name = "Endless: crates the bot stacks in 60,000 frames, seeds 1 / 3 / 7";
-    const std::string goal = ">= 100 each";
+    const std::string goal = ">= 300 each";
     std::string shown;
     bool met = true;
+    int counted = 0;
+    int perfects = 0;
     for (const char* seed : {"1", "3", "7"}) {
-        const fs::path data = fs::temp_directory_path() / ("cratestack-bench-endless-" + std::string(seed));
-        fs::remove_all(data);
         std::fprintf(stderr, "bench: cratestack --scene Endless --autoplay --seed %s --frames 60000\n", seed);
-        const cs::bench::Finished run =
-            cs::bench::runProgram({program("cratestack"), "--headless", "--scene", "Endless", "--autoplay", "--seed",
-                                   seed, "--frames", "60000", "--report", "--data-dir", data.string()});
-        fs::remove_all(data);
-        const std::string key = "\"counted\":";
-        const auto at = run.output.find(key);
-        if (run.exitCode != 0 || at == std::string::npos) {
+        const std::string report = reportOf("endless-" + std::string(seed), {"--scene", "Endless", "--autoplay",
+                                                                              "--seed", seed, "--frames", "60000"});
+        const int crates = reportField(report, "counted");
+        if (crates < 0) {
             table.add(failedRow(name, goal));
             return;
         }
-        const int counted = std::atoi(run.output.c_str() + at + key.size());
-        shown += (shown.empty() ? "" : " / ") + std::to_string(counted);
-        met = met && counted >= 100;
+        shown += (shown.empty() ? "" : " / ") + std::to_string(crates);
+        met = met && crates >= 300;
+        counted += crates;
+        perfects += std::max(0, reportField(report, "perfects"));
     }
-    table.add({name, shown + " crates", "-", "-", goal, yesNo(met)});
+    const double share = counted > 0 ? 100.0 * perfects / counted : 0.0;
+    table.add({name, shown + " crates (" + fixed(share, 1) + " % perfect)", "-", "-", goal, yesNo(met)});
+}
+
+// Taps at a steady beat, whatever the crate does: every level from Level3 on
+// must be lost, and Endless before 10 crates, for taps every 3, 6 and 10 frames.
+void mashingRow(Table& table)
+{
+    const std::string name = "mashing: taps every 3 / 6 / 10 frames, Level3-10 and Endless";
+    const std::string goal = "every run lost (Endless < 10 crates)";
+    const std::vector<std::string> scenes = {"Level3", "Level4", "Level5", "Level6", "Level7",
+                                             "Level8", "Level9", "Level10", "Endless"};
+    int runs = 0;
+    int lost = 0;
+    std::string won;
+    for (const std::string& scene : scenes) {
+        for (int every : {3, 6, 10}) {
+            std::string taps;
+            for (int frame = 2; frame < 3300; frame += every)
+                taps += (taps.empty() ? "" : ",") + std::to_string(frame);
+            const std::string report = reportOf("mash", {"--scene", scene, "--tap-at", taps, "--frames", "3300"});
+            ++runs;
+            const bool fails = report.find("\"result\":\"gameover\"") != std::string::npos &&
+                               (scene != "Endless" || reportField(report, "counted") < 10);
+            lost += fails ? 1 : 0;
+            if (!fails)
+                won += " " + scene + "/" + std::to_string(every);
+        }
+    }
+    table.add({name, std::to_string(lost) + " of " + std::to_string(runs) + " lost" + (won.empty() ? "" : ", won:" + won),
+               "-", "-", goal, yesNo(lost == runs)});
+}
+
+// The Endless frame at 50 crates against the frame at 1000, in one run: the
+// column bot, and the bot whose aim is off (its towers lean).
+void endlessScalingRows(Table& table)
+{
+    for (const bool leaning : {false, true}) {
+        const std::string who = leaning ? "leaning bot" : "column bot";
+        const std::string medianName = "Endless " + who + ", median frame at 1000 / 50 crates";
+        const std::string p99Name = "Endless " + who + ", p99 frame at 1000 / 50 crates";
+        const std::string medianGoal = "ratio <= " + fixed(kScalingMedianGoal, 1);
+        const std::string p99Goal = "ratio <= " + fixed(kScalingP99Goal, 1);
+        std::vector<std::string> args = {"bench_figures", "endless-scaling"};
+        if (leaning)
+            args.push_back("--leaning");
+        const auto run = measure(args);
+        if (!run) {
+            table.add(failedRow(medianName, medianGoal));
+            table.add(failedRow(p99Name, p99Goal));
+            continue;
+        }
+        const double m50 = number(*run, "median_50_us");
+        const double m1000 = number(*run, "median_1000_us");
+        const double p50 = number(*run, "p99_50_us");
+        const double p1000 = number(*run, "p99_1000_us");
+        table.add({medianName, fixed(m1000, 1) + " us (" + text(*run, "counted") + " crates counted)",
+                   fixed(m50, 1) + " us at 50", ratioText(m1000, m50), medianGoal,
+                   yesNo(m50 > 0.0 && m1000 / m50 <= kScalingMedianGoal)});
+        table.add({p99Name, fixed(p1000, 1) + " us", fixed(p50, 1) + " us at 50", ratioText(p1000, p50), p99Goal,
+                   yesNo(p50 > 0.0 && p1000 / p50 <= kScalingP99Goal)});
+    }
+}
+
+// The pinned drop sequences in the game's world against plain Box2D solved finely.
+void fairnessRow(Table& table)
+{
+    const std::string name = "towers standing as the fine solver says, 260 drop sequences";
+    const std::string goal = ">= " + fixed(kAgreeGoalPct, 0) + " %, unfair falls <= " + fixed(kUnfairFallsGoalPct, 0) + " %";
+    const auto run = measure({"bench_figures", "fairness"});
+    if (!run) {
+        table.add(failedRow(name, goal));
+        return;
+    }
+    const double agree = number(*run, "agree_pct");
+    const double unfair = number(*run, "unfair_falls_pct");
+    table.add({name,
+               fixed(agree, 1) + " % agree (falls where it stands " + fixed(unfair, 1) + " %, stands where it falls " +
+                   fixed(number(*run, "false_stands_pct"), 1) + " %)",
+               "-", "-", goal, yesNo(agree >= kAgreeGoalPct && unfair <= kUnfairFallsGoalPct)});
 }
 
 }  // namespace
@@ -390,8 +494,11 @@ int main(int argc, char** argv)
     idleMenuRow(table);
     memoryRows(table);
     endlessRow(table);
+    mashingRow(table);
     endlessPhysicsRows(table);
     randomTowersRow(table);
+    endlessScalingRows(table);
+    fairnessRow(table);
     std::printf("\n%s", table.text().c_str());
     return 0;
 }

@@ -84,6 +84,8 @@ public:
     int secondsLeft() const;
     bool bannerShowing() const;
     bool testMode() const { return testMode_; }
+    // The game the ads are shown over (the overlay dims the banner with its panels).
+    const Runtime& runtime() const { return runtime_; }
 
     // ---- runtime side
     // The frame service: readiness, the end of a video, delivery.

@@ -217,9 +217,19 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
                          std::unique_ptr<GameObject> sceneTemplates)
 {
     unloadScene();
+    // Each scene starts in a fresh world with the clock's odd part-step
+    // dropped: what happens in a level then depends only on the level, so
+    // a run recorded from the middle of a session plays the same on its own.
+    // (Box2D's trees and contact lists otherwise keep the order the last
+    // scene's bodies left behind.)
+    const PhysicsSettings settings = physics_->settings();
+    physics_ = std::make_unique<ScenePhysics>(settings);
+    physicsAccumulator_ = 0.0f;
     sceneChanged();
     setPaused(false);
     sceneName_ = name;
+    if (sceneStartHook_)
+        sceneStartHook_(name);
     sceneTemplates_ = sceneTemplates ? std::move(sceneTemplates) : std::make_unique<GameObject>("SceneTemplates");
     sceneTemplates_->runtime_ = this;
     // Move the top-level objects under our own root, then every creation hook

@@ -83,6 +83,10 @@ public:
     void adoptScene(const std::string& name, std::unique_ptr<GameObject> objects,
                     std::unique_ptr<GameObject> sceneTemplates = nullptr);
     const std::string& activeSceneName() const { return sceneName_; }
+    // Runs as each scene is made the active one: after the old scene is gone,
+    // before any of the new one's creation hooks (the app sets the seed a
+    // level's run starts from here).
+    void setSceneStartHook(std::function<void(const std::string&)> hook) { sceneStartHook_ = std::move(hook); }
     GameObject& sceneRoot() { return *sceneRoot_; }
     // Object by path of names from the scene root, e.g. "Canvas/GameOver/Coins".
     GameObject* find(const std::string& path) const;
@@ -217,6 +221,7 @@ private:
     std::unique_ptr<GameObject> sceneTemplates_;
     std::string sceneName_;
     SceneSource sceneSource_;
+    std::function<void(const std::string&)> sceneStartHook_;
     std::vector<std::string> knownScenes_;
     std::string pendingScene_;
     std::vector<PendingCall> calls_;

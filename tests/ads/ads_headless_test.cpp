@@ -175,6 +175,7 @@ TEST_P(KeysOverAVideo, AreTheVideosAndNeverReachTheScreenBeneath)
     const bool inLevel = GameManager::instan != nullptr;
     if (c.endPanel) {
         GameManager::instan->GameOver();
+        game->waitForCrashPanel();
         frames(2);
     }
     if (!inLevel || c.endPanel)

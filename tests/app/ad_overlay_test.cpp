@@ -94,6 +94,47 @@ TEST_F(AdOverlayTest, TheBannerIsAStripAtTheBottomAndLeavesTheRestAlone)
     EXPECT_TRUE(near(pixel(270, 400), kSky));
 }
 
+// The banner is drawn over the scene, so a panel's dimmer ("Quit?", the
+// settings) must dim it too; a hidden dimmer, or a large button that does
+// something, leaves it as it is.
+TEST_F(AdOverlayTest, APanelsDimmerDimsTheBannerAsItDimsTheScreen)
+{
+    constexpr Color kDimmer{8, 18, 40, 150};
+    const Color dimmedStrip{19, 27, 51, 255};  // kStrip under kDimmer
+    enum class Over { Nothing, Dimmer, HiddenDimmer, ButtonThatActs };
+    const struct {
+        Over over;
+        Color strip;
+    } cases[] = {
+        {Over::Nothing, kStrip},
+        {Over::Dimmer, dimmedStrip},
+        {Over::HiddenDimmer, kStrip},
+        {Over::ButtonThatActs, kStrip},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.over));
+        auto root = std::make_unique<GameObject>("Scene");
+        root->addChild("Camera").add<Camera>().background = kSky;
+        if (c.over != Over::Nothing) {
+            GameObject& panel = root->addChild("Panel");
+            panel.setPosition({270.0f, 480.0f, 0.0f});
+            auto& dim = panel.addChild("Dim").add<Button>();
+            dim.size = {540.0f, 960.0f};
+            dim.picture = "";
+            dim.color = kDimmer;
+            if (c.over == Over::ButtonThatActs)
+                dim.addClickHandler([] {});
+            panel.setActive(c.over != Over::HiddenDimmer);
+        }
+        rt.adoptScene("Mainmenu", std::move(root));
+        ads.show("quibo");
+        rt.frame(1.0f / 60.0f);
+        SDL_FreeSurface(shot);
+        shot = nullptr;
+        EXPECT_TRUE(near(pixel(532, 952), c.strip));
+    }
+}
+
 TEST_F(AdOverlayTest, AVideoCoversEverythingWithItsCountdownAndSkipControl)
 {
     ads.show("quibo");

@@ -120,7 +120,7 @@ TEST(Replay, LinesReadBackToTheSameInputAndFrameLengths)
     in.held = true;
     in.position = {270.123456f, 1.0f / 3.0f};
     in.positionKnown = true;
-    const std::string text = Replay::headerLines("Shop", 18446744073709551615ull, true, "skipped",
+    const std::string text = Replay::headerLines("Shop", 18446744073709551615ull, "", true, "skipped",
                                                  {{"BuyCrt3", 2}, {"TotalCoins", -5}}) +
                              Replay::inputLine(4, in) + Replay::secondsLine(4, 0.0171234f) +
                              Replay::secondsLine(5, 1.0f / 60.0f) + Replay::endLine(9);

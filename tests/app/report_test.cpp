@@ -34,7 +34,7 @@ TEST(Report, AHeadlessRunSaysWhatHappenedInOneLine)
     EXPECT_EQ(out,
               "{\"scene\":\"Level1\",\"frames\":600,\"result\":\"running\",\"counted\":3,\"coins\":9,"
               "\"total_coins\":9,\"saved\":true,\"crates\":4,\"landed\":3,\"crate\":0,\"perfects\":3,"
-              "\"best_streak\":3,\"stars\":0}\n");
+              "\"best_streak\":3,\"stars\":0,\"seed\":1}\n");
 }
 
 // The report names the crate whose copy made the level's boxes.
@@ -92,7 +92,7 @@ TEST(Report, CountsThePerfectLandingsTheLongestStreakAndTheStars)
     const std::string out = ::testing::internal::GetCapturedStdout();
     resetGameRunWideValues();
     EXPECT_NE(out.find("\"result\":\"complete\""), std::string::npos) << out;
-    EXPECT_NE(out.find("\"perfects\":5,\"best_streak\":5,\"stars\":3}"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"perfects\":5,\"best_streak\":5,\"stars\":3,"), std::string::npos) << out;
 }
 
 // A save folder the game cannot write: the report gives the balance the file

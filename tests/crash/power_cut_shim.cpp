@@ -275,38 +275,21 @@ int truncateTracked(int fd, off_t size)
 
 extern "C" {
 
-int open(const char* path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return openTracked(AT_FDCWD, path, flags, mode, realOpenat);
-}
-int open64(const char* path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return openTracked(AT_FDCWD, path, flags, mode, realOpenat);
-}
-int openat(int dirfd, const char* path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return openTracked(dirfd, path, flags, mode, realOpenat);
-}
-int openat64(int dirfd, const char* path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    return openTracked(dirfd, path, flags, mode, realOpenat);
-}
+// The four names the C library gives open(); the mode comes only with
+// O_CREAT or O_TMPFILE.
+#define CS_JOURNALED_OPEN(name, params, dirfd)                    \
+    int name params                                               \
+    {                                                             \
+        va_list args;                                             \
+        va_start(args, flags);                                    \
+        const mode_t mode = modeOf(flags, args);                  \
+        va_end(args);                                             \
+        return openTracked(dirfd, path, flags, mode, realOpenat); \
+    }
+CS_JOURNALED_OPEN(open, (const char* path, int flags, ...), AT_FDCWD)
+CS_JOURNALED_OPEN(open64, (const char* path, int flags, ...), AT_FDCWD)
+CS_JOURNALED_OPEN(openat, (int dirfd, const char* path, int flags, ...), dirfd)
+CS_JOURNALED_OPEN(openat64, (int dirfd, const char* path, int flags, ...), dirfd)
 
 int close(int fd)
 {

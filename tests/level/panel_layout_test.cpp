@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,44 @@ INSTANTIATE_TEST_SUITE_P(ShippedScreens, NoticeSpace,
 // The HUD's labels keep inside the screen whatever they show: a label's text
 // shrinks to its box, so a box that ends short of the edges keeps four digits
 // (an endless tower past 1000) off them.
+// A panel that opens over another one (the settings over the pause screen,
+// the save code over the menu's settings) hides it whole: no button, picture
+// or label of the one beneath sticks out around it, where it would look as if
+// it could still be pressed.
+TEST_F(ShippedScreens, APanelOverAnotherHidesItWhole)
+{
+    struct Pair {
+        const char* beneath;
+        const char* over;
+    };
+    std::map<std::string, int> checked;
+    for (const std::string& name : catalog.names()) {
+        LoadedScene scene = load(name);
+        const GameObject* canvas = scene.objects->child("Canvas");
+        for (const Pair p : {Pair{"Pause", "Settings"}, Pair{"Settings", "SaveCode"}}) {
+            const GameObject* beneath = canvas ? canvas->child(p.beneath) : nullptr;
+            const GameObject* over = canvas ? canvas->child(p.over) : nullptr;
+            if (beneath == nullptr || over == nullptr || over->child("Backing") == nullptr)
+                continue;
+            const GameObject& backing = *over->child("Backing");
+            const Vec2 size = backing.get<Image>()->size;
+            const Vec3 c = backing.position();
+            std::vector<Box> boxes;
+            for (const auto& child : beneath->children())
+                if (child->name() != "Dim")
+                    collectBoxes(*child, name + ":Canvas/" + p.beneath + "/" + child->name(), boxes);
+            for (const Box& b : boxes) {
+                ++checked[p.over];
+                EXPECT_TRUE(b.left >= c.x - size.x / 2 && b.right <= c.x + size.x / 2 && b.top >= c.y - size.y / 2 &&
+                            b.bottom <= c.y + size.y / 2)
+                    << b.path << " shows around " << p.over;
+            }
+        }
+    }
+    EXPECT_GT(checked["Settings"], 100) << "the pause screen of every level";
+    EXPECT_GT(checked["SaveCode"], 10) << "the menu's settings";
+}
+
 TEST_F(ShippedScreens, EveryHudLabelsBoxEndsInsideTheScreen)
 {
     constexpr float kMargin = 4.0f;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "camera/CameraFollow.h"
+#include "camera/CrashPullBack.h"
 #include "level/Checkpoint.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
@@ -118,6 +119,10 @@ TEST(ShippedLevels, AnEarlyTapThatMissesTheGroundEndsTheRunLostAndNoMoreCratesCo
     game.frames(1);
     EXPECT_TRUE(GameManager::gameover);
     EXPECT_FALSE(GameManager::LevelCompleted);
+    game.frames(1);
+    EXPECT_FALSE(game.rt().find("Canvas/GameOver")->isVisible()) << "the camera takes its last look first";
+    EXPECT_TRUE(game.rt().find("Main Camera")->get<CrashPullBack>()->pulling());
+    game.waitForCrashPanel();
     EXPECT_TRUE(game.rt().find("Canvas/GameOver")->isVisible());
     EXPECT_EQ(game.rt().find("Canvas/GameOver/Coins")->get<Text>()->text, "+0");
 
@@ -155,6 +160,7 @@ TEST(ShippedLevels, TheEndPanelsButtonsLeadToTheNextLevelTheSameLevelAndTheMainM
         } else {
             game.frames(1);
             GameManager::instan->GameOver();  // as the crash zone does
+            game.waitForCrashPanel();
             game.frames(1);
         }
         EXPECT_EQ(game.rt().find(std::string(c.button) + "/Label")->get<Text>()->text, c.label);

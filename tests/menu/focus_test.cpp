@@ -88,6 +88,7 @@ void lost(ShippedGame& game)
 {
     settle(game);
     GameManager::instan->GameOver();
+    game.waitForCrashPanel();
     game.frames(2);
 }
 void won(ShippedGame& game)
@@ -99,7 +100,8 @@ void won(ShippedGame& game)
 
 const Screen kScreens[] = {
     {"Menu", "Mainmenu", settle,
-     {"Canvas/Play", "Canvas/Shop", "Canvas/LevelsButton", "Canvas/SettingsButton", "Canvas/RewardedVideo"}},
+     {"Canvas/Play", "Canvas/Shop", "Canvas/LevelsButton", "Canvas/SettingsButton", "Canvas/Daily",
+      "Canvas/RewardedVideo"}},
     // On the desktop the menu's settings have no Vibration and no Install.
     {"MenuSettings", "Mainmenu", pressing("Canvas/SettingsButton"),
      {"Canvas/Settings/Music", "Canvas/Settings/Sound", "Canvas/Settings/Motion", "Canvas/Settings/Export",
@@ -161,10 +163,13 @@ TEST(MenuFocus, TheArrowsGoByRowsToTheNearestButtonAndRound)
         {&InputSnapshot::down, "Canvas/Play"},  // the ring shows where the focus starts
         {&InputSnapshot::down, "Canvas/LevelsButton"},  // the row below, nearest in x
         {&InputSnapshot::right, "Canvas/SettingsButton"},
+        {&InputSnapshot::down, "Canvas/Daily"},
         {&InputSnapshot::down, "Canvas/RewardedVideo"},
         {&InputSnapshot::down, "Canvas/Play"},  // round from the bottom row
         {&InputSnapshot::up, "Canvas/RewardedVideo"},
-        {&InputSnapshot::up, "Canvas/LevelsButton"},
+        {&InputSnapshot::up, "Canvas/Daily"},
+        {&InputSnapshot::up, "Canvas/SettingsButton"},
+        {&InputSnapshot::left, "Canvas/LevelsButton"},
         {&InputSnapshot::left, "Canvas/Shop"},
         {&InputSnapshot::left, "Canvas/Play"},  // left runs on into the row above
     };
@@ -194,11 +199,11 @@ TEST(MenuFocus, ADisabledButtonIsSkippedAndTheFocusLeavesOneThatBecomesDisabled)
     game.frames(30);
     EXPECT_FALSE(game.rt().find("Canvas/RewardedVideo")->get<Button>()->interactable) << "no video is ready yet";
     EXPECT_EQ(step(game, &InputSnapshot::previous), "Canvas/Play");
-    EXPECT_EQ(step(game, &InputSnapshot::previous), "Canvas/SettingsButton") << "round past the unready video";
-    game.rt().find("Canvas/SettingsButton")->get<Button>()->interactable = false;
+    EXPECT_EQ(step(game, &InputSnapshot::previous), "Canvas/Daily") << "round past the unready video";
+    game.rt().find("Canvas/Daily")->get<Button>()->interactable = false;
     game.frames(1);
     EXPECT_EQ(focusedPath(game.rt()), "Canvas/Play");
-    EXPECT_EQ(step(game, &InputSnapshot::previous), "Canvas/LevelsButton");
+    EXPECT_EQ(step(game, &InputSnapshot::previous), "Canvas/SettingsButton");
 }
 
 TEST(MenuFocus, DuringPlayEnterAndThePadsADropTheCrateNotPauseIt)
@@ -239,6 +244,7 @@ TEST(MenuFocus, TheEndPanelShowsTheRingToWhoeverDroppedWithKeysAndNotWithTheMous
         game.frames(30);
         game.rt().frame(ShippedGame::kFrame, c.drop);
         GameManager::instan->GameOver();
+        game.waitForCrashPanel();
         game.frames(2);
         const Button* replay = game.rt().find("Canvas/GameOver/Replay")->get<Button>();
         EXPECT_EQ(game.rt().focus().ringOn(), c.ring ? replay : nullptr) << c.how;

@@ -152,6 +152,7 @@ TEST_F(PauseTest, NothingPausesOnceTheRunHasEnded)
 TEST_F(PauseTest, EnterPressesTheGameOverPanelsFirstButtonAndSpaceDropsNothing)
 {
     GameManager::instan->GameOver();
+    game.waitForCrashPanel();
     game.frames(1);
     const int before = crates();
     frame(tap());

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
@@ -58,6 +62,34 @@ TEST_F(ProgressTest, AFreshSaveHasNoContinueAndOnlyLevelOneOpen)
     EXPECT_EQ(list().lookOf(2), LevelList::Look::Locked);
     ASSERT_TRUE(game->press("Canvas/Play"));
     EXPECT_EQ(rt().activeSceneName(), "Level1");
+}
+
+// The column from the balance down to the row of buttons is spaced evenly,
+// with Continue or, on a fresh save, without it: no empty slot waits where
+// Continue will come.
+TEST_F(ProgressTest, TheMenuLeavesNoGapWhereContinueWillBe)
+{
+    auto verticalBox = [&](const std::string& path) {
+        const GameObject* o = rt().find(path);
+        const float h = o->get<Button>() ? o->get<Button>()->size.y : o->get<Image>()->size.y;
+        return std::pair{o->position().y - h / 2, o->position().y + h / 2};
+    };
+    for (const bool played : {false, true}) {
+        SCOPED_TRACE(played ? "a level played" : "a fresh save");
+        if (played)
+            rt().store().setInt(SavedProgress::kFurthestLevel, 2);
+        start("Mainmenu");
+        ASSERT_EQ(visible("Canvas/Continue"), played);
+        std::vector<std::string> column{"Canvas/Balance", "Canvas/Play", "Canvas/Shop"};
+        if (played)
+            column.insert(column.begin() + 2, "Canvas/Continue");
+        std::vector<float> gaps;
+        for (std::size_t i = 1; i < column.size(); ++i)
+            gaps.push_back(verticalBox(column[i]).first - verticalBox(column[i - 1]).second);
+        const auto [narrowest, widest] = std::minmax_element(gaps.begin(), gaps.end());
+        EXPECT_GE(*narrowest, 8.0f) << "the column's parts keep apart";
+        EXPECT_LE(*widest - *narrowest, 12.0f) << "the gaps between them differ by no more than a little";
+    }
 }
 
 TEST_F(ProgressTest, StartingALevelReachesItAndNothingLowersTheFurthest)
@@ -114,6 +146,7 @@ TEST_F(ProgressTest, NextOnACrashedPanelPlaysOnWithoutMovingContinueOrTheList)
     ASSERT_EQ(stored(SavedProgress::kFurthestLevel), 2);
     start("Level2");
     GameManager::instan->GameOver();
+    game->waitForCrashPanel();
     game->frames(2);
     ASSERT_TRUE(game->press("Canvas/GameOver/Next"));
     game->frames(2);
@@ -223,6 +256,7 @@ TEST_F(EndlessBestTest, BeatingTheBestSavesItAtOnceAndSaysSo)
     EXPECT_EQ(stored(SavedProgress::kEndlessBest), 7);
     EXPECT_FALSE(visible("Canvas/HUD/NewBest")) << "once per run";
     GameManager::instan->GameOver();
+    game->waitForCrashPanel();
     game->frames(1);
     EXPECT_EQ(label("Canvas/GameOver/Best"), "Best: 7");
     EXPECT_TRUE(visible("Canvas/GameOver/NewBest"));

@@ -8,6 +8,7 @@
 
 #include "app/Game.h"
 #include "app/GameClasses.h"
+#include "level/GameManager.h"
 #include "platform/core/Components.h"
 #include "tests/scenarios/Taps.h"
 
@@ -54,6 +55,13 @@ public:
             rt().frame(kFrame, {});
     }
     void tap() { rt().frame(kFrame, test::tap()); }
+    // After a crash the level holds its panel back while the camera takes a
+    // last look at the tower: the frames until the panel is up.
+    void waitForCrashPanel()
+    {
+        const GameManager* manager = GameManager::instan.get();
+        frames(manager != nullptr ? static_cast<int>(manager->gameOverPanelAfter / kFrame) + 2 : 0);
+    }
     // Presses and releases a button by its object path, as a player's tap on its centre.
     bool press(const std::string& path)
     {

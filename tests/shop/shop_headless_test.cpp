@@ -208,7 +208,7 @@ TEST(ShopHeadless, TheEquippedCratesButtonLeadsBackToThePlainCrateAndALineSaysSo
     ASSERT_TRUE(game.press(kCrate1 + "/Buy"));
     game.frames(1);
     EXPECT_TRUE(hint.isVisible());
-    EXPECT_EQ(hint.get<Text>()->text, "Tap Equipped to use the plain crate");
+    EXPECT_EQ(hint.get<Text>()->text, "Tap Equipped for the plain crate");
     ASSERT_TRUE(game.press("Canvas/Page1/Crate06/Buy"));  // 1000 coins: refused
     game.frames(1);
     EXPECT_FALSE(hint.isVisible()) << "it gives way to the notice in the same strip";

@@ -6,7 +6,7 @@ scene's "objects" or into a panel's children:
 - main menu:  menu_ad_objects() at the top level (the start-up ads and the
   reward), and rewarded_video_button(270, 836) under "Canvas";
 - levels:     level_ad_objects() at the top level, and
-  rewarded_video_button(0, 228, w=250, h=56) in the children of both end
+  rewarded_video_button(0, 228, w=300, h=56) in the children of both end
   panels ("GameOver" and "LevelComplete"; the position is relative to the
   panel: below the three buttons of the 440x560 panel).
 
@@ -56,5 +56,6 @@ def rewarded_video_button(x, y, name="RewardedVideo", w=300, h=64, placement=REW
         comp("RewardedAdsButton", **fields),
     ], children=[
         video_icon(-w // 2 + 40, -2),
-        text("Label", "+50 coins", 24, -2, w=w - 100, h=h - 10, size=28),
+        # Beside the icon, with room on both sides; a narrow button takes a smaller size.
+        text("Label", "+50 coins", 32, -2, w=w - 84, h=h - 10, size=28 if w >= 250 else 24),
     ])

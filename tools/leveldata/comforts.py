@@ -16,6 +16,8 @@ GOLD = (255, 221, 87)
 CREAM = (255, 244, 214)
 DIM = (8, 18, 40, 150)
 LEVELS_IN_LIST = 10
+PAUSE_PANEL = (400, 520)  # the pause panel, and the settings panel that opens over it
+MENU_SETTINGS_PANEL = (400, 740)  # the main menu's settings, under the save code panel
 
 
 def _child(o, name):
@@ -65,12 +67,13 @@ def _panel(name, title, w, h, children, title_size=48):
 def _settings_panel():
     """Canvas/Settings, driven by the top-level object "Settings"."""
     calls = lambda op: [("Settings", "SettingsPanel." + op)]  # noqa: E731
-    return _panel("Settings", "Settings", 400, 468, [
-        button("Music", "Music: On", 0, -84, calls("ToggleMusic"), w=320, h=72, picture="button_blue.png"),
-        button("Sound", "Sound: On", 0, 4, calls("ToggleSound"), w=320, h=72, picture="button_blue.png"),
-        button("Motion", "Reduced motion: Off", 0, 92, calls("ToggleMotion"), w=320, h=72, picture="button_blue.png",
-               size=26),
-        button("Done", "Done", 0, 180, calls("Close"), w=200, h=64, picture="button_green.png"),
+    # As large as the pause panel it opens over, so that nothing of that one shows around it.
+    return _panel("Settings", "Settings", PAUSE_PANEL[0], PAUSE_PANEL[1], [
+        button("Music", "Music: On", 0, -96, calls("ToggleMusic"), w=320, h=72, picture="button_blue.png"),
+        button("Sound", "Sound: On", 0, -4, calls("ToggleSound"), w=320, h=72, picture="button_blue.png"),
+        button("Motion", "Reduced motion: Off", 0, 88, calls("ToggleMotion"), w=320, h=72, picture="button_blue.png",
+               size=24),
+        button("Done", "Done", 0, 182, calls("Close"), w=200, h=64, picture="button_green.png"),
     ])
 
 
@@ -80,11 +83,11 @@ def _menu_settings_panel():
     (in a browser) and how the browser keeps the saves."""
     calls = lambda op: [("Settings", "SettingsPanel." + op)]  # noqa: E731
     codes = lambda op: [("SaveCodes", "SaveCodePanel." + op)]  # noqa: E731
-    return _panel("Settings", "Settings", 400, 740, [
+    return _panel("Settings", "Settings", MENU_SETTINGS_PANEL[0], MENU_SETTINGS_PANEL[1], [
         button("Music", "Music: On", 0, -234, calls("ToggleMusic"), w=320, h=72, picture="button_blue.png"),
         button("Sound", "Sound: On", 0, -154, calls("ToggleSound"), w=320, h=72, picture="button_blue.png"),
         button("Motion", "Reduced motion: Off", 0, -74, calls("ToggleMotion"), w=320, h=72, picture="button_blue.png",
-               size=26),
+               size=24),
         button("Vibration", "Vibration: On", 0, 6, calls("ToggleVibration"), w=320, h=72, picture="button_blue.png"),
         button("Export", "Export", -95, 86, codes("Export"), w=180, h=64, size=28),
         button("Import", "Import", 95, 86, codes("Import"), w=180, h=64, size=28),
@@ -97,13 +100,15 @@ def _menu_settings_panel():
 
 def _save_code_panel():
     """Canvas/SaveCode, over the settings: a code shown, a code's contents
-    asked about, or why a code was refused."""
+    asked about, or why a code was refused. At least as tall as the menu's
+    settings panel, so nothing of that one shows around it; its Done sits
+    where the settings' Done does."""
     codes = lambda op: [("SaveCodes", "SaveCodePanel." + op)]  # noqa: E731
-    return _panel("SaveCode", "Your save code", 480, 460, [
-        text("Message", "", 0, -40, w=440, h=200, size=22, bold=False),
-        button("Yes", "Import", -100, 105, codes("ConfirmImport"), w=180, h=64, picture="button_green.png", size=28),
-        button("No", "Cancel", 100, 105, codes("Close"), w=180, h=64, size=28),
-        button("Done", "Done", 0, 180, codes("Close"), w=200, h=64, picture="button_green.png"),
+    return _panel("SaveCode", "Your save code", 480, MENU_SETTINGS_PANEL[1], [
+        text("Message", "", 0, -60, w=440, h=260, size=22, bold=False),
+        button("Yes", "Import", -100, 210, codes("ConfirmImport"), w=180, h=64, picture="button_green.png", size=28),
+        button("No", "Cancel", 100, 210, codes("Close"), w=180, h=64, size=28),
+        button("Done", "Done", 0, 300, codes("Close"), w=200, h=64, picture="button_green.png"),
     ], title_size=38)
 
 
@@ -125,7 +130,7 @@ def _save_code_object():
         NoButton=ref("Canvas/SaveCode/No"), DoneButton=ref("Canvas/SaveCode/Done"), ButtonSFX=ref("Sounds/Click"))])
 
 
-def _notice(y, h=64, size=26):
+def _notice(y, h=64, size=24):
     """Canvas/Notice: one line in a dark pill, shown for two seconds."""
     return _hidden(obj("Notice", position=[270, y], components=[
         comp("Image", picture="panel.png", size=[460, h], color=[255, 255, 255, 235])], children=[
@@ -156,7 +161,7 @@ def _key_button(key, path):
 
 def _pause_panel():
     calls = lambda op: [("Pause", "PauseMenu." + op)]  # noqa: E731
-    return _panel("Pause", "Paused", 400, 520, [
+    return _panel("Pause", "Paused", PAUSE_PANEL[0], PAUSE_PANEL[1], [
         button("Resume", "Resume", 0, -90, calls("Resume"), w=260, h=76, picture="button_green.png"),
         button("Restart", "Restart", 0, -2, calls("Restart"), w=260, h=76, picture="button_blue.png"),
         button("SettingsButton", "Settings", 0, 86, [("Settings", "SettingsPanel.Open")], w=260, h=76,
@@ -200,6 +205,13 @@ def _endless_best(canvas):
         "EndlessBest", HudBest=ref("Canvas/HUD/BestPill/Best"), PanelBest=ref("Canvas/GameOver/Best"),
         PanelRun=ref("Canvas/GameOver/Run"),
         NewBestHud=ref("Canvas/HUD/NewBest"), NewBestPanel=ref("Canvas/GameOver/NewBest"))])
+
+
+def _best_ghost(scene):
+    """The best run's tower, faint, behind the live one (drawn before the crates)."""
+    _templates(scene).append(obj("GhostCrate", components=[
+        comp("Sprite", picture="", color=[255, 255, 255, 70], size=[1.0, 1.0], order=-1)]))
+    return obj("Ghost", components=[comp("BestGhost", GhostCrate=ref("GhostCrate"))])
 
 
 def _tap_hint():
@@ -272,6 +284,7 @@ def add_to_level(scene, level_number=0, endless=False):
     extra.append(obj("Progress", components=[comp("LevelProgress")]))
     if endless:
         extra.append(_endless_best(canvas))
+        extra.append(_best_ghost(scene))
     extra.append(_perfect_drops(scene))
     if level_number > 0:
         extra.append(_level_stars(canvas))
@@ -303,6 +316,7 @@ def _level_button(n):
     b = button("Level%d" % n, str(n), -168 + 84 * col, -70 + 120 * row, [], w=76, h=76, picture="button_blue.png",
                size=34)
     b["components"][0]["onClick"] = [{"target": ref("Levels"), "call": "LevelList.Open", "arg": "Level%d" % n}]
+    b["children"][0]["components"][0]["size"] = [70, 66]  # "10" keeps room on both sides
     b["children"].append(_hidden(text("Done", "done", 0, 52, w=80, h=26, size=18, color=GOLD)))
     # Its best stars, in place of "done" once it has some.
     b["children"] += [_hidden(_image("Star%d" % i, "star.png", -26 + 26 * (i - 1), 52, 24, 24)) for i in (1, 2, 3)]
@@ -330,14 +344,16 @@ def _endless_and_stars():
     ]
 
 
-def add_to_menu(scene):
+def add_to_menu(scene, play_alone_y):
+    """play_alone_y: where Play stands on a fresh save, with no Continue under it."""
     canvas = _top(scene, "Canvas")
     canvas["children"] += _endless_and_stars()
     canvas["children"] += [_levels_panel(), _menu_settings_panel(), _save_code_panel(), _quit_panel(), _notice(912)]
     scene["objects"] += [
         obj("Levels", components=[comp(
             "LevelList", Panel=ref("Canvas/Levels"), ContinueButton=ref("Canvas/Continue"),
-            ContinueLabel=ref("Canvas/Continue/Label"), ButtonSFX=ref("Sounds/Click"),
+            ContinueLabel=ref("Canvas/Continue/Label"), PlayButton=ref("Canvas/Play"), playAloneY=play_alone_y,
+            ButtonSFX=ref("Sounds/Click"),
             EndlessButton=ref("Canvas/EndlessButton"), EndlessBest=ref("Canvas/EndlessBest"),
             StarsTotal=ref("Canvas/Stars/Total"))]),
         _settings_object(menu=True),
@@ -357,7 +373,7 @@ def add_to_shop(scene):
     # In the strip between the cards' bottom row (to y 763) and the page row (from 822).
     canvas["children"].append(_notice(792, h=44, size=24))
     # The way back to the plain crate, in the same strip while no notice is up.
-    canvas["children"].append(_hidden(text("UnequipHint", "Tap Equipped to use the plain crate", 270, 792,
+    canvas["children"].append(_hidden(text("UnequipHint", "Tap Equipped for the plain crate", 270, 792,
                                            w=460, h=40, size=22, color=CREAM)))
     shop = _top(scene, "Shop")
     _add_component(shop, comp("ShopFeedback", shop=ref("Shop"), notice=ref("Notices"), purchaseSound=ref("PurchaseSound"),

@@ -96,8 +96,8 @@ def controller():
 
 
 def bonus_hud():
-    try_blue = button("TryBlueCrate", "Try the blue crate", 430, 800, [(CONTROLLER, "GameplayController.BuyCrate1")],
-                      w=190, h=56, picture="button_blue.png", size=20)
+    try_blue = button("TryBlueCrate", "Try the blue crate", 412, 800, [(CONTROLLER, "GameplayController.BuyCrate1")],
+                      w=236, h=56, picture="button_blue.png", size=18)
     # A button of the running game, tapped beside the swinging crate: Enter
     # and the pad's A stay the game's, so the focus never rests here.
     try_blue["components"][0]["focusable"] = False

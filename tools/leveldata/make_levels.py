@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the level scenes: data/scenes/Level1.json ... Level10.json and Endless.json.
+"""Writes the level scenes: data/scenes/Level1.json ... Level10.json, Endless.json and Daily.json.
 
 Geometry of a level (world units, y up; the camera starts at y 0):
 
@@ -48,6 +48,7 @@ from scenekit import *  # noqa: F401,F403 - the building blocks are this script'
 
 GOLD = (255, 221, 87)
 SKY_DAY = (118, 186, 232)
+PULL_BACK_SECONDS = 1.5  # after a crash the camera pulls back to the whole tower, then the panel comes
 CREAM = (255, 244, 214)
 
 GROUND_WIDTH = 3.2
@@ -57,6 +58,7 @@ MARKER_LIFT = 0.8          # band centre above the top of the stack it waits on
 CRATE_PITCH = 1.015        # how far apart stacked 1x1 crates rest, measured in play
 ZOOM_EVERY = 3             # counted crates per zoom step (the manager's rule)
 ZOOM_STEP = 2.0            # camera lift and widening per zoom step
+HUD_BOTTOM = 140           # canvas y under the HUD's lowest part (the goal pill, the pause button)
 SPAWN_INSIDE_LIMIT = 0.1   # a new crate appears this far inside the swing's right limit
 MIN_DROP = 2.0             # least room between the held crate and the stack top
 WORLD_WIDTH = 80.0         # of the hazard, the crash zone and the floor: wider than any zoomed view
@@ -214,11 +216,13 @@ def camera(level):
             comp("CameraFollow", keepInView=ref("Container"), headroom=ENDLESS_HEADROOM,
                  keepStackInView=True, stackMargin=GROUND_ABOVE_VIEW_BOTTOM),
             sky_by_height(),
+            comp("CrashPullBack", seconds=PULL_BACK_SECONDS),
         ], children=sky_layers(level) + [wind_clouds()])
     return obj("Main Camera", position=[0, 0, -10], components=[
         comp("Camera", size=level.camera_size, background=list(SKY_DAY)),
         comp("CameraFollow"),
         sky_by_height(),
+        comp("CrashPullBack", seconds=PULL_BACK_SECONDS),
     ], children=sky_layers(level) + [
         # The crates ride on the camera, so the spawn point rises with each zoom step.
         obj("Container", position=[level.spawn_x, level.spawn_height, 10]),
@@ -329,9 +333,12 @@ def ruby(level):
 
 
 def finish_line(level):
-    """A faint line where the finished tower's top will be."""
+    """A faint line where the finished tower's top will be. While the view
+    puts it at the HUD's height (Level4 starts with it across "X 11") it
+    is not drawn; it shows once it comes down into the play area."""
     return obj("FinishLine", position=[0, level.ground_top + level.goal], components=[
-        comp("Sprite", color=[255, 255, 255, 110], size=[GROUND_WIDTH + 1.6, 0.08], order=2)])
+        comp("Sprite", color=[255, 255, 255, 110], size=[GROUND_WIDTH + 1.6, 0.08], order=2),
+        comp("KeepOutOfHud", playTop=HUD_BOTTOM)])
 
 
 def clouds(level):
@@ -362,6 +369,7 @@ def manager(level, next_level):
         "cointext": ref("Canvas/HUD/Coins"),
         "survv": ref("Canvas/HUD/Count"),
         "gameOverUI": ref("Canvas/GameOver"),
+        "gameOverPanelAfter": PULL_BACK_SECONDS,
         "LevelCompleteUI": ref("Canvas/LevelComplete"),
         "Coinstxt": ref("Canvas/GameOver/Coins"),
         "Coinslvl": ref("Canvas/LevelComplete/Coins"),
@@ -409,7 +417,7 @@ def hud(level):
         obj("CoinIcon", position=[40, 42], components=[comp("Image", picture="coin.png", size=[50, 50]),
                                                        sound("coin.wav")]),
         text("Coins", "0", 148, 42, w=150, h=56, size=38, align="left", color=GOLD),
-        text("Title", level.title, 270, 42, w=190, h=50, size=30, color=CREAM),
+        text("Title", level.title, 270, 42, w=200, h=50, size=30 if len(level.title) <= 8 else 26, color=CREAM),
         # The count's box ends 10 short of the right edge: four digits shrink to fit inside it.
         obj("CountIcon", position=[426, 42], components=[comp("Image", picture="icon_box.png", size=[42, 42])]),
         text("Count", "0", 491, 42, w=78, h=56, size=38, align="left"),
@@ -432,9 +440,9 @@ def hud(level):
                 comp("Image", picture="", size=[20, 10], color=[230, 70, 60, 235])])]))
     else:
         children.append(obj("GoalPill", position=[270, 98], components=[
-            comp("Image", picture="panel.png", size=[132, 50], color=[255, 255, 255, 190])], children=[
-            image("GoalIcon", "icon_box.png", -34, 0, 30, 30),
-            text("Goal", "X %d" % level.goal, 22, 0, w=80, h=44, size=30, align="left", color=CREAM),
+            comp("Image", picture="panel.png", size=[150, 50], color=[255, 255, 255, 190])], children=[
+            image("GoalIcon", "icon_box.png", -38, 0, 30, 30),
+            text("Goal", "X %d" % level.goal, 24, 0, w=92, h=44, size=30, align="left", color=CREAM),
         ]))
     return obj("HUD", children=children)
 
@@ -445,10 +453,13 @@ MANAGER_CALLS = {"Next": [("Manager", "GameManager.NextLevel")], "Replay": [("Ma
 def end_buttons(first, first_label, first_picture, second, second_label, second_picture, calls=MANAGER_CALLS):
     """Three buttons down the panel, clear of each other and of the rewarded
     video button under them (rewarded_video_button at y 228, 56 high)."""
+    def size(label):  # "Play Bonus round" and its kind are long for the buttons' 30
+        return 26 if label.startswith("Play ") else 30
     return [
-        button(first, first_label, 0, -26, calls[first], w=250, h=76, picture=first_picture),
-        button(second, second_label, 0, 62, calls[second], w=250, h=76, picture=second_picture),
-        button("Menu", "Main menu", 0, 150, [("Manager", "MenuButton.MainMenu")], w=250, h=76,
+        button(first, first_label, 0, -26, calls[first], w=300, h=76, picture=first_picture, size=size(first_label)),
+        button(second, second_label, 0, 62, calls[second], w=300, h=76, picture=second_picture,
+               size=size(second_label)),
+        button("Menu", "Main menu", 0, 150, [("Manager", "MenuButton.MainMenu")], w=300, h=76,
                picture="button.png"),
     ]
 
@@ -459,10 +470,10 @@ def end_panel_with(name, title, buttons):
     return obj(name, position=[270, 470], components=[music(PANEL_MUSIC_VOLUME)], children=[
         image("Dim", "", 0, 10, 540, 960, color=(8, 18, 40, 120)),
         image("Backing", "panel.png", 0, 0, 440, 560),
-        text("Title", title, 0, -212, w=400, h=70, size=44, color=CREAM),
+        text("Title", title, 0, -212, w=420, h=70, size=42, color=CREAM),
         image("CoinIcon", "coin.png", -58, -124, 56, 56),
         text("Coins", "+0", 50, -124, w=140, h=60, size=42, align="left", color=GOLD),
-    ] + buttons + [rewarded_video_button(0, 228, w=250, h=56)])
+    ] + buttons + [rewarded_video_button(0, 228, w=300, h=56)])
 
 
 def next_label_of(level, next_level):
@@ -508,9 +519,37 @@ def level_scene(i):
     return comforts.add_to_level(scene, number, endless=level.endless)
 
 
+def _find(objects, name):
+    return next(o for o in objects if o["name"] == name)
+
+
+def daily_scene():
+    """The daily tower: the endless level as it is, under its own name and
+    title. The game gives it the day's seed as it starts; its best is the
+    day's (EndlessBest with perDay), and DailyTower keeps the days played in
+    a row. Its Next button leads to the endless level."""
+    i = next(i for i, level in enumerate(LEVELS) if level.name == "Endless")
+    endless = LEVELS[i]
+    daily = Level("Daily", "Daily", endless.goal, endless.speed, endless.limit, camera_size=endless.camera_size,
+                  spawn_height=endless.spawn_height, zoom=endless.zoom, next_level="Endless", endless=True,
+                  clouds=endless.clouds)
+    LEVELS.append(daily)
+    try:
+        scene = level_scene(len(LEVELS) - 1)
+    finally:
+        LEVELS.pop()
+    best = _find(scene["objects"], "Best")["components"][0]
+    best["perDay"] = True
+    best["label"] = "Today"
+    _find(scene["objects"], "Ghost")["components"][0]["perDay"] = True
+    scene["objects"].append(obj("Daily", components=[comp("DailyTower")]))
+    return scene
+
+
 def main():
     for i, level in enumerate(LEVELS):
         write(os.path.join(DATA, "scenes", level.name + ".json"), level_scene(i))
+    write(os.path.join(DATA, "scenes", "Daily.json"), daily_scene())
 
 
 if __name__ == "__main__":

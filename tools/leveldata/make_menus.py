@@ -76,8 +76,8 @@ def crate_card(n):
     equip_button = hidden(obj("Equip", position=[0, 62], components=[
         comp("Button", size=[170, 50], picture="button_blue.png",
              onClick=[{"target": ref("Shop"), "call": "Shop.EquipCrate%02d" % n}])],
-        children=[hidden(text("Equip", "Equip", 0, -2, w=150, h=40, size=26)),
-                  text("Equipped", "Equipped", 0, -2, w=150, h=40, size=26, color=GOLD)]))
+        children=[hidden(text("Equip", "Equip", 0, -2, w=160, h=40, size=24)),
+                  text("Equipped", "Equipped", 0, -2, w=160, h=40, size=24, color=GOLD)]))
     return obj(card_name(n), position=[x, y], components=[comp("Image", picture="panel.png", size=[CARD_W, CARD_H])],
                children=[
                    image("Picture", crate_picture(n), 0, -40, 88, 88),
@@ -168,6 +168,14 @@ def still_clouds():
         for i, (x, y, size) in enumerate([(-2.2, -1.8, 2.4), (2.6, 6.2, 1.8)])]
 
 
+BALANCE_Y, BALANCE_H = 252, 64
+PLAY_H = 96
+ROW_Y, ROW_H = 524, 64
+# On a fresh save there is no Continue: Play stands midway between the
+# balance and the row of buttons, so no gap is left where Continue will be.
+PLAY_ALONE_Y = ((BALANCE_Y + BALANCE_H // 2) + (ROW_Y - ROW_H // 2)) // 2
+
+
 def mainmenu_scene():
     objects = [
         camera(),
@@ -175,28 +183,33 @@ def mainmenu_scene():
         menu_sounds(),
         # The menu's balance label and its Play and shop buttons are the shop's
         # own; the menu has no crates for the rest of it to act on.
+        obj("DailyEntry", components=[comp("DailyEntry", Info=ref("Canvas/DailyInfo"), ButtonSFX=ref("Sounds/Click"))]),
         obj("Menu", components=[comp("Shop", buttsfx=ref("Sounds/Click"), TotalCoinstxt=ref("Canvas/Balance/Coins"))]),
         obj("Canvas", children=[
-            text("Title", "Crate Stack", 270, 118, w=500, h=110, size=80),
+            text("Title", "Crate Stack", 270, 118, w=520, h=110, size=74),
             text("Tagline", "Swing, drop, stack them high!", 270, 186, w=460, h=40, size=26, color=CREAM),
-            balance(270, 252),
-            button("Play", "Play", 270, 346, [("Menu", "Shop.Play")], w=300, h=96, picture="button_green.png",
+            balance(270, BALANCE_Y),
+            button("Play", "Play", 270, 346, [("Menu", "Shop.Play")], w=300, h=PLAY_H, picture="button_green.png",
                    size=46),
             # Shown once a level has been played (LevelList sets its label).
-            button("Continue", "Continue", 270, 440, [("Levels", "LevelList.Continue")], w=300, h=68,
-                   picture="button_blue.png", size=30),
-            button("Shop", "Crate Shop", 105, 524, [("Menu", "Shop.shop")], w=190, h=64, picture="button.png",
-                   size=28),
-            button("LevelsButton", "Levels", 280, 524, [("Levels", "LevelList.Show")], w=150, h=64,
+            button("Continue", "Continue", 270, 440, [("Levels", "LevelList.Continue")], w=340, h=68,
+                   picture="button_blue.png", size=28),
+            button("Shop", "Crate Shop", 105, ROW_Y, [("Menu", "Shop.shop")], w=190, h=ROW_H, picture="button.png",
+                   size=24),
+            button("LevelsButton", "Levels", 280, ROW_Y, [("Levels", "LevelList.Show")], w=150, h=ROW_H,
                    picture="button.png", size=28),
-            button("SettingsButton", "Settings", 440, 524, [("Settings", "SettingsPanel.Open")], w=160, h=64,
-                   picture="button.png", size=28),
+            button("SettingsButton", "Settings", 440, ROW_Y, [("Settings", "SettingsPanel.Open")], w=160, h=ROW_H,
+                   picture="button.png", size=26),
             crate_stack(),
+            # The daily tower, right of the little stack under the stars; its line under it.
+            button("Daily", "Daily", 432, 694, [("DailyEntry", "DailyEntry.Play")], w=160, h=60,
+                   picture="button_green.png", size=30),
+            text("DailyInfo", "", 440, 736, w=184, h=26, size=18, color=CREAM),
             # Below the tower: the rewarded video; the banner takes the bottom strip.
             rewarded_video_button(270, 836),
         ]),
     ] + menu_ad_objects()
-    return comforts.add_to_menu({"scene": "Mainmenu", "objects": objects})
+    return comforts.add_to_menu({"scene": "Mainmenu", "objects": objects}, PLAY_ALONE_Y)
 
 
 def main():

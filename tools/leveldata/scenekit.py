@@ -48,7 +48,7 @@ def comp(kind, **fields):
 VOLUMES = {
     "music.wav": 0.35,
     "land.wav": 0.45,
-    "coin.wav": 0.4,
+    "coin.wav": 0.35,
     "crash.wav": 0.6,
     "gem.wav": 0.5,
     "lost.wav": 0.6,
@@ -59,10 +59,11 @@ VOLUMES = {
     "reward.wav": 0.55,
     "purchase.wav": 0.55,
 }
-# The perfect-drop notes, perfect1.wav (lowest) to perfect8.wav (an octave up).
+# The perfect-drop notes, perfect1.wav (lowest) to perfect8.wav (an octave up):
+# a perfect's note, its knock, the coin and the music can meet in one moment.
 PERFECT_NOTES = 8
 for _n in range(1, PERFECT_NOTES + 1):
-    VOLUMES["perfect%d.wav" % _n] = 0.3
+    VOLUMES["perfect%d.wav" % _n] = 0.25
 # Under an end panel the music goes on, a little softer than in play.
 PANEL_MUSIC_VOLUME = 0.25
 

@@ -46,3 +46,20 @@ target_link_options(cratestack_web PRIVATE
 # Relink when the packed data or the page's JavaScript changes.
 set_property(TARGET cratestack_web APPEND PROPERTY LINK_DEPENDS
   "${CS_WEB_DIR}/saves.js" "${CS_WEB_DIR}/sounds.js" "${CS_WEB_DIR}/tab.js" "${CS_WEB_DIR}/cmake/link-flags.rsp" "${CS_WEB_GAME_FILES}/.stamp")
+
+# The same game as a command-line program for Node.js, for the cross-build
+# replay check (web/test/cross_replay.py): the browser build's code, compiled
+# by the same compiler against the same libraries, so it computes exactly
+# what the page does, but takes the desktop's flags (--headless, --record,
+# --replay, --watch, --report) and reads and writes real files.
+add_executable(cratestack_node app/main.cpp)
+set_target_properties(cratestack_node PROPERTIES SUFFIX ".js")
+target_compile_options(cratestack_node PRIVATE ${CS_WARNINGS})
+target_link_libraries(cratestack_node PRIVATE cratestack_app)
+target_link_options(cratestack_node PRIVATE
+  "@${CS_WEB_DIR}/cmake/link-flags.rsp"
+  -sENVIRONMENT=node
+  -sNODERAWFS=1
+  -sEXIT_RUNTIME=1
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=33554432)
