@@ -1,13 +1,14 @@
 // Reduced motion: the setting on the settings panel, where its value comes
 // from, and what it calms (the camera's dip and the dust at a landing, the
-// short effects that drift and grow, the drifting clouds and the wind's) while the game
-// plays on as before.
+// crash's pull-back, the short effects that drift and grow, the drifting
+// clouds and the wind's) while the game plays on as before.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "camera/CameraFollow.h"
 #include "feedback/CameraNudge.h"
 #include "feedback/FadeAway.h"
 #include "level/GameManager.h"
@@ -109,6 +110,31 @@ TEST(ReducedMotion, AShortEffectFadesWhereItIsWithoutDriftingOrGrowing)
         EXPECT_EQ(popup.position().y == 400.0f, calm) << "drifts only with motion on";
         EXPECT_EQ(image.size.x == 100.0f, calm) << "grows only with motion on";
         EXPECT_LT(image.color.a, 255) << "fades either way";
+    }
+}
+
+TEST(ReducedMotion, TheLastLookCutsToTheWholeTowerInsteadOfPullingBack)
+{
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "reduced motion" : "full motion");
+        ShippedGame game("Level1");
+        game.rt().setReducedMotion(calm);
+        game.frames(30);
+        // The view high above the tower, so the last look has a way to go.
+        GameObject& eye = *game.rt().find("Main Camera");
+        eye.get<CameraFollow>()->setEnabled(false);
+        const Vec3 p = eye.position();
+        eye.setPosition({p.x, p.y + 20.0f, p.z});
+        GameManager::instan->GameOver();
+        game.frames(1);
+        const float first = eye.position().y;
+        game.frames(60);
+        const float last = eye.position().y;
+        EXPECT_LT(last, p.y + 20.0f) << "the view came down to the tower";
+        EXPECT_EQ(first == last, calm) << "a cut, not a glide, only with reduced motion";
+        EXPECT_FALSE(game.rt().find("Canvas/GameOver")->isVisible()) << "the look at the tower still comes first";
+        game.waitForCrashPanel();
+        EXPECT_TRUE(game.rt().find("Canvas/GameOver")->isVisible());
     }
 }
 
