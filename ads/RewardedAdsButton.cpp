@@ -17,9 +17,13 @@ void RewardedAdsButton::start()
 {
     AdListenerInterface* ads = AdNetwork::of(runtime());
     myButton = Handle<Button>(owner()->get<Button>());
+    if (const GameObject* label = owner()->child("Label"); label != nullptr && label->get<Text>() != nullptr) {
+        label_ = Handle<Text>(label->get<Text>());
+        readyText_ = label_->text;
+    }
     if (myButton) {
         // Read before we start the client: ready now only if it was already running.
-        myButton->interactable = ads != nullptr && ads->isReady(myPlacementId);
+        showReady(ads != nullptr && ads->isReady(myPlacementId));
         myButton->addClickHandler([self = Handle<RewardedAdsButton>(this)] {
             if (RewardedAdsButton* b = self.get()) {
                 playSoundOf(b->ButtonSFX);
@@ -42,7 +46,16 @@ void RewardedAdsButton::ShowRewardedVideo()
 void RewardedAdsButton::OnAdReady(const std::string& placementId)
 {
     if (placementId == myPlacementId && myButton)
-        myButton->interactable = true;
+        showReady(true);
+}
+
+void RewardedAdsButton::showReady(bool ready)
+{
+    myButton->interactable = ready;
+    // With ads switched off nothing is on its way: the label is left as it is.
+    const AdNetwork* network = AdNetwork::of(runtime());
+    const bool coming = network != nullptr && network->adsOn();
+    setTextOf(label_, ready || !coming ? readyText_ : waitingText);
 }
 
 void RewardedAdsButton::OnAdError(const std::string& /*message*/) {}
@@ -60,7 +73,8 @@ void RewardedAdsButton::describe(Describe<RewardedAdsButton>& d)
     d.name("RewardedAdsButton")
         .companion<Button>()
         .field("myPlacementId", &RewardedAdsButton::myPlacementId)
-        .field("ButtonSFX", &RewardedAdsButton::ButtonSFX);
+        .field("ButtonSFX", &RewardedAdsButton::ButtonSFX)
+        .field("waitingText", &RewardedAdsButton::waitingText);
 }
 
 }  // namespace cs

@@ -9,12 +9,15 @@
 namespace cs {
 
 // A button that shows the rewarded video. It can be pressed once its
-// placement has been reported ready, and stays so. It grants nothing itself
-// (an AdManager in the scene does); it warns when an ad fails.
+// placement has been reported ready, and stays so; until then its label
+// (the child "Label") says `waitingText`, so a greyed button says why, and
+// then it reads as the level data wrote it ("+50 coins"). It grants nothing
+// itself (an AdManager in the scene does); it warns when an ad fails.
 class RewardedAdsButton : public Described<RewardedAdsButton, Behaviour>, public AdListener {
 public:
     std::string myPlacementId = "rewardedVideo";
     Handle<GameObject> ButtonSFX;  // the click, as every other button of the screen gives
+    std::string waitingText = "Loading\u2026";
 
     void awake() override;
     void start() override;
@@ -31,8 +34,12 @@ public:
     static void describe(Describe<RewardedAdsButton>& d);
 
 private:
+    void showReady(bool ready);
+
     std::string gameId;
     Handle<Button> myButton;
+    Handle<Text> label_;
+    std::string readyText_;  // the label as the level data wrote it
 };
 
 }  // namespace cs

@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "stacking/BoxScript.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 
 namespace cs {
 
@@ -40,7 +40,7 @@ bool Autoplay::wantsTap()
         aimError_ = maxAimError_ > 0.0f ? std::uniform_real_distribution<float>(-maxAimError_, maxAimError_)(aimDraws_)
                                         : 0.0f;
     }
-    const float x = crates.held->owner()->position().x;
+    const float x = crates.held->position().x;
     return std::fabs(x - targetX(crates) - aimError_) <= tolerance();
 }
 

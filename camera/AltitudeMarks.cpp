@@ -10,7 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/SettingsStore.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 
 namespace cs {
 

@@ -2,7 +2,7 @@
 
 #include "level/StackMarker.h"
 #include "platform/core/GameObject.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 
 namespace cs {
 

@@ -5,7 +5,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Runtime.h"
 #include "stacking/BoxScript.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 
 namespace cs {
 
@@ -19,6 +19,10 @@ bool landed(const BoxScript& crate)
 // Only visible crates tagged "Box" are crates of the stack: a golden crate
 // carries the script but is ground to the others.
 bool counts(const BoxScript& crate) { return crate.owner()->isVisible() && crate.owner()->tag() == "Box"; }
+
+// This stack answers every survey of the scene's crates, from program start.
+const bool answersTheSurvey =
+    (StackSurvey::answeredBy([](Runtime& runtime) { return CrateStack::live().survey(runtime); }), true);
 
 }  // namespace
 
@@ -146,7 +150,7 @@ StackSurvey CrateStack::survey(Runtime& runtime)
         if (crate == nullptr || !counts(*crate))
             continue;
         if (crate->isHeld())
-            out.held = crate;  // the newest one, should there be more
+            out.held = crate->owner();  // the newest one, should there be more
         else
             out.anyOnItsWay = true;
     }

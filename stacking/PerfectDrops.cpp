@@ -8,7 +8,7 @@
 #include "platform/core/CanvasPoint.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 
 namespace cs {
 

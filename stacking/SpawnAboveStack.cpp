@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 
 namespace cs {
 

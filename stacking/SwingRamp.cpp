@@ -9,7 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "stacking/RampStage.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 
 namespace cs {
 

@@ -6,7 +6,7 @@
 //   bench_figures random-towers TOWERS
 //   bench_figures endless-scaling [--leaning]
 //   bench_figures fairness [DEPTH SLICES VELOCITY POSITION]   (other settings: for a sweep)
-//   bench_figures level-run | endless-run | store-writes | render | endless-memory | load-memory
+//   bench_figures level-run | endless-run | store-writes | save-frames | render | endless-memory | load-memory
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include "bench/figures/LevelRun.h"
 #include "bench/figures/MemoryUse.h"
 #include "bench/figures/RenderCost.h"
+#include "bench/figures/SaveFrames.h"
 #include "bench/figures/StoreWrites.h"
 #include "bench/figures/TowerCount.h"
 
@@ -32,7 +33,7 @@ int usage(const char* program)
                  "       %s random-towers TOWERS\n"
                  "       %s endless-scaling [--leaning]\n"
                  "       %s fairness [DEPTH SLICES VELOCITY POSITION]\n"
-                 "       %s level-run | endless-run | store-writes | render | endless-memory | load-memory\n",
+                 "       %s level-run | endless-run | store-writes | save-frames | render | endless-memory | load-memory\n",
                  program, program, program, program, program);
     return 2;
 }
@@ -80,6 +81,8 @@ int main(int argc, char** argv)
         return cs::bench::endlessRunFigure();
     if (figure == "store-writes")
         return cs::bench::storeWritesFigure();
+    if (figure == "save-frames")
+        return cs::bench::saveFramesFigure();
     if (figure == "render")
         return cs::bench::renderFigure();
     if (figure == "endless-memory")

@@ -204,6 +204,23 @@ void storeRows(Table& table, const std::optional<Values>& level)
     } else {
         table.add(failedRow("store setInt p50 / p99 / max", goal));
     }
+    // In play, on the wall clock: the frames that saved against the frames of
+    // the same run that did not (the machine's own hiccups).
+    const std::string saveName = "Endless longest frame with a save / without (1,000 saves)";
+    if (const auto frames = measure({"bench_figures", "save-frames"})) {
+        const double saveMs = number(*frames, "longest_save_frame_ms");
+        table.add({saveName,
+                   fixed(saveMs, 2) + " / " + fixed(number(*frames, "longest_other_frame_ms"), 2) + " ms (p99 " +
+                       fixed(number(*frames, "p99_save_frame_ms"), 2) + " / " +
+                       fixed(number(*frames, "p99_other_frame_ms"), 2) + ")",
+                   "-", "-", goal, yesNo(saveMs < kFrameBudgetMs)});
+        table.add({"Endless syncs on the game thread per 1,000 saves (longest)",
+                   fixed(number(*frames, "game_thread_syncs_per_1000"), 1) + " (" +
+                       fixed(number(*frames, "longest_game_thread_sync_ms"), 2) + " ms)",
+                   "-", "-", "-", "-"});
+    } else {
+        table.add(failedRow(saveName, goal));
+    }
     if (level) {
         const double writeMs = number(*level, "longest_write_frame_ms");
         table.add({"Level10 longest frame with a coin write",

@@ -32,6 +32,13 @@ void collect(GameObject& root, std::vector<GameObject*>& out)
         collect(*c, out);
 }
 
+std::vector<GameObject*> treeOf(GameObject& root)
+{
+    std::vector<GameObject*> all;
+    collect(root, all);
+    return all;
+}
+
 // The enabled behaviours of a visible object and those under it, in tree
 // order, parted into those still to start and those started that take
 // updates. A hidden object hides its whole subtree, so the walk does not go
@@ -248,9 +255,7 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
     std::vector<GameObject*> all;
     for (const auto& c : sceneRoot_->children())
         collect(*c, all);
-    for (GameObject* o : all)
-        if (o->isVisible() && !o->awoken_)
-            awakeTree(*o);
+    awakeVisible(all);
     for (const auto& c : sceneRoot_->children())
         if (c->isVisible())
             showTree(*c);
@@ -287,6 +292,16 @@ void Runtime::makeLive(GameObject& root)
     root.live_ = true;
     for (const auto& c : root.children())
         makeLive(*c);
+}
+
+// Creation hooks of the visible objects not yet awoken, in the order given.
+// The list is made before the first hook runs, so hooks may add objects:
+// what a hook makes is awoken as it is made.
+void Runtime::awakeVisible(const std::vector<GameObject*>& objects)
+{
+    for (GameObject* o : objects)
+        if (o->isVisible() && !o->awoken_)
+            awakeTree(*o);
 }
 
 // Creation hooks of one object (not its children).
@@ -335,11 +350,7 @@ void Runtime::visibilityChanged(GameObject& object, bool wasVisible)
         return;
     objectChanged(object);
     if (nowVisible) {
-        std::vector<GameObject*> all;
-        collect(object, all);
-        for (GameObject* o : all)
-            if (o->isVisible() && !o->awoken_)
-                awakeTree(*o);
+        awakeVisible(treeOf(object));
         showTree(object);
     } else {
         hideTree(object);
@@ -359,11 +370,7 @@ GameObject* Runtime::instantiate(const GameObject& original, GameObject* parent)
         joinTop(added);
     makeLive(added);
     objectChanged(added);
-    std::vector<GameObject*> all;
-    collect(added, all);
-    for (GameObject* o : all)
-        if (o->isVisible() && !o->awoken_)
-            awakeTree(*o);
+    awakeVisible(treeOf(added));
     if (added.isVisible())
         showTree(added);
     return &added;

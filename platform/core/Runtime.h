@@ -195,6 +195,7 @@ private:
     };
 
     void makeLive(GameObject& root);
+    void awakeVisible(const std::vector<GameObject*>& objects);
     void awakeTree(GameObject& root);
     void showTree(GameObject& root);
     void hideTree(GameObject& root);

@@ -25,6 +25,8 @@ struct BodyRecord {
 
     bool isDynamic() const { return declared == BodyType::Dynamic; }
     bool isGround() const { return declared == BodyType::Static && enabled; }
+    // Box2D calls a static body awake when asked; here only a body that can move is.
+    bool isAwake() const { return enabled && body->GetType() != b2_staticBody && body->IsAwake(); }
 };
 
 // Box2D 2.4 hands out user data only through non-const objects.

@@ -271,7 +271,7 @@ struct PhysicsWorld::Impl {
     bool anythingAwake() const
     {
         visits += active.size();
-        return std::any_of(active.begin(), active.end(), [](const BodyRecord* r) { return r->body->IsAwake(); });
+        return std::any_of(active.begin(), active.end(), [](const BodyRecord* r) { return r->isAwake(); });
     }
 
     void solve(float seconds)
@@ -299,7 +299,7 @@ struct PhysicsWorld::Impl {
             BodyRecord& record = *r;
             const b2Body& body = *record.body;
             const bool carried = std::exchange(record.carried, false);
-            if (!body.IsAwake()) {
+            if (!record.isAwake()) {
                 if (record.stillSince < 0.0)
                     record.stillSince = time;
                 record.wasAwake = false;
@@ -395,8 +395,8 @@ struct PhysicsWorld::Impl {
             if (BodyRecord* r = find(id); r != nullptr && r->frozen && r->enabled && r->isDynamic())
                 take(r);
         for (std::size_t i = 0; i < frontier.size(); ++i) {
-            // Plain names, not a structured binding: the browser's clang 14
-            // cannot capture one in the lambda below.
+            // Copies, not a structured binding: the lambda below captures them
+            // (clang 14 cannot capture a binding), and emplace_back may move the vector.
             BodyRecord* const record = frontier[i].first;
             const int level = frontier[i].second;
             if (level >= settings.balanceWindow)
@@ -513,8 +513,7 @@ Vec2 PhysicsWorld::velocity(BodyId id) const
 bool PhysicsWorld::isAwake(BodyId id) const
 {
     const BodyRecord* record = impl_->find(id);
-    return record != nullptr && record->enabled && record->body->GetType() != b2_staticBody &&
-           record->body->IsAwake();
+    return record != nullptr && record->isAwake();
 }
 
 bool PhysicsWorld::isFrozen(BodyId id) const
@@ -539,10 +538,8 @@ int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->records.siz
 
 int PhysicsWorld::awakeBodyCount() const
 {
-    int awake = 0;
-    for (const BodyRecord* r : impl_->active)
-        awake += r->body->IsAwake() ? 1 : 0;
-    return awake;
+    return static_cast<int>(std::count_if(impl_->active.begin(), impl_->active.end(),
+                                          [](const BodyRecord* r) { return r->isAwake(); }));
 }
 
 std::uint64_t PhysicsWorld::bodiesVisited() const { return impl_->visits; }

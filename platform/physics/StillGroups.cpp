@@ -6,11 +6,6 @@ namespace cs::physics {
 
 namespace {
 
-bool awakeAndMovable(const BodyRecord& record)
-{
-    return record.enabled && record.body->GetType() != b2_staticBody && record.body->IsAwake();
-}
-
 // Union-find over the awake bodies, by their place in `awake`.
 class Groups {
 public:
@@ -47,7 +42,7 @@ void sleepStillGroups(const std::vector<BodyRecord*>& records, double now, doubl
 {
     std::vector<BodyRecord*> awake;
     for (BodyRecord* r : records)
-        if (awakeAndMovable(*r)) {
+        if (r->isAwake()) {
             r->node = static_cast<int>(awake.size());
             awake.push_back(r);
         }
@@ -62,7 +57,7 @@ void sleepStillGroups(const std::vector<BodyRecord*>& records, double now, doubl
             if (sunkIn(contact))
                 overlapping[static_cast<std::size_t>(record->node)] = 1;
             const BodyRecord* other = recordOf(*edge->other);
-            if (other->node >= 0 && awakeAndMovable(*other))
+            if (other->node >= 0 && other->isAwake())
                 groups.join(static_cast<std::size_t>(record->node), static_cast<std::size_t>(other->node));
         }
     // A group sleeps only when all of its bodies may.

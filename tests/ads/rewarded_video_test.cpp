@@ -7,6 +7,7 @@
 #include "platform/data/SceneLoader.h"
 #include "shop/Shop.h"
 #include "tests/ads/AdFixture.h"
+#include "tests/scenarios/ShippedGame.h"
 
 namespace cs::test {
 namespace {
@@ -159,6 +160,31 @@ TEST_F(RewardedVideoTest, AButtonOfAnotherPlacementShowsThatOne)
     EXPECT_FALSE(button("Rewarded").interactable);
     tapOn("VideoButton");
     EXPECT_EQ(ads.videoPlacement(), "video");
+}
+
+// A greyed "+50 coins" says why: its label reads "Loading…" until the video
+// is ready, then what the screen's data wrote; a screen opened once the video
+// is ready shows "+50 coins" from its first frame.
+TEST(RewardedVideoButton, SaysItIsLoadingUntilTheVideoIsReady)
+{
+    const std::string loading = "Loading\u2026";
+    for (const char* scene : {"Mainmenu", "Shop"}) {
+        SCOPED_TRACE(scene);
+        ShippedGame game(scene);
+        const std::string path = "Canvas/RewardedVideo";
+        auto label = [&] { return game.rt().find(path + "/Label")->get<Text>()->text; };
+        auto pressable = [&] { return game.rt().find(path)->get<Button>()->interactable; };
+        game.frames(1);
+        EXPECT_FALSE(pressable());
+        EXPECT_EQ(label(), loading);
+        game.frames(60 * 3 + 2);  // the shipped rewarded video is ready 3 s after the start
+        EXPECT_TRUE(pressable());
+        EXPECT_EQ(label(), "+50 coins");
+        ASSERT_EQ(game.rt().loadSceneNow(scene), "");
+        game.frames(1);
+        EXPECT_TRUE(pressable());
+        EXPECT_EQ(label(), "+50 coins") << "ready already when the screen opens";
+    }
 }
 
 TEST_F(RewardedVideoTest, TheButtonComesWithAButtonComponentFromLevelData)

@@ -6,7 +6,7 @@
 
 #include "level/GameManager.h"
 #include "stacking/BoxScript.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 #include "tests/scenarios/BotPlay.h"
 
 namespace cs::test {
@@ -42,7 +42,7 @@ TEST(EndlessFraming, TheTowerTopAndTheHeldCrateStayInViewAtEveryFrameAtEveryHeig
         f.stackAboveBottom = std::min(f.stackAboveBottom, stackTop - bottom);
         f.stackBelowTop = std::min(f.stackBelowTop, top - stackTop);
         if (crates.held != nullptr)
-            f.heldBelowTop = std::min(f.heldBelowTop, top - (crates.held->owner()->position().y + 0.5f));
+            f.heldBelowTop = std::min(f.heldBelowTop, top - (crates.held->position().y + 0.5f));
         ++f.frames;
         return counted >= 100 || GameManager::gameover;
     });

@@ -35,8 +35,8 @@ for ((trial = 1; trial <= trials; trial++)); do
         failures=$((failures + 1))
     fi
 
-    logged=$(grep -o 'saved TotalCoins = [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$')
-    logged=${logged:-$stored}
+    logged=$(grep -so 'saved TotalCoins = [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$')
+    logged=${logged:-$stored}  # no log yet: killed before it was opened
     if [[ ! -e $data/settings.db ]]; then
         # Killed before the game made its save file: fine while nothing was saved.
         if ((logged > 0)); then

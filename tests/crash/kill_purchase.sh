@@ -7,8 +7,10 @@
 # hold the invariant
 #     stored coins + prices of the owned crates = 500
 # (either 500 and no crate, or 400 and crate 2 as 1), and that start must
-# give no warning (nothing to set aside after a crash). The last, unkilled run
-# must have bought the crate, or the trials tested nothing.
+# give no warning (nothing to set aside after a crash). The same files with
+# the log's index overwritten by 32 KiB of zeros (what a power cut can leave
+# of an index that is never synced) must read the same. The last, unkilled
+# run must have bought the crate, or the trials tested nothing.
 #
 # usage: kill_purchase.sh GAME_BINARY SAVE_CHECK_BINARY
 set -uo pipefail
@@ -38,6 +40,21 @@ fresh() {  # fresh DATA_DIR: a save of $start coins and no crate
     rm -rf "$1" && mkdir -p "$1" && "$check" --seed "$1/settings.db" "TotalCoins=$start" >/dev/null
 }
 
+next_start() {  # next_start DATA_DIR WHAT: the save's verdict after the game's next start
+    # The next start of the game folds in what the kill left, without a word:
+    # a killed game is no reason to set anything aside.
+    "$game" --headless --scene Mainmenu --frames 1 --data-dir "$1" >/dev/null 2>"$1.next"
+    "$check" "$1/settings.db" BuyCrt2
+    if grep -q warning "$1.next"; then
+        echo "kill at write $2: the next start warned: $(head -n 1 "$1.next")" >&2
+        return 1
+    fi
+    if compgen -G "$1/settings.db.*" >/dev/null; then
+        echo "kill at write $2: the next start set aside $(cd "$1" && echo settings.db.*)" >&2
+        return 1
+    fi
+}
+
 # How many writes a whole purchase run makes.
 fresh "$work/count"
 writes=$(strace -f -qq -e trace=pwrite64 -o "$work/count.trace" \
@@ -58,14 +75,18 @@ for ((n = 1; n <= writes + 1; n++)); do
     else
         buy "$data"  # the last one runs to the end
     fi
-    # The next start of the game folds in what the kill left, without a word:
-    # a killed game is no reason to set anything aside.
-    "$game" --headless --scene Mainmenu --frames 1 --data-dir "$data" >/dev/null 2>"$data.next"
-    if grep -q warning "$data.next"; then
-        echo "kill at write $n: the next start warned: $(head -n 1 "$data.next")" >&2
+    # A power cut can leave the log's index (-shm, never synced) as zeros: the
+    # same files with such an index must give the same save, our own log
+    # replayed, not set aside.
+    zeroed="$data-zeroed-index"
+    cp -a "$data" "$zeroed"
+    head -c 32768 /dev/zero >"$zeroed/settings.db-shm"
+    verdict=$(next_start "$data" "$n") || failures=$((failures + 1))
+    zeroed_verdict=$(next_start "$zeroed" "$n, its index zeroed") || failures=$((failures + 1))
+    if [[ $zeroed_verdict != "$verdict" ]]; then
+        echo "kill at write $n: with its index zeroed the save reads '$zeroed_verdict', not '$verdict'" >&2
         failures=$((failures + 1))
     fi
-    verdict=$("$check" "$data/settings.db" BuyCrt2)
     integrity=$(sed -n 's/^integrity=\([^ ]*\) .*$/\1/p' <<<"$verdict")
     coins=$(sed -n 's/^.* coins=\([0-9-]*\) .*$/\1/p' <<<"$verdict")
     crate=$(sed -n 's/^.* BuyCrt2=\([0-9-]*\)$/\1/p' <<<"$verdict")

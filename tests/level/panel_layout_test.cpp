@@ -1,10 +1,15 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameClasses.h"
@@ -270,6 +275,64 @@ TEST_F(ShippedScreens, APanelOverAnotherHidesItWhole)
     }
     EXPECT_GT(checked["Settings"], 100) << "the pause screen of every level";
     EXPECT_GT(checked["SaveCode"], 10) << "the menu's settings";
+}
+
+// The panel picture lets a little through: every panel that opens over a
+// screen (one with a dimmer) has a solid fill drawn under it, covering all
+// of it but a thin rim, so no crate, button or "+3" of the screen beneath
+// shows through its middle; and the fill's square corners stay inside the
+// picture's rounded ones, where they would poke out of a large panel.
+TEST_F(ShippedScreens, EveryPanelOverAScreenIsSolidWhereItsPictureLetsThrough)
+{
+    constexpr float kRim = 16.0f;
+    SDL_Surface* loaded = IMG_Load((std::filesystem::path(findAssetsDir()) / "panel.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    // The picture's alpha where a point of a panel w x h falls, stretched as drawn.
+    auto alphaAt = [&](float x, float y, Vec2 panel) {
+        const int px = std::clamp(static_cast<int>(x / panel.x * static_cast<float>(picture->w)), 0, picture->w - 1);
+        const int py = std::clamp(static_cast<int>(y / panel.y * static_cast<float>(picture->h)), 0, picture->h - 1);
+        return static_cast<int>(static_cast<const std::uint8_t*>(picture->pixels)[py * picture->pitch + px * 4 + 3]);
+    };
+    int panels = 0;
+    for (const std::string& name : catalog.names()) {
+        LoadedScene scene = load(name);
+        const GameObject* canvas = scene.objects->child("Canvas");
+        if (canvas == nullptr)
+            continue;
+        for (const auto& panel : canvas->children()) {
+            const GameObject* backing = panel->child("Backing");
+            if (panel->child("Dim") == nullptr || backing == nullptr)
+                continue;
+            ++panels;
+            SCOPED_TRACE(name + ":Canvas/" + panel->name());
+            const GameObject* fill = panel->child("Fill");
+            if (fill == nullptr) {
+                ADD_FAILURE() << "no solid fill under the panel";
+                continue;
+            }
+            const Image& solid = *fill->get<Image>();
+            const Vec2 outer = backing->get<Image>()->size;
+            EXPECT_TRUE(solid.picture.empty());
+            EXPECT_EQ(solid.color.a, 255);
+            EXPECT_GE(solid.size.x, outer.x - 2 * kRim);
+            EXPECT_GE(solid.size.y, outer.y - 2 * kRim);
+            EXPECT_EQ(fill->position().x, backing->position().x);
+            EXPECT_EQ(fill->position().y, backing->position().y);
+            const float insetX = (outer.x - solid.size.x) / 2;
+            const float insetY = (outer.y - solid.size.y) / 2;
+            for (const auto& [x, y] : {std::pair{insetX, insetY}, std::pair{outer.x - insetX, outer.y - insetY}})
+                EXPECT_GE(alphaAt(x, y, outer), 128) << "the fill's corner pokes out of the picture's";
+            const auto& order = panel->children();
+            const auto at = [&](const GameObject* o) {
+                return std::find_if(order.begin(), order.end(), [o](const auto& c) { return c.get() == o; });
+            };
+            EXPECT_LT(at(fill), at(backing)) << "the fill is drawn under the picture";
+        }
+    }
+    EXPECT_GT(panels, 40) << "the end panels of every level and the menus' panels";
+    SDL_FreeSurface(picture);
 }
 
 TEST_F(ShippedScreens, EveryHudLabelsBoxEndsInsideTheScreen)

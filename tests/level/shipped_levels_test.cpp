@@ -12,7 +12,7 @@
 #include "level/SavedProgress.h"
 #include "stacking/BoxDie.h"
 #include "stacking/BoxScript.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 #include "tests/scenarios/BotPlay.h"
 
 namespace cs::test {

@@ -163,6 +163,9 @@ TEST_F(TextFit, TextsTheGameWritesLaterFitTheirLabelsToo)
         {"Level1", "Canvas/Settings/Sound/Label", "Sound: Off"},
         {"Level1", "Canvas/Settings/Motion/Label", "Reduced motion: Off"},
         {"Level1", "Canvas/Settings/Motion/Label", "Reduced motion: On"},
+        {"Mainmenu", "Canvas/RewardedVideo/Label", "Loading\u2026"},
+        {"Shop", "Canvas/RewardedVideo/Label", "Loading\u2026"},
+        {"Level1", "Canvas/GameOver/RewardedVideo/Label", "Loading\u2026"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + ":" + c.path);

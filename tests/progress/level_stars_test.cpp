@@ -13,7 +13,7 @@
 #include "progress/LevelStars.h"
 #include "stacking/BoxScript.h"
 #include "stacking/PerfectDrops.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 #include "tests/scenarios/BotPlay.h"
 #include "tests/scenarios/ShippedGame.h"
 
@@ -54,7 +54,7 @@ protected:
             if (crates.held != nullptr && !crates.anyOnItsWay) {
                 const float top = crates.top != nullptr ? crates.top->position().x : 0.0f;
                 const float target = dropped == 1 ? top + 1.25f : top;
-                tapNow = std::fabs(crates.held->owner()->position().x - target) < 0.05f;
+                tapNow = std::fabs(crates.held->position().x - target) < 0.05f;
             }
             dropped += tapNow ? 1 : 0;
             game->rt().frame(ShippedGame::kFrame, tapNow ? tap() : InputSnapshot{});

@@ -2,9 +2,10 @@
 // the menu's Continue button and level list), and the best endless run.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
-#include <limits>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,8 @@
 
 namespace cs::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(SavedProgress, LevelNumbersComeOnlyFromLevelNames)
 {
@@ -201,16 +204,25 @@ TEST_F(ProgressTest, TheMenuContinuesAtTheFurthestLevelAndListsWhatIsDone)
 }
 
 // Continue once counted down from the stored level one scene name at a time:
-// 81 s at 2147483647 (or at 2^40, which reads as that).
+// 81 s at 2147483647 (or at 2^40, which reads as that), and its label named
+// the stored number.
 TEST_F(ProgressTest, ASaveFromBeyondTheLastLevelContinuesAtTheLastLevelAndSaysSo)
 {
-    for (const int furthest : {11, 99, std::numeric_limits<int>::max()}) {
-        start("Mainmenu");
-        rt().store().setInt(SavedProgress::kFurthestLevel, furthest);
+    start("Mainmenu");
+    game.reset();
+    for (const char* furthest : {"11", "99", "2147483647", "1099511627776"}) {
+        // As the file holds it: 2^40 is no 32-bit value the game could write.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open((fs::path(dataDir) / "settings.db").c_str(), &raw), SQLITE_OK);
+        const std::string sql =
+            std::string("INSERT OR REPLACE INTO settings VALUES ('") + SavedProgress::kFurthestLevel + "', " + furthest + ");";
+        ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
         start("Mainmenu");
         EXPECT_EQ(rt().find("Canvas/Continue/Label")->get<Text>()->text, "Continue: Level 10") << furthest;
         ASSERT_TRUE(game->press("Canvas/Continue"));
         EXPECT_EQ(rt().activeSceneName(), "Level10") << furthest;
+        game.reset();
     }
 }
 

@@ -30,9 +30,10 @@ ROOMS = {
 # Each game folder and the game folders it stands on: only folders on the
 # floors below it (README.md, "The game's floors").
 GAME_FLOORS = {
-    "level": set(),
-    "stacking": {"level"},
-    "camera": {"level", "stacking"},
+    "tower": set(),
+    "level": {"tower"},
+    "stacking": {"level", "tower"},
+    "camera": {"level", "stacking", "tower"},
     "shop": {"level"},
     "progress": {"level", "stacking"},
     "menu": {"level"},
@@ -56,10 +57,7 @@ OUTSIDE_THE_RULES = {"tests", "bench", "tools", "fuzz"}
 # of platform/ and for game folders alike. One that no include line uses any
 # more is reported, so the rule turns strict as soon as the arrow is gone:
 # then delete it here and in the README that lists it.
-WRONG_WAY_ALLOWED = {
-    ("level", "stacking"): "level/Survival.cpp reads the stack survey, which still asks BoxScript "
-                           "which crates are held and landed",
-}
+WRONG_WAY_ALLOWED = {}
 
 # Third-party libraries: what their include lines look like, and where they
 # may appear (rooms of platform/, or single files by path).

@@ -87,8 +87,10 @@ class IncludeRuleTest(unittest.TestCase):
             ("platform/core/Input.cpp", '#include "progress/StoredKeys.h"', "platform/core/Input.cpp",
              "no game folder"),
             # a game folder reaching a floor above, or one beside it
-            ("level/Checkpoint.cpp", '#include "shop/Shop.h"', "level/Checkpoint.cpp", "level stands on no game folder"),
-            ("camera/Cloud.cpp", '#include "shop/Shop.h"', "camera/Cloud.cpp", "camera stands on level, stacking and"),
+            ("level/Checkpoint.cpp", '#include "shop/Shop.h"', "level/Checkpoint.cpp", "level stands on tower and"),
+            ("camera/Cloud.cpp", '#include "shop/Shop.h"', "camera/Cloud.cpp", "camera stands on level, stacking, tower and"),
+            ("tower/StackSurvey.cpp", '#include "stacking/CrateStack.h"', "tower/StackSurvey.cpp",
+             "tower stands on no game folder"),
             ("shop/Shop.cpp", '#include "app/Game.h"', "shop/Shop.cpp", "shop stands on level and"),
             # a room below including one above
             ("platform/store/SettingsStore.cpp", '#include "platform/core/Runtime.h"',
@@ -108,6 +110,7 @@ class IncludeRuleTest(unittest.TestCase):
             ("platform/base/Log.h", "namespace cs { class GameManager; }", "class GameManager of level/"),
             ("level/Checkpoint.h", "namespace cs {\nclass CameraFollow;\n}", "class CameraFollow of camera/"),
             ("stacking/BoxDie.h", "namespace cs { struct Shop; }", "class Shop of shop/"),
+            ("tower/StackSurvey.h", "namespace cs { class BoxScript; }", "class BoxScript of stacking/"),
         ]
         for path, text, expected in cases:
             with self.subTest(path=path):
@@ -129,10 +132,11 @@ class IncludeRuleTest(unittest.TestCase):
 
     def test_the_readme_table_must_say_what_the_rule_says(self):
         cases = [
-            ("README.md", "| 1 | `shop/` | the shop screen: the crates, buying and equipping | level |",
-             "| 1 | `shop/` | the shop screen: the crates, buying and equipping | level, camera |",
+            ("README.md", "| 2 | `shop/` | the shop screen: the crates, buying and equipping | level |",
+             "| 2 | `shop/` | the shop screen: the crates, buying and equipping | level, camera |",
              "shop/ stands on camera, level"),
-            ("README.md", "| 1 | `shop/`", "| 3 | `shopping/`", "no row for shop/"),
+            ("README.md", "| 2 | `shop/`", "| 3 | `shopping/`", "no row for shop/"),
+            ("README.md", "| 1 | `level/`", "| 0 | `level/`", "level/ (floor 0) stands on tower/"),
             ("platform/README.md", "| core, adnet, base | nlohmann/json", "| core, sdl, base | nlohmann/json",
              "data/ stands on base, core, sdl"),
         ]

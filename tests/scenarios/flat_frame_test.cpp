@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "stacking/BoxScript.h"
 #include "stacking/CrateStack.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs::test {
@@ -73,7 +73,7 @@ StackSurvey surveyByWalk(Runtime& rt)
         if (crate == nullptr || !o.isVisible() || o.tag() != "Box")
             return;
         if (crate->isHeld()) {
-            out.held = crate;
+            out.held = &o;
             return;
         }
         if (!(crate->ignoresContacts() && crate->ignoresTriggers() && !crate->isLost())) {

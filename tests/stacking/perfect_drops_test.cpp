@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "stacking/PerfectDrops.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 #include "tests/scenarios/LevelFixture.h"
 
 namespace cs::test {
@@ -47,9 +47,9 @@ protected:
     // the next crate hangs.
     GameObject& dropAt(float x)
     {
-        BoxScript* held = StackSurvey::of(rt).held;
+        GameObject* held = StackSurvey::of(rt).held;
         EXPECT_NE(held, nullptr);
-        GameObject& crate = *held->owner();
+        GameObject& crate = *held;
         const Vec3 p = crate.position();
         crate.setPosition({x, p.y, p.z});
         tap();

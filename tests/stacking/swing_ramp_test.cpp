@@ -10,7 +10,7 @@
 
 #include "level/GameManager.h"
 #include "stacking/RampStage.h"
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 #include "stacking/SwingRamp.h"
 #include "tests/scenarios/ShippedGame.h"
 

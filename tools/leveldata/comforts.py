@@ -10,7 +10,7 @@ nothing of it:
 - add_to_menu(scene):  the main menu, after its layout;
 - add_to_shop(scene):  the crate shop.
 """
-from scenekit import PERFECT_NOTES, button, comp, obj, ref, sound, text
+from scenekit import PERFECT_NOTES, button, comp, obj, panel_fill, ref, sound, text
 
 GOLD = (255, 221, 87)
 CREAM = (255, 244, 214)
@@ -58,7 +58,7 @@ def _panel(name, title, w, h, children, title_size=48):
         obj("Dim", components=[comp("Button", size=[540, 960], picture="", color=list(DIM))]),
         # The panel picture lets a little through; a solid fill under it keeps
         # a panel opened over another one readable.
-        _image("Fill", "", 0, 0, w - 16, h - 16, color=(22, 30, 58)),
+        panel_fill(w, h),
         _image("Backing", "panel.png", 0, 0, w, h),
         text("Title", title, 0, -h // 2 + 56, w=w - 40, h=70, size=title_size, color=CREAM),
     ] + children))

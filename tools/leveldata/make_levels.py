@@ -469,6 +469,8 @@ def end_panel_with(name, title, buttons):
     The level music stops when a panel shows; the panel's own music carries on."""
     return obj(name, position=[270, 470], components=[music(PANEL_MUSIC_VOLUME)], children=[
         image("Dim", "", 0, 10, 540, 960, color=(8, 18, 40, 120)),
+        # The tower and the "+3"s beneath do not show through the panel.
+        panel_fill(440, 560),
         image("Backing", "panel.png", 0, 0, 440, 560),
         text("Title", title, 0, -212, w=420, h=70, size=42, color=CREAM),
         image("CoinIcon", "coin.png", -58, -124, 56, 56),

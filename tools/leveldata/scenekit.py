@@ -67,6 +67,18 @@ for _n in range(1, PERFECT_NOTES + 1):
 # Under an end panel the music goes on, a little softer than in play.
 PANEL_MUSIC_VOLUME = 0.25
 
+# panel.png lets a little through, so a panel over a screen has a solid fill
+# under it, inset this far on every side to stay inside the picture's rounded
+# corners (its square corners would poke out of a large panel's).
+PANEL_FILL_INSET = 16
+PANEL_FILL_COLOR = (22, 30, 58)
+
+
+def panel_fill(w, h):
+    """Fill, the solid under a panel picture w x h at the same place."""
+    size = [w - 2 * PANEL_FILL_INSET, h - 2 * PANEL_FILL_INSET]
+    return obj("Fill", position=[0, 0], components=[comp("Image", picture="", size=size, color=list(PANEL_FILL_COLOR))])
+
 
 def sound(clip, play_on_awake=False, loop=False, enabled=True, volume=None):
     volume = VOLUMES[clip] if volume is None else volume

@@ -2,20 +2,27 @@
 
 namespace cs {
 
-class BoxScript;
 class GameObject;
 class Runtime;
 
 // One look at the crates of the scene: the one held (swinging), the highest
 // one that has landed, and whether any is still on its way down. The bot, the
-// endless level's spawn point and its marker go by it.
+// endless level's spawn point and its marker, and the camera go by it.
+//
+// The floor that makes the crates keeps them and answers (the crate
+// spawners' stack, registered with the stacking classes), so whoever asks
+// needs to know nothing of how a crate swings or lands.
 struct StackSurvey {
-    BoxScript* held = nullptr;         // the newest held crate, should there be more
+    GameObject* held = nullptr;        // the newest held crate, should there be more
     const GameObject* top = nullptr;   // highest landed crate
     bool anyOnItsWay = false;          // dropped, and its landing call has not run yet
 
-    // From the crates the spawners made (CrateStack), without a walk over the scene.
+    // The survey of the scene now playing; an empty one while no floor answers.
     static StackSurvey of(Runtime& runtime);
+
+    using Surveyor = StackSurvey (*)(Runtime& runtime);
+    // Who answers `of` from now on (nullptr: no one).
+    static void answeredBy(Surveyor surveyor);
 
     // The top edge of the stack: of the highest landed crate, or of the
     // ground ("Platform") while none has landed; `fallback` without either.

@@ -1,13 +1,18 @@
-#include "stacking/StackSurvey.h"
+#include "tower/StackSurvey.h"
 
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
-#include "stacking/CrateStack.h"
 
 namespace cs {
 
-StackSurvey StackSurvey::of(Runtime& runtime) { return CrateStack::live().survey(runtime); }
+namespace {
+StackSurvey::Surveyor surveyor = nullptr;
+}
+
+StackSurvey StackSurvey::of(Runtime& runtime) { return surveyor != nullptr ? surveyor(runtime) : StackSurvey{}; }
+
+void StackSurvey::answeredBy(Surveyor answering) { surveyor = answering; }
 
 float StackSurvey::topEdge(Runtime& runtime, float fallback) const
 {
