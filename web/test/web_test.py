@@ -705,7 +705,10 @@ class WebTest:
 
         sounds = dt.evaluate("[cratestackSounds.decoded, cratestackSounds.leftOgg]")
         print(f"  sounds decoded by the browser: {sounds[0]}, left to SDL_mixer: {sounds[1]}", flush=True)
-        missing = [line for line in dt.console_lines() if "not loaded" in line or "not opened" in line]
+        # The game's own lines for a picture, a sound or a font it lacks; not the
+        # storage test's refused IndexedDB above ("saved progress not loaded").
+        missing = [line for line in dt.console_lines() if ("not loaded" in line or "not opened" in line)
+                   and any(what in line for what in ("picture ", "sound clip ", "font "))]
         self.check("every picture, sound and font loads", not missing, "; ".join(missing[:3]))
 
 
