@@ -136,7 +136,7 @@ std::string Game::loadWatch()
         code = text.str();
     }
     replay_ = std::make_unique<Replay>();
-    if (std::string err = ReplayCode::read(code, *replay_, recordedReport_); !err.empty())
+    if (std::string err = ReplayCode::read(ReplayCode::codeIn(code), *replay_, recordedReport_); !err.empty())
         return err;
     takeRunFrom(*replay_);
     return "";
@@ -148,7 +148,11 @@ void Game::startRun(const std::string& scene)
     // A later scene starts from a seed of its own, so that its run can be
     // played again without the scenes before it: the daily tower's from its
     // day, any other drawn from the generator.
-    if (scenesStarted_ > 1) {
+    if (nextSeedGiven_) {
+        nextSeedGiven_ = false;
+        runSeed_ = replay_->seed;
+        runtime_.random().seed(runSeed_);
+    } else if (scenesStarted_ > 1) {
         runSeed_ = scene == DailyTower::kScene
                        ? DailyTower::seedOf(DailyTower::day)
                        : static_cast<unsigned long long>(runtime_.random().range(0, std::numeric_limits<int>::max()));
@@ -181,6 +185,12 @@ Replay Game::currentRun() const
     Replay run = run_;
     run.frames = frame_ - runStartFrame_;
     return run;
+}
+
+std::string Game::runCode()
+{
+    const Replay run = currentRun();
+    return ReplayCode::make(run, reportWith(run.frames));
 }
 
 std::string Game::startRecording()
@@ -296,6 +306,8 @@ std::string Game::setUp()
     runSeed_ = options_.seed;
     runtime_.random().seed(options_.seed);
     runtime_.setSceneStartHook([this](const std::string& scene) { startRun(scene); });
+    runtime_.setRunCodeSource([this] { return runCode(); });
+    runtime_.setCodeWatcher([this](const std::string& text) { return askToWatch(text); });
 
     dataDir_ = findDataDir();
     if (dataDir_.empty())
@@ -445,7 +457,7 @@ std::unique_ptr<Backend> Game::openBackend()
                                                           options_.windowWidth, options_.windowHeight, assetsDir_);
         headless->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video in screenshots
         if (!options_.watch.empty())
-            headless->addOverlay(WatchBanner::of(runtime_, options_.frames));
+            headless->addOverlay(WatchBanner::of(watchProgress()));
         return headless;
     }
     auto window = std::make_unique<SdlBackend>(assetsDir_, runtime_.log());
@@ -459,8 +471,7 @@ std::unique_ptr<Backend> Game::openBackend()
     }
     window->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
     window->addOverlay(SaveNotice::whileNotSaving(runtime_));
-    if (!options_.watch.empty())
-        window->addOverlay(WatchBanner::of(runtime_, options_.frames));
+    window->addOverlay(WatchBanner::of(watchProgress()));
     return window;
 }
 
@@ -497,7 +508,9 @@ bool Game::frame()
     InputSnapshot in = backend_->poll();
     if (in.quit)
         return false;
-    if (replay_ && !options_.headless)
+    if (pendingWatch_)
+        beginWatch();
+    if (replay_ && (!options_.headless || watchingInWindow()))
         return watchFrame(in);
     if (bot_ && bot_->wantsTap())
         in.pressed = in.released = true;
@@ -532,19 +545,33 @@ bool Game::frame()
 bool Game::watchFrame(const InputSnapshot& window)
 {
     constexpr int kFastForward = 4;
+    constexpr long kEndShownFor = 150;  // frames a watch from the window holds its last picture
+    const long offset = std::max(0L, watchOffset_);
+    if (watchingInWindow() && (window.back || (watchEndedAt_ >= 0 && frame_ - watchEndedAt_ > kEndShownFor))) {
+        endWatch();
+        return true;
+    }
     const int steps = window.held || window.pressed ? kFastForward : 1;
-    for (int i = 0; i < steps; ++i) {
+    for (int i = 0; i < steps && watchEndedAt_ < 0; ++i) {
         if (i > 0)
             ++frame_;
-        const float seconds = replay_->secondsAt(frame_);
-        const InputSnapshot in = replay_->inputAt(frame_);
+        const float seconds = replay_->secondsAt(frame_ - offset);
+        const InputSnapshot in = replay_->inputAt(frame_ - offset);
         recordRunFrame(in, seconds);
         runtime_.frame(seconds, in);
+        if (frame_ == lastFrame_ && watchingInWindow()) {
+            watchEndedAt_ = frame_;
+            const std::string here = reportWith(replay_->frames);
+            watchEnd_ = here == recordedReport_ ? WatchEnd::AsRecorded : WatchEnd::Otherwise;
+            if (watchEnd_ == WatchEnd::Otherwise)
+                runtime_.log().warning("watch: this run ended differently here from where it was recorded\n  recorded: " +
+                                       recordedReport_ + "\n  here:     " + here);
+        }
         if (frame_ == lastFrame_)
             break;
     }
     backend_->present(runtime_);
-    const bool last = frame_ == lastFrame_;
+    const bool last = frame_ == lastFrame_ && !watchingInWindow();
     if (screenshotDue(frame_, last)) {
         std::string error;
         if (!backend_->saveScreenshot(runtime_, options_.screenshot, error)) {
@@ -553,6 +580,68 @@ bool Game::watchFrame(const InputSnapshot& window)
         }
     }
     return !last;
+}
+
+WatchBanner::Progress Game::watchProgress()
+{
+    return [this](long& at, long& total) {
+        // A code watched (from --watch or pasted), not a --replay file.
+        if (!replay_ || (options_.watch.empty() && !watchingInWindow()))
+            return false;
+        at = frame_ - std::max(0L, watchOffset_);
+        total = replay_->frames;
+        return true;
+    };
+}
+
+std::string Game::askToWatch(const std::string& text)
+{
+    if (replay_ || pendingWatch_)
+        return "a replay is already playing";
+    auto run = std::make_unique<Replay>();
+    std::string report;
+    if (std::string err = ReplayCode::read(ReplayCode::codeIn(text), *run, report); !err.empty())
+        return err;
+    if (!runtime_.knowsScene(run->scene))
+        return "the code's scene \"" + run->scene + "\" is not in this game";
+    pendingWatch_ = std::move(run);
+    pendingReport_ = std::move(report);
+    return "";
+}
+
+void Game::beginWatch()
+{
+    replay_ = std::move(pendingWatch_);
+    recordedReport_ = std::move(pendingReport_);
+    // The run plays on the progress it started from, in memory: whatever it
+    // earns or stores never reaches the player's save.
+    auto watched = std::make_unique<SettingsStore>("", &runtime_.log());
+    if (!replay_->saved.empty())
+        watched->setInts(replay_->saved);
+    playerStore_ = runtime_.setStore(std::move(watched));
+    playerDay_ = DailyTower::day;
+    if (!replay_->date.empty())
+        DailyTower::day = replay_->date;
+    nextSeedGiven_ = true;
+    watchEnd_ = WatchEnd::NotYet;
+    watchOffset_ = frame_;
+    watchEndedAt_ = -1;
+    lastFrame_ = frame_ + replay_->frames;
+    if (std::string err = runtime_.loadSceneNow(replay_->scene); !err.empty())
+        runtime_.log().warning("watch: " + err);
+}
+
+void Game::endWatch()
+{
+    runtime_.setStore(std::move(playerStore_));
+    DailyTower::day = playerDay_;
+    replay_.reset();
+    recordedReport_.clear();
+    watchOffset_ = -1;
+    watchEndedAt_ = -1;
+    lastFrame_ = options_.frames > 0 ? options_.frames : -1;
+    if (std::string err = runtime_.loadSceneNow("Mainmenu"); !err.empty())
+        runtime_.log().warning("watch: " + err);
 }
 
 void Game::writeShareCode(const std::string& code)
@@ -594,10 +683,8 @@ int Game::finish()
     // good: a sync the disk refuses is a lost write as much as a failed one.
     syncedAtExit_ = store.syncToDisk();
     const std::string reportLine = report();
-    if (!options_.shareCode.empty()) {
-        const Replay run = currentRun();
-        writeShareCode(ReplayCode::make(run, reportWith(run.frames)));
-    }
+    if (!options_.shareCode.empty())
+        writeShareCode(runCode());
     if (options_.report)
         std::cout << reportLine << std::endl;
     if (!options_.watch.empty())

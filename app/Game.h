@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,11 @@ public:
     // The record of the level run now going (from its scene's first frame
     // to this one), as a replay code would hold it.
     Replay currentRun() const;
+    // That record as a replay code, with the report it would end with now.
+    std::string runCode();
+    // How the last code watched from the window ended against the report it carries.
+    enum class WatchEnd { NotYet, AsRecorded, Otherwise };
+    WatchEnd lastWatchEnd() const { return watchEnd_; }
     // Headless: the signal (TERM, INT or HUP) that ended the run, 0 if none.
     int stoppedBy() const;
 
@@ -81,6 +87,16 @@ private:
     // A window watching a code: the code's input, the window's only to stop
     // or to fast-forward (a held tap plays several frames to each one shown).
     bool watchFrame(const InputSnapshot& window);
+    // A code the player pasted in the window: checked now, played from the
+    // next frame on (beginWatch) on a store of its own; "" or why it cannot.
+    std::string askToWatch(const std::string& text);
+    void beginWatch();
+    // A watch the player started ends: their own store, day and menu come back.
+    void endWatch();
+    // For the Replay strip: where the watched run has got to, while one is watched.
+    std::function<bool(long& at, long& total)> watchProgress();
+    // Whether a watch started in the window is on, and where it has got to.
+    bool watchingInWindow() const { return watchOffset_ >= 0; }
     std::string reportWith(long frames);
     // At exit: --share-code, and whether a watched code ended as recorded.
     void writeShareCode(const std::string& code);
@@ -109,6 +125,16 @@ private:
     std::unique_ptr<Replay> replay_;            // --replay: the run being played again
     std::unique_ptr<ReplayRecorder> recorder_;  // --record
     std::string recordedReport_;                // --watch: the report the run had where it was recorded
+    // A code pasted in the window: waiting for the next frame, then being
+    // watched from frame watchOffset_ + 1 on, the player's store set aside.
+    std::unique_ptr<Replay> pendingWatch_;
+    std::string pendingReport_;
+    long watchOffset_ = -1;     // -1: no watch from the window
+    long watchEndedAt_ = -1;    // the frame its end was reached
+    WatchEnd watchEnd_ = WatchEnd::NotYet;
+    std::unique_ptr<SettingsStore> playerStore_;
+    std::string playerDay_;
+    bool nextSeedGiven_ = false;  // the next scene's run starts from replay_'s seed
     Replay run_;                 // the level run now going, for its replay code
     long runStartFrame_ = 0;     // the frame before the run's first
     unsigned long long runSeed_ = 1;

@@ -1,6 +1,7 @@
 #include "app/ReplayCode.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -412,6 +413,24 @@ std::string ReplayCode::make(const Replay& run, const std::string& report)
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
     return kPrefix + std::to_string(kVersion) + "." + toLetters(bytes);
+}
+
+std::string ReplayCode::codeIn(const std::string& text)
+{
+    const auto endOfWord = [&text](std::size_t from) {
+        const std::size_t end = text.find_first_of(" \t\r\n&#", from);
+        return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    };
+    if (const std::size_t watch = text.find("watch="); watch != std::string::npos)
+        return endOfWord(watch + 6);
+    const std::string prefix = kPrefix;
+    for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        const bool startsWord = at == 0 || std::isspace(static_cast<unsigned char>(text[at - 1]));
+        const bool numbered = at + prefix.size() < text.size() && std::isdigit(static_cast<unsigned char>(text[at + prefix.size()]));
+        if (startsWord && numbered)
+            return endOfWord(at);
+    }
+    return text;
 }
 
 std::string ReplayCode::read(const std::string& codeText, Replay& run, std::string& report)

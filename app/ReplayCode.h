@@ -29,6 +29,10 @@ struct ReplayCode {
     // nothing (foreign, another version, damaged, cut short); `run` and
     // `report` are then left as they were.
     static std::string read(const std::string& code, Replay& run, std::string& report);
+    // The code in a text a player pasted or saved: a shared run's text with
+    // its code on a line of its own, or a link to the page (?watch=CODE).
+    // The text itself where neither is found, so that read() says what is wrong.
+    static std::string codeIn(const std::string& text);
 };
 
 }  // namespace cs

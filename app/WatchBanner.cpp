@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/base/Canvas.h"
-#include "platform/core/Runtime.h"
 #include "platform/render/OverlayPalette.h"
 
 namespace cs {
@@ -13,12 +12,16 @@ constexpr Color kStrip{8, 18, 40, 200};
 constexpr float kHeight = 44.0f;
 }  // namespace
 
-SceneRenderer::Overlay WatchBanner::of(const Runtime& runtime, long frames)
+SceneRenderer::Overlay WatchBanner::of(Progress progress)
 {
-    return [rt = &runtime, frames](SceneRenderer& r) {
+    return [progress = std::move(progress)](SceneRenderer& r) {
+        long at = 0;
+        long frames = 0;
+        if (!progress(at, frames))
+            return;
         const float width = static_cast<float>(kCanvasWidth);
         const float top = static_cast<float>(kCanvasHeight) - kHeight;
-        const long seconds = static_cast<long>(rt->frameCount()) / 60;
+        const long seconds = at / 60;
         const long total = frames / 60;
         r.drawRect(0.0f, top, width, kHeight, kStrip);
         r.drawText("Replay  " + std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/render/SceneRenderer.h"
 
 namespace cs {
-
-class Runtime;
 
 // Over a run watched from a replay code: a strip at the foot of the canvas
 // saying that this is a replay, how far it has got, and how to speed it up.
 class WatchBanner {
 public:
-    static SceneRenderer::Overlay of(const Runtime& runtime, long frames);
+    // Frames played and frames in all of the watched run; false while none is watched.
+    using Progress = std::function<bool(long& at, long& total)>;
+    static SceneRenderer::Overlay of(Progress progress);
 };
 
 }  // namespace cs

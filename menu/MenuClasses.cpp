@@ -1,6 +1,7 @@
 #include "menu/MenuClasses.h"
 
 #include "menu/DailyEntry.h"
+#include "menu/WatchEntry.h"
 #include "menu/PauseMenu.h"
 #include "menu/KeyButton.h"
 #include "menu/QuitPrompt.h"
@@ -21,6 +22,7 @@ void registerMenuClasses()
     r.add<SaveCodePanel>();
     r.add<LevelList>();
     r.add<DailyEntry>();
+    r.add<WatchEntry>();
 }
 
 }  // namespace cs

@@ -21,12 +21,14 @@ void SettingsPanel::describe(Describe<SettingsPanel>& d)
         .field("VibrationLabel", &SettingsPanel::VibrationLabel)
         .field("InstallButton", &SettingsPanel::InstallButton)
         .field("StorageLabel", &SettingsPanel::StorageLabel)
+        .field("GhostLabel", &SettingsPanel::GhostLabel)
         .operation("Open", &SettingsPanel::Open)
         .operation("Close", &SettingsPanel::Close)
         .operation("ToggleMusic", &SettingsPanel::ToggleMusic)
         .operation("ToggleSound", &SettingsPanel::ToggleSound)
         .operation("ToggleMotion", &SettingsPanel::ToggleMotion)
         .operation("ToggleVibration", &SettingsPanel::ToggleVibration)
+        .operation("ToggleGhost", &SettingsPanel::ToggleGhost)
         .operation("Install", &SettingsPanel::Install);
 }
 
@@ -92,6 +94,14 @@ void SettingsPanel::ToggleVibration()
     showChoices();
 }
 
+void SettingsPanel::ToggleGhost()
+{
+    const bool hidden = store().getInt(SavedProgress::kGhostHidden) == 1;
+    store().setInt(SavedProgress::kGhostHidden, hidden ? 0 : 1);
+    playSoundOf(ButtonSFX);
+    showChoices();
+}
+
 void SettingsPanel::Install()
 {
     playSoundOf(ButtonSFX);
@@ -121,6 +131,7 @@ void SettingsPanel::showChoices()
     setActiveOf(InstallButton, HostPage::canInstall());
     setTextOf(StorageLabel, keepingText());
     setTextOf(MotionLabel, std::string("Reduced motion: ") + (runtime().reducedMotion() ? "On" : "Off"));
+    setTextOf(GhostLabel, std::string("Best's ghost: ") + (store().getInt(SavedProgress::kGhostHidden) == 1 ? "Off" : "On"));
 }
 
 }  // namespace cs

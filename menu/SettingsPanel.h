@@ -10,8 +10,9 @@ namespace cs {
 class Runtime;
 
 // The small settings panel: music on or off, sound effects on or off, and
-// reduced motion (no camera dip, no dust, still clouds) on or off, and on a
-// phone vibration on or off. Each press switches at once and saves the
+// reduced motion (no camera dip, no dust, still clouds) on or off, in the
+// endless levels the best run's ghost tower on or off, and on a phone
+// vibration on or off. Each press switches at once and saves the
 // choice; the choices are put back at every start of the program
 // (applyStored). In a browser it also offers to add the game to the home
 // screen and says whether the browser has promised to keep the saves. The
@@ -28,6 +29,7 @@ public:
     Handle<Text> VibrationLabel;  // "Vibration: On" / "Vibration: Off"
     Handle<GameObject> InstallButton;
     Handle<Text> StorageLabel;    // the browser's answer about keeping the saves
+    Handle<Text> GhostLabel;      // "Best's ghost: On" / "Best's ghost: Off" (the endless levels); may be unset
 
     void start() override;
 
@@ -37,6 +39,7 @@ public:
     void ToggleSound();
     void ToggleMotion();
     void ToggleVibration();
+    void ToggleGhost();
     void Install();
 
     // The line about how the saves are kept, "" where there is nothing to say.

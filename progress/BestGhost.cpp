@@ -89,10 +89,10 @@ std::string BestGhost::prefix() const { return perDay ? "GhostDaily" : "GhostEnd
 void BestGhost::start()
 {
     // A daily ghost is of its own day only.
-    if (perDay && store().getInt(prefix() + "Day") != DailyTower::compact(DailyTower::day))
-        return;
-    if (store().getInt(SavedProgress::kGhostHidden) != 1)
+    if (!perDay || store().getInt(prefix() + "Day") == DailyTower::compact(DailyTower::day))
         show();
+    hidden_ = false;
+    followSetting();
 }
 
 void BestGhost::show()
@@ -108,11 +108,24 @@ void BestGhost::show()
         GameObject* ghost = instantiate(*crate);
         ghost->setPosition({r.x, r.y, 0.0f});
         ghost->setAngle(r.angle);
+        ghosts_.emplace_back(ghost);
     }
+}
+
+// The settings can hide it and show it again during a run (from the pause screen).
+void BestGhost::followSetting()
+{
+    const bool hidden = store().getInt(SavedProgress::kGhostHidden) == 1;
+    if (hidden == hidden_)
+        return;
+    hidden_ = hidden;
+    for (const auto& ghost : ghosts_)
+        setActiveOf(ghost, !hidden);
 }
 
 void BestGhost::update()
 {
+    followSetting();
     if (!kept_ && GameManager::gameover) {
         kept_ = true;
         keepThisRunIfBest();

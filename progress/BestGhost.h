@@ -42,8 +42,11 @@ private:
     std::string prefix() const;  // of the stored keys: "GhostEndless" or "GhostDaily"
     void show();
     void keepThisRunIfBest();
+    void followSetting();
 
     bool kept_ = false;
+    bool hidden_ = false;
+    std::vector<Handle<GameObject>> ghosts_;
 };
 
 }  // namespace cs

@@ -3,7 +3,9 @@
 #include "progress/LevelProgress.h"
 #include "progress/BestGhost.h"
 #include "progress/EndlessBest.h"
+#include "progress/FallReplay.h"
 #include "progress/LevelStars.h"
+#include "progress/ShareRun.h"
 #include "platform/core/ClassRegistry.h"
 
 namespace cs {
@@ -15,6 +17,8 @@ void registerProgressClasses()
     r.add<EndlessBest>();
     r.add<BestGhost>();
     r.add<LevelStars>();
+    r.add<ShareRun>();
+    r.add<FallReplay>();
 }
 
 }  // namespace cs

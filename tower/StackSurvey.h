@@ -9,9 +9,9 @@ class Runtime;
 // one that has landed, and whether any is still on its way down. The bot, the
 // endless level's spawn point and its marker, and the camera go by it.
 //
-// The floor that makes the crates keeps them and answers (the crate
-// spawners' stack, registered with the stacking classes), so whoever asks
-// needs to know nothing of how a crate swings or lands.
+// The floor that makes the crates keeps them and answers (stacking's
+// CrateStack, the crates the spawners made, from program start), so whoever
+// asks needs to know nothing of how a crate swings or lands.
 struct StackSurvey {
     GameObject* held = nullptr;        // the newest held crate, should there be more
     const GameObject* top = nullptr;   // highest landed crate

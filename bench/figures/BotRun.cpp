@@ -49,6 +49,8 @@ void BotRun::restart()
     bot_ = std::make_unique<Autoplay>(runtime());
     if (aimError_ > 0.0f)
         bot_->setAimError(aimError_, ++aimSeed_);
+    if (reaction_ > 0.0f || timingError_ > 0.0f)
+        bot_->setPlayerTiming(reaction_, timingError_, ++timingSeed_);
 }
 
 void BotRun::setAimError(float maxOffset, std::uint32_t seed)
@@ -56,6 +58,14 @@ void BotRun::setAimError(float maxOffset, std::uint32_t seed)
     aimError_ = maxOffset;
     aimSeed_ = seed;
     bot_->setAimError(maxOffset, seed);
+}
+
+void BotRun::setPlayerTiming(float reactionSeconds, float timingErrorSeconds, std::uint32_t seed)
+{
+    reaction_ = reactionSeconds;
+    timingError_ = timingErrorSeconds;
+    timingSeed_ = seed;
+    bot_->setPlayerTiming(reactionSeconds, timingErrorSeconds, seed);
 }
 
 }  // namespace cs::bench

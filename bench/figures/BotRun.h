@@ -31,6 +31,11 @@ public:
     // Autoplay::setAimError); each restart goes on with the next seed.
     void setAimError(float maxOffset, std::uint32_t seed);
 
+    // The bot plays with a player's reaction time and timing error (see
+    // Autoplay::setPlayerTiming), from this seed on; each restart goes on
+    // with the next seed.
+    void setPlayerTiming(float reactionSeconds, float timingErrorSeconds, std::uint32_t seed);
+
     Runtime& runtime() { return game_->runtime(); }
 
 private:
@@ -39,6 +44,9 @@ private:
     std::unique_ptr<Autoplay> bot_;
     float aimError_ = 0.0f;
     std::uint32_t aimSeed_ = 0;
+    float reaction_ = 0.0f;
+    float timingError_ = 0.0f;
+    std::uint32_t timingSeed_ = 0;
 };
 
 }  // namespace cs::bench

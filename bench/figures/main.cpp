@@ -6,6 +6,7 @@
 //   bench_figures random-towers TOWERS
 //   bench_figures endless-scaling [--leaning]
 //   bench_figures fairness [DEPTH SLICES VELOCITY POSITION]   (other settings: for a sweep)
+//   bench_figures win-curve TIMING_ERROR_MS RUNS
 //   bench_figures level-run | endless-run | store-writes | save-frames | render | endless-memory | load-memory
 
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "bench/figures/SaveFrames.h"
 #include "bench/figures/StoreWrites.h"
 #include "bench/figures/TowerCount.h"
+#include "bench/figures/WinCurve.h"
 
 namespace {
 
@@ -33,8 +35,9 @@ int usage(const char* program)
                  "       %s random-towers TOWERS\n"
                  "       %s endless-scaling [--leaning]\n"
                  "       %s fairness [DEPTH SLICES VELOCITY POSITION]\n"
+                 "       %s win-curve TIMING_ERROR_MS RUNS\n"
                  "       %s level-run | endless-run | store-writes | save-frames | render | endless-memory | load-memory\n",
-                 program, program, program, program, program);
+                 program, program, program, program, program, program);
     return 2;
 }
 
@@ -72,6 +75,11 @@ int main(int argc, char** argv)
             return usage(argv[0]);
         }
         return cs::bench::fairnessFigure(settings);
+    }
+    if (figure == "win-curve") {
+        if (argc != 4 || std::atoi(argv[2]) < 0 || std::atoi(argv[3]) < 1)
+            return usage(argv[0]);
+        return cs::bench::winCurveFigure(std::atoi(argv[2]), std::atoi(argv[3]));
     }
     if (argc != 2)
         return usage(argv[0]);

@@ -46,6 +46,10 @@ constexpr double kScalingMedianGoal = 1.3;  // the frame at 1000 crates against 
 constexpr double kScalingP99Goal = 2.0;
 constexpr double kAgreeGoalPct = 95.0;      // with the reference, on whether the tower stands
 constexpr double kUnfairFallsGoalPct = 2.0;
+constexpr int kCurveRuns = 100;              // runs a level for the win curve
+constexpr double kCurveLastLowest = 0.25;    // Level10's share of wins: about a third
+constexpr double kCurveLastHighest = 0.45;
+constexpr double kCurveStepLargest = 0.25;   // of the runs, between neighbouring levels
 
 std::string programDir()
 {
@@ -436,6 +440,63 @@ void mashingRow(Table& table)
                "-", "-", goal, yesNo(lost == runs)});
 }
 
+// A comma-separated list of whole numbers, as the win-curve figure prints them.
+std::vector<int> numbers(const std::string& list)
+{
+    std::vector<int> out;
+    for (std::size_t at = 0; at < list.size();) {
+        out.push_back(std::atoi(list.c_str() + at));
+        const std::size_t comma = list.find(',', at);
+        at = comma == std::string::npos ? list.size() : comma + 1;
+    }
+    return out;
+}
+
+std::string spaced(const std::vector<int>& values)
+{
+    std::string out;
+    for (int v : values)
+        out += (out.empty() ? "" : " ") + std::to_string(v);
+    return out;
+}
+
+// Whether the wins fall as a curve: every run of the first level won, the
+// last level won about a third of the time, and no step between neighbours
+// larger than a quarter of the runs.
+bool isSmoothCurve(const std::vector<int>& wins, int runs)
+{
+    if (wins.size() != 10 || runs <= 0 || wins.front() != runs)
+        return false;
+    const double last = static_cast<double>(wins.back()) / runs;
+    if (last < kCurveLastLowest || last > kCurveLastHighest)
+        return false;
+    for (std::size_t i = 1; i < wins.size(); ++i)
+        if (std::abs(wins[i] - wins[i - 1]) > kCurveStepLargest * runs)
+            return false;
+    return true;
+}
+
+// The goal levels played by the simulated player (0.35 s reaction, a timing
+// error of 30 or 60 ms): wins per level, Level1 to Level10, and the share of
+// counted crates that landed perfect. The curve's goal is set at 60 ms.
+void winCurveRows(Table& table)
+{
+    for (int errorMs : {30, 60}) {
+        const std::string name = "player, " + std::to_string(errorMs) + " ms timing error: wins of " +
+                                 std::to_string(kCurveRuns) + ", Level1-10";
+        const bool hasGoal = errorMs == 60;
+        const std::string goal = hasGoal ? "L1 all, L10 25-45 %, steps <= 25 %" : "-";
+        const auto run = measure({"bench_figures", "win-curve", std::to_string(errorMs), std::to_string(kCurveRuns)});
+        if (!run) {
+            table.add(failedRow(name, goal));
+            continue;
+        }
+        const std::vector<int> wins = numbers(text(*run, "wins"));
+        table.add({name, spaced(wins) + " (perfect %: " + spaced(numbers(text(*run, "perfect_pct"))) + ")", "-", "-",
+                   goal, hasGoal ? yesNo(isSmoothCurve(wins, kCurveRuns)) : "-"});
+    }
+}
+
 // The Endless frame at 50 crates against the frame at 1000, in one run: the
 // column bot, and the bot whose aim is off (its towers lean).
 void endlessScalingRows(Table& table)
@@ -512,6 +573,7 @@ int main(int argc, char** argv)
     memoryRows(table);
     endlessRow(table);
     mashingRow(table);
+    winCurveRows(table);
     endlessPhysicsRows(table);
     randomTowersRow(table);
     endlessScalingRows(table);

@@ -31,5 +31,12 @@ bool copyText(const std::string& text);
 // page's box ("" when they cancel).
 std::string pasteText(const std::string& prompt);
 
+// Offers a played run to others: `text` and a replay `code`. In a browser
+// page the system's share sheet where there is one, otherwise the
+// clipboard, each with a link to the page that watches the code; on a
+// desktop the clipboard, the text and then the code.
+enum class Shared { Sheet, Clipboard, Nowhere };
+Shared share(const std::string& text, const std::string& code);
+
 }  // namespace HostPage
 }  // namespace cs

@@ -82,7 +82,11 @@ Runtime::~Runtime()
     unloadScene();
 }
 
-void Runtime::setStore(std::unique_ptr<SettingsStore> store) { store_ = std::move(store); }
+std::unique_ptr<SettingsStore> Runtime::setStore(std::unique_ptr<SettingsStore> store)
+{
+    std::swap(store_, store);
+    return store;
+}
 
 void Runtime::setAudio(std::unique_ptr<AudioOutput> audio)
 {

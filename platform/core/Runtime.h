@@ -59,7 +59,9 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     SettingsStore& store() { return *store_; }
-    void setStore(std::unique_ptr<SettingsStore> store);
+    // Puts a store in place; gives back the one it replaces (a watched
+    // replay plays on a store of its own and hands the player's back after).
+    std::unique_ptr<SettingsStore> setStore(std::unique_ptr<SettingsStore> store);
     AudioOutput& audio() { return *audio_; }
     void setAudio(std::unique_ptr<AudioOutput> audio);
     ScenePhysics& physics() { return *physics_; }
@@ -87,6 +89,19 @@ public:
     // before any of the new one's creation hooks (the app sets the seed a
     // level's run starts from here).
     void setSceneStartHook(std::function<void(const std::string&)> hook) { sceneStartHook_ = std::move(hook); }
+
+    // ---- replay codes: the app records each level run and can play a code
+    // back; the game's buttons ask it through these.
+    // The replay code of the level run now going, "" where the app keeps none.
+    void setRunCodeSource(std::function<std::string()> source) { runCodeSource_ = std::move(source); }
+    std::string runCode() const { return runCodeSource_ ? runCodeSource_() : ""; }
+    // Starts watching a code from the next frame: "" when it will play, or
+    // the one line on why it cannot (no player for codes here, or the code's own fault).
+    void setCodeWatcher(std::function<std::string(const std::string&)> watcher) { codeWatcher_ = std::move(watcher); }
+    std::string watchCode(const std::string& code)
+    {
+        return codeWatcher_ ? codeWatcher_(code) : std::string("replays cannot be watched here");
+    }
     GameObject& sceneRoot() { return *sceneRoot_; }
     // Object by path of names from the scene root, e.g. "Canvas/GameOver/Coins".
     GameObject* find(const std::string& path) const;
@@ -223,6 +238,8 @@ private:
     std::string sceneName_;
     SceneSource sceneSource_;
     std::function<void(const std::string&)> sceneStartHook_;
+    std::function<std::string()> runCodeSource_;
+    std::function<std::string(const std::string&)> codeWatcher_;
     std::vector<std::string> knownScenes_;
     std::string pendingScene_;
     std::vector<PendingCall> calls_;

@@ -317,10 +317,15 @@ void SceneRenderer::noteText(std::string_view text)
 }
 
 template <class... Values>
-void SceneRenderer::note(char what, const Values&... values)
+bool SceneRenderer::noted(char what, std::initializer_list<std::string_view> texts, const Values&... values)
 {
+    if (!fingerprinting_)
+        return false;
+    for (std::string_view text : texts)
+        noteText(text);
     noteBytes(&what, 1);
     (noteBytes(&values, sizeof values), ...);
+    return true;
 }
 
 void SceneRenderer::draw(Runtime& runtime)
@@ -367,14 +372,13 @@ void SceneRenderer::clear(Color background, bool backdropCovers)
 {
     // Every pixel is drawn afresh each frame, but each only once: the bars
     // when there are any, the canvas unless an opaque backdrop covers it.
-    // (A full-target fill costs a millisecond in software.)
-    if (fingerprinting_) {
-        int outW = 0;
-        int outH = 0;
-        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-        note('C', background.r, background.g, background.b, backdropCovers, outW, outH);
+    // (A full-target fill costs a millisecond in software.) A window of
+    // another size is another picture, so its size is in the fingerprint.
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (noted('C', {}, background.r, background.g, background.b, backdropCovers, outW, outH))
         return;
-    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (letterboxed()) {
         SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
@@ -484,8 +488,8 @@ void SceneRenderer::drawFrame(float x, float y, float w, float h, float thicknes
 
 void SceneRenderer::drawRect(float x, float y, float w, float h, Color color)
 {
-    if (fingerprinting_)
-        return note('R', x, y, w, h, color.r, color.g, color.b, color.a);
+    if (noted('R', {}, x, y, w, h, color.r, color.g, color.b, color.a))
+        return;
     drawTexture(nullptr, x, y, w, h, 0.0, color);
 }
 
@@ -497,10 +501,8 @@ void SceneRenderer::drawPicture(std::string_view name, float x, float y, float w
 void SceneRenderer::drawPictureTurned(std::string_view name, float x, float y, float w, float h, double degrees,
                                       Color tint)
 {
-    if (fingerprinting_) {
-        noteText(name);
-        return note('P', x, y, w, h, degrees, tint.r, tint.g, tint.b, tint.a);
-    }
+    if (noted('P', {name}, x, y, w, h, degrees, tint.r, tint.g, tint.b, tint.a))
+        return;
     const Picture* loaded = name.empty() ? nullptr : &picture(name);
     if (loaded == nullptr || loaded->texture == nullptr) {
         drawTexture(nullptr, x, y, w, h, degrees, tint);
@@ -555,11 +557,8 @@ void SceneRenderer::drawText(std::string_view text, float x, float y, float w, f
 {
     if (text.empty() || fontSize <= 0 || color.a == 0)
         return;
-    if (fingerprinting_) {
-        noteText(text);
-        noteText(align);
-        return note('T', x, y, w, h, fontSize, color.r, color.g, color.b, color.a, bold);
-    }
+    if (noted('T', {text, align}, x, y, w, h, fontSize, color.r, color.g, color.b, color.a, bold))
+        return;
 
     // Render at the output resolution so text stays sharp when the canvas is scaled up.
     float scaleX = 1.0f;

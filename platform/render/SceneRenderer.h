@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,10 +95,11 @@ private:
     const Picture& picture(std::string_view name);
     void forgetUnusedCaches();
 
-    // While fingerprinting: the drawing helpers fold what they would draw
-    // into the fingerprint instead.
+    // Each drawing helper asks this first. While fingerprinting it folds what
+    // the helper would draw (its kind, its texts, its values) into the
+    // fingerprint and says so: the helper then draws nothing. Otherwise false.
     template <class... Values>
-    void note(char what, const Values&... values);
+    bool noted(char what, std::initializer_list<std::string_view> texts, const Values&... values);
     void noteBytes(const void* bytes, std::size_t size);
     void noteText(std::string_view text);
 

@@ -44,6 +44,14 @@ bool copyText(const std::string& text)
                       text.c_str()) != 0;
 }
 
+Shared share(const std::string& text, const std::string& code)
+{
+    const int how = EM_ASM_INT({
+        return typeof cratestackPage !== 'undefined' ? cratestackPage.shareRun(UTF8ToString($0), UTF8ToString($1)) : 0;
+    }, text.c_str(), code.c_str());
+    return how == 2 ? Shared::Sheet : how == 1 ? Shared::Clipboard : Shared::Nowhere;
+}
+
 std::string pasteText(const std::string& prompt)
 {
     // A copy the page makes with the game's malloc, freed here.
@@ -69,6 +77,11 @@ void install() {}
 bool hasFiles() { return true; }
 
 bool copyText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
+Shared share(const std::string& text, const std::string& code)
+{
+    return copyText(text + "\n" + code) ? Shared::Clipboard : Shared::Nowhere;
+}
 
 std::string pasteText(const std::string&)
 {

@@ -215,5 +215,51 @@ TEST(ReplayCode, WatchingABadCodeOrOneThatEndsOtherwiseSaysSo)
     EXPECT_NE(other.out.find("\"scene\":\"Level1\""), std::string::npos) << "still reports what it saw";
 }
 
+// The menu's Watch: a code handed to a running game plays its run from the
+// next frame on the progress it carries, ends as it ended where it was
+// recorded, and gives the player's own save and the menu back.
+TEST(ReplayCode, ACodeWatchedInARunningGamePlaysItsRunAndGivesTheSaveBack)
+{
+    const std::string dir = test::ShippedGame::freshDataDir();
+    Options o;
+    o.scene = "Level2";
+    o.headless = true;
+    o.autoplay = true;
+    o.seed = 5;
+    o.dataDir = dir;
+    o.shareCode = dir + "/run.code";
+    o.report = true;
+    const Outcome recorded = runGame(o);
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    const std::string code = fileText(o.shareCode);
+
+    resetGameRunWideValues();
+    Options menu;
+    menu.headless = true;
+    menu.dataDir = test::ShippedGame::freshDataDir();
+    menu.frames = 100000;
+    Game game(menu);
+    ASSERT_EQ(game.setUp(), "");
+    ASSERT_EQ(game.start(), 0);
+    game.runtime().log().setEcho(false);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(game.frame());
+    EXPECT_NE(game.runtime().watchCode("CS1.AAAA"), "") << "a damaged code plays nothing";
+    EXPECT_EQ(game.runtime().activeSceneName(), "Mainmenu");
+    ASSERT_EQ(game.runtime().watchCode("Crate Stack · Level 2\n" + code), "");
+    EXPECT_NE(game.runtime().watchCode(code), "") << "one at a time";
+    ASSERT_TRUE(game.frame());
+    EXPECT_EQ(game.runtime().activeSceneName(), "Level2");
+    const SettingsStore* watchedOn = &game.runtime().store();
+    for (int i = 0; i < 20000 && game.runtime().activeSceneName() != "Mainmenu"; ++i)
+        ASSERT_TRUE(game.frame());
+    EXPECT_EQ(game.lastWatchEnd(), Game::WatchEnd::AsRecorded);
+    EXPECT_EQ(game.runtime().activeSceneName(), "Mainmenu") << "the menu comes back after the end";
+    EXPECT_NE(&game.runtime().store(), watchedOn);
+    EXPECT_EQ(game.runtime().store().getStoredInt("TotalCoins"), 0) << "the watched run's coins stay in the replay";
+    EXPECT_NE(recorded.out.find("\"result\":\"complete\""), std::string::npos) << recorded.out;
+    resetGameRunWideValues();
+}
+
 }  // namespace
 }  // namespace cs

@@ -233,7 +233,7 @@ TEST_P(NoticeSpace, TheNoticeCoversNothingOfTheScreenBeneath)
 
 INSTANTIATE_TEST_SUITE_P(ShippedScreens, NoticeSpace,
                          ::testing::Values(NoticeCase{"Shop", {}, {"UnequipHint"}, "/Crate", 13},
-                                           NoticeCase{"Mainmenu", {"Levels", "Settings", "SaveCode", "Quit"}, {}, "Canvas/Play", 1}),
+                                           NoticeCase{"Mainmenu", {"Levels", "Settings", "SaveCode", "Watch", "Quit"}, {}, "Canvas/Play", 1}),
                          [](const auto& param) { return std::string(param.param.scene); });
 
 // The HUD's labels keep inside the screen whatever they show: a label's text

@@ -100,8 +100,8 @@ void won(ShippedGame& game)
 
 const Screen kScreens[] = {
     {"Menu", "Mainmenu", settle,
-     {"Canvas/Play", "Canvas/Shop", "Canvas/LevelsButton", "Canvas/SettingsButton", "Canvas/Daily",
-      "Canvas/RewardedVideo"}},
+     {"Canvas/Play", "Canvas/Shop", "Canvas/LevelsButton", "Canvas/SettingsButton", "Canvas/WatchButton",
+      "Canvas/Daily", "Canvas/RewardedVideo"}},
     // On the desktop the menu's settings have no Vibration and no Install.
     {"MenuSettings", "Mainmenu", pressing("Canvas/SettingsButton"),
      {"Canvas/Settings/Music", "Canvas/Settings/Sound", "Canvas/Settings/Motion", "Canvas/Settings/Export",
@@ -123,7 +123,8 @@ const Screen kScreens[] = {
      {"Canvas/LevelComplete/Next", "Canvas/LevelComplete/Replay", "Canvas/LevelComplete/Menu",
       "Canvas/LevelComplete/RewardedVideo"}},
     {"EndlessOver", "Endless", lost,
-     {"Canvas/GameOver/Replay", "Canvas/GameOver/Next", "Canvas/GameOver/Menu", "Canvas/GameOver/RewardedVideo"}},
+     {"Canvas/GameOver/Replay", "Canvas/GameOver/Next", "Canvas/GameOver/Menu", "Canvas/GameOver/RewardedVideo",
+      "Canvas/GameOver/Share", "Canvas/GameOver/WatchAgain"}},
     {"BonusOver", "Bonus", lost,
      {"Canvas/GameOver/Replay", "Canvas/GameOver/Next", "Canvas/GameOver/Menu", "Canvas/GameOver/RewardedVideo"}},
     {"BonusWon", "Bonus", won,
@@ -164,12 +165,14 @@ TEST(MenuFocus, TheArrowsGoByRowsToTheNearestButtonAndRound)
         {&InputSnapshot::down, "Canvas/LevelsButton"},  // the row below, nearest in x
         {&InputSnapshot::right, "Canvas/SettingsButton"},
         {&InputSnapshot::down, "Canvas/Daily"},
+        {&InputSnapshot::left, "Canvas/WatchButton"},
+        {&InputSnapshot::right, "Canvas/Daily"},
         {&InputSnapshot::down, "Canvas/RewardedVideo"},
         {&InputSnapshot::down, "Canvas/Play"},  // round from the bottom row
         {&InputSnapshot::up, "Canvas/RewardedVideo"},
-        {&InputSnapshot::up, "Canvas/Daily"},
-        {&InputSnapshot::up, "Canvas/SettingsButton"},
-        {&InputSnapshot::left, "Canvas/LevelsButton"},
+        {&InputSnapshot::up, "Canvas/WatchButton"},  // Watch and Daily are as near: the first of the row
+        {&InputSnapshot::up, "Canvas/Shop"},
+        {&InputSnapshot::right, "Canvas/LevelsButton"},
         {&InputSnapshot::left, "Canvas/Shop"},
         {&InputSnapshot::left, "Canvas/Play"},  // left runs on into the row above
     };
@@ -203,7 +206,7 @@ TEST(MenuFocus, ADisabledButtonIsSkippedAndTheFocusLeavesOneThatBecomesDisabled)
     game.rt().find("Canvas/Daily")->get<Button>()->interactable = false;
     game.frames(1);
     EXPECT_EQ(focusedPath(game.rt()), "Canvas/Play");
-    EXPECT_EQ(step(game, &InputSnapshot::previous), "Canvas/SettingsButton");
+    EXPECT_EQ(step(game, &InputSnapshot::previous), "Canvas/WatchButton");
 }
 
 TEST(MenuFocus, DuringPlayEnterAndThePadsADropTheCrateNotPauseIt)

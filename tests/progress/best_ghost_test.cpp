@@ -65,7 +65,7 @@ int ghostsIn(Game& game)
     game.runtime().forEachLive([&](GameObject& o) {
         if (o.name().rfind("GhostCrate", 0) == 0) {
             EXPECT_EQ(o.get<Body>(), nullptr) << "a ghost costs no physics";
-            ++n;
+            n += o.isVisible() ? 1 : 0;
         }
     });
     return n;
@@ -108,6 +108,27 @@ TEST(BestGhost, TheLostRunsTowerStandsBehindTheNextUnlessHidden)
     EXPECT_EQ(ghostsAtStart(), stored);
     SettingsStore(dir + "/settings.db").setInt(SavedProgress::kGhostHidden, 1);
     EXPECT_EQ(ghostsAtStart(), 0);
+
+    // The pause screen's settings switch it during a run, and the choice is kept.
+    resetGameRunWideValues();
+    Options paused = o;
+    paused.frames = 400;
+    paused.presses = {{30, "Canvas/HUD/Pause"}, {40, "Canvas/Pause/SettingsButton"}, {50, "Canvas/Settings/Ghost"},
+                      {60, "Canvas/Settings/Ghost"}};
+    Game game(paused);
+    ASSERT_EQ(game.setUp(), "");
+    ASSERT_EQ(game.start(), 0);
+    std::vector<int> seen;
+    for (int f = 1; f <= 70; ++f) {
+        game.frame();
+        if (f == 49 || f == 55 || f == 65)
+            seen.push_back(ghostsIn(game));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, stored, 0}));
+    EXPECT_EQ(game.runtime().find("Canvas/Settings/Ghost/Label")->get<Text>()->text, "Best's ghost: Off");
+    game.finish();
+    resetGameRunWideValues();
+    EXPECT_EQ(SettingsStore(dir + "/settings.db").getInt(SavedProgress::kGhostHidden), 1);
 }
 
 }  // namespace

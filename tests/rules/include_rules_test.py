@@ -8,12 +8,15 @@ programs and the READMEs with the floors tables) to a scratch folder, breaks
 one rule there and runs the rule: it must fail and name the broken line. The
 untouched copy must pass, so a case fails only for what it broke.
 """
+import contextlib
+import io
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RULE = os.path.join(HERE, "include_rules.py")
@@ -146,19 +149,24 @@ class IncludeRuleTest(unittest.TestCase):
                 replace_in(self.root, path, old, new)
                 self.assertFailsNaming(expected)
 
-    def test_an_allowed_wrong_way_arrow_no_one_uses_any_more_is_reported(self):
-        if not include_rules.WRONG_WAY_ALLOWED:
-            self.skipTest("no arrow runs the wrong way")
-        (source, target), _ = next(iter(include_rules.WRONG_WAY_ALLOWED.items()))
-        for dirpath, _, names in os.walk(os.path.join(self.root, source)):
-            for name in names:
-                full = os.path.join(dirpath, name)
-                with open(full, encoding="utf-8") as f:
-                    lines = f.readlines()
-                with open(full, "w", encoding="utf-8") as f:
-                    f.writelines(line for line in lines if f'"{target}/' not in line)
-        self.assertFailsNaming(f"{source}/: no longer reaches {target}/")
+    def rule_with_allowed_arrow(self, arrow):
+        """The rule run here, on the scratch copy, with one wrong-way arrow allowed."""
+        out = io.StringIO()
+        with mock.patch.dict(include_rules.WRONG_WAY_ALLOWED, {arrow: "allowed for this test"}), \
+                mock.patch.object(sys, "argv", ["include_rules.py", self.root]), \
+                contextlib.redirect_stdout(out):
+            code = include_rules.main()
+        return code, out.getvalue()
 
+    def test_an_allowed_wrong_way_arrow_lets_its_lines_through_and_is_reported_once_unused(self):
+        append(self.root, "level/Checkpoint.cpp", '#include "shop/Shop.h"')
+        append(self.root, "level/Checkpoint.h", "namespace cs { class Shop; }")
+        code, out = self.rule_with_allowed_arrow(("level", "shop"))
+        self.assertEqual(code, 0, out)
+        code, out = self.rule_with_allowed_arrow(("level", "menu"))
+        self.assertEqual(code, 1, out)
+        self.assertIn("level/: no longer reaches menu/", out)
+        self.assertIn("level/Checkpoint.cpp:", out)  # the shop arrow is not allowed then
 
 if __name__ == "__main__":
     unittest.main()

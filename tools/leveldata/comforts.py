@@ -64,17 +64,21 @@ def _panel(name, title, w, h, children, title_size=48):
     ] + children))
 
 
-def _settings_panel():
-    """Canvas/Settings, driven by the top-level object "Settings"."""
+def _settings_panel(endless=False):
+    """Canvas/Settings, driven by the top-level object "Settings"; the
+    endless levels also switch the best run's ghost tower."""
     calls = lambda op: [("Settings", "SettingsPanel." + op)]  # noqa: E731
+    rows = [("Music", "Music: On", "ToggleMusic", 30), ("Sound", "Sound: On", "ToggleSound", 30),
+            ("Motion", "Reduced motion: Off", "ToggleMotion", 24)]
+    if endless:
+        rows.append(("Ghost", "Best's ghost: On", "ToggleGhost", 26))
+    pitch, h = (92, 72) if not endless else (76, 62)
+    top = -96 if not endless else -124
     # As large as the pause panel it opens over, so that nothing of that one shows around it.
     return _panel("Settings", "Settings", PAUSE_PANEL[0], PAUSE_PANEL[1], [
-        button("Music", "Music: On", 0, -96, calls("ToggleMusic"), w=320, h=72, picture="button_blue.png"),
-        button("Sound", "Sound: On", 0, -4, calls("ToggleSound"), w=320, h=72, picture="button_blue.png"),
-        button("Motion", "Reduced motion: Off", 0, 88, calls("ToggleMotion"), w=320, h=72, picture="button_blue.png",
-               size=24),
-        button("Done", "Done", 0, 182, calls("Close"), w=200, h=64, picture="button_green.png"),
-    ])
+        button(name, label, 0, top + i * pitch, calls(op), w=320, h=h, picture="button_blue.png", size=size)
+        for i, (name, label, op, size) in enumerate(rows)
+    ] + [button("Done", "Done", 0, 182, calls("Close"), w=200, h=64, picture="button_green.png")])
 
 
 def _menu_settings_panel():
@@ -112,10 +116,20 @@ def _save_code_panel():
     ], title_size=38)
 
 
-def _settings_object(menu=False):
+def _watch_panel():
+    """Canvas/Watch: why a pasted replay code plays nothing."""
+    return _panel("Watch", "Watch a replay", 480, 400, [
+        text("Message", "", 0, -10, w=440, h=200, size=22, bold=False),
+        button("Done", "Done", 0, 130, [("WatchEntry", "WatchEntry.Close")], w=200, h=64, picture="button_green.png"),
+    ], title_size=38)
+
+
+def _settings_object(menu=False, endless=False):
     fields = dict(Panel=ref("Canvas/Settings"), MusicLabel=ref("Canvas/Settings/Music/Label"),
                   SoundLabel=ref("Canvas/Settings/Sound/Label"), MotionLabel=ref("Canvas/Settings/Motion/Label"),
                   ButtonSFX=ref("Sounds/Click"))
+    if endless:
+        fields.update(GhostLabel=ref("Canvas/Settings/Ghost/Label"))
     if menu:
         fields.update(VibrationButton=ref("Canvas/Settings/Vibration"),
                       VibrationLabel=ref("Canvas/Settings/Vibration/Label"),
@@ -190,12 +204,15 @@ def _endless_best(canvas):
         _hidden(text("NewBest", "New best!", 270, 160, w=320, h=64, size=44, color=GOLD)),
     ]
     panel = _child(canvas, "GameOver")
-    # The title moves up to leave the best its own line, centred above the coin line.
-    _child(panel, "Title")["position"] = [0, -230]
+    # The title and the coin line move up to leave the best and this run's
+    # line their own rows, the run's clear of the first button's focus ring.
+    _child(panel, "Title")["position"] = [0, -236]
+    for name in ("CoinIcon", "Coins"):
+        _child(panel, name)["position"][1] = -134
     panel["children"] += [
-        text("Best", "Best: 0", 0, -178, w=300, h=36, size=26, color=CREAM),
+        text("Best", "Best: 0", 0, -184, w=300, h=36, size=26, color=CREAM),
         # Between the coin line and the first button: this run's height and streak.
-        text("Run", "Height 0   Streak 0", 0, -79, w=360, h=28, size=22, color=CREAM),
+        text("Run", "Height 0   Streak 0", 0, -93, w=360, h=28, size=22, color=CREAM),
         # A gold badge on the panel's top rim.
         _hidden(obj("NewBest", position=[0, -282], components=[
             comp("Image", picture="panel.png", size=[190, 44])], children=[
@@ -205,6 +222,53 @@ def _endless_best(canvas):
         "EndlessBest", HudBest=ref("Canvas/HUD/BestPill/Best"), PanelBest=ref("Canvas/GameOver/Best"),
         PanelRun=ref("Canvas/GameOver/Run"),
         NewBestHud=ref("Canvas/HUD/NewBest"), NewBestPanel=ref("Canvas/GameOver/NewBest"))])
+
+
+def _share_run(canvas):
+    """Share on the crash panel (the panel grows down to hold it), and the
+    panel that shows the shared text and where it went."""
+    panel = _child(canvas, "GameOver")
+    grown = panel_fill(440, 640)
+    grown["position"] = [0, 40]
+    panel["children"][panel["children"].index(_child(panel, "Fill"))] = grown
+    backing = _child(panel, "Backing")
+    backing["position"] = [0, 40]
+    backing["components"][0]["size"] = [440, 640]
+    panel["children"] += [
+        button("Share", "Share", -98, 296, [("Share", "ShareRun.Share")], w=190, h=56, picture="button_green.png",
+               size=28),
+        button("WatchAgain", "Watch again", 98, 296, [("Fall", "FallReplay.WatchAgain")], w=190, h=56,
+               picture="button_blue.png", size=22),
+    ]
+    canvas["children"].append(_panel("Share", "Share", 480, 460, [
+        text("Message", "", 0, -20, w=440, h=240, size=24, bold=False),
+        button("Done", "Done", 0, 160, [("Share", "ShareRun.Close")], w=200, h=64, picture="button_green.png"),
+    ], title_size=38))
+    return obj("Share", components=[comp("ShareRun", Panel=ref("Canvas/Share"), MessageText=ref("Canvas/Share/Message"),
+                                         ButtonSFX=ref("Sounds/Click"))])
+
+
+def _fall_replay(scene, canvas):
+    """Watch again: the last seconds before the crash at a quarter of the
+    speed, on sprites that play the crates, under a strip with its caption."""
+    _templates(scene).extend([
+        obj("FallActor", components=[comp("Sprite", picture="", size=[1.0, 1.0], order=10)]),
+        obj("TipMark", components=[comp("Sprite", picture="ring.png", color=[235, 60, 50, 255], size=[1.7, 1.7],
+                                        order=14)]),
+        obj("ContactMark", components=[comp("Sprite", picture="", color=[235, 40, 40, 255], size=[0.3, 0.3],
+                                            order=15)]),
+    ])
+    calls = lambda op: [("Fall", "FallReplay." + op)]  # noqa: E731
+    canvas["children"].append(_hidden(obj("FallWatch", position=[270, 872], components=[
+        comp("Image", picture="panel.png", size=[520, 160], color=[255, 255, 255, 235])], children=[
+        text("Caption", "", 0, -34, w=490, h=70, size=20, color=CREAM),
+        button("Save", "Save", -98, 34, calls("Save"), w=180, h=56, picture="button_green.png", size=28),
+        button("Back", "Back", 98, 34, calls("Back"), w=180, h=56, picture="button.png", size=28),
+    ])))
+    return obj("Fall", components=[comp(
+        "FallReplay", Panel=ref("Canvas/FallWatch"), Caption=ref("Canvas/FallWatch/Caption"),
+        EndPanel=ref("Canvas/GameOver"), Actor=ref("FallActor"), TipMark=ref("TipMark"),
+        ContactMark=ref("ContactMark"), ButtonSFX=ref("Sounds/Click"))])
 
 
 def _best_ghost(scene):
@@ -274,17 +338,19 @@ def add_to_level(scene, level_number=0, endless=False):
     if level_number == 1:
         canvas["children"].append(_hidden(_tap_hint()))
         extra.append(obj("FirstDrop", components=[comp("TapHint", Hint=ref("Canvas/TapHint"))]))
-    canvas["children"] += [_pause_panel(), _settings_panel(), _notice(150)]
+    canvas["children"] += [_pause_panel(), _settings_panel(endless), _notice(150)]
     extra += [
         obj("Pause", components=[comp("PauseMenu", PausePanel=ref("Canvas/Pause"), PauseButton=ref("Canvas/HUD/Pause"),
                                       SettingsPanel=ref("Canvas/Settings"), ButtonSFX=ref("Sounds/Click"))]),
-        _settings_object(),
+        _settings_object(endless=endless),
     ] + _notice_objects()
     # Also in the bonus round: completing it reaches the level it leads to.
     extra.append(obj("Progress", components=[comp("LevelProgress")]))
     if endless:
         extra.append(_endless_best(canvas))
         extra.append(_best_ghost(scene))
+        extra.append(_share_run(canvas))
+        extra.append(_fall_replay(scene, canvas))
     extra.append(_perfect_drops(scene))
     if level_number > 0:
         extra.append(_level_stars(canvas))
@@ -348,7 +414,8 @@ def add_to_menu(scene, play_alone_y):
     """play_alone_y: where Play stands on a fresh save, with no Continue under it."""
     canvas = _top(scene, "Canvas")
     canvas["children"] += _endless_and_stars()
-    canvas["children"] += [_levels_panel(), _menu_settings_panel(), _save_code_panel(), _quit_panel(), _notice(912)]
+    canvas["children"] += [_levels_panel(), _menu_settings_panel(), _save_code_panel(), _watch_panel(), _quit_panel(),
+                           _notice(912)]
     scene["objects"] += [
         obj("Levels", components=[comp(
             "LevelList", Panel=ref("Canvas/Levels"), ContinueButton=ref("Canvas/Continue"),

@@ -184,6 +184,8 @@ def mainmenu_scene():
         # The menu's balance label and its Play and shop buttons are the shop's
         # own; the menu has no crates for the rest of it to act on.
         obj("DailyEntry", components=[comp("DailyEntry", Info=ref("Canvas/DailyInfo"), ButtonSFX=ref("Sounds/Click"))]),
+        obj("WatchEntry", components=[comp("WatchEntry", Panel=ref("Canvas/Watch"), MessageText=ref("Canvas/Watch/Message"),
+                                           ButtonSFX=ref("Sounds/Click"))]),
         obj("Menu", components=[comp("Shop", buttsfx=ref("Sounds/Click"), TotalCoinstxt=ref("Canvas/Balance/Coins"))]),
         obj("Canvas", children=[
             text("Title", "Crate Stack", 270, 118, w=520, h=110, size=74),
@@ -205,6 +207,10 @@ def mainmenu_scene():
             button("Daily", "Daily", 432, 694, [("DailyEntry", "DailyEntry.Play")], w=160, h=60,
                    picture="button_green.png", size=30),
             text("DailyInfo", "", 440, 736, w=184, h=26, size=18, color=CREAM),
+            # Its mirror on the left: a shared run's replay code, played in the window.
+            button("WatchButton", "Watch", 108, 694, [("WatchEntry", "WatchEntry.Watch")], w=160, h=60,
+                   picture="button_blue.png", size=30),
+            text("WatchInfo", "Paste a replay", 100, 736, w=184, h=26, size=18, color=CREAM),
             # Below the tower: the rewarded video; the banner takes the bottom strip.
             rewarded_video_button(270, 836),
         ]),

@@ -1,0 +1,262 @@
+#include "progress/FallReplay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "level/DailyTower.h"
+#include "level/GameManager.h"
+#include "platform/base/HostPage.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/ScenePhysics.h"
+#include "platform/store/SettingsStore.h"
+#include "stacking/BoxScript.h"
+
+namespace cs {
+
+namespace {
+constexpr float kFramesPerSecond = 60.0f;
+constexpr std::int64_t kRecordedAfterCrash = 60;  // frames: the crates on their way down
+
+bool isCrate(const GameObject& o)
+{
+    const auto* box = o.get<BoxScript>();
+    return box != nullptr && o.tag() == "Box" && !box->isHeld();
+}
+}  // namespace
+
+void FallReplay::describe(Describe<FallReplay>& d)
+{
+    d.name("FallReplay")
+        .field("Panel", &FallReplay::Panel)
+        .field("Caption", &FallReplay::Caption)
+        .field("EndPanel", &FallReplay::EndPanel)
+        .field("Actor", &FallReplay::Actor)
+        .field("TipMark", &FallReplay::TipMark)
+        .field("ContactMark", &FallReplay::ContactMark)
+        .field("ButtonSFX", &FallReplay::ButtonSFX)
+        .field("seconds", &FallReplay::seconds)
+        .field("speed", &FallReplay::speed)
+        .operation("WatchAgain", &FallReplay::WatchAgain)
+        .operation("Save", &FallReplay::Save)
+        .operation("Back", &FallReplay::Back);
+}
+
+void FallReplay::start()
+{
+    runStart_ = runtime().frameCount();
+    setActiveOf(Panel, false);
+}
+
+void FallReplay::update()
+{
+    if (playing_) {
+        at_ = std::min(to_, at_ + deltaTime() * kFramesPerSecond * speed);
+        placeActors(at_);
+        return;
+    }
+    if (crashedAt_ < 0 && GameManager::gameover)
+        crashedAt_ = runtime().frameCount();
+    if (crashedAt_ < 0 || runtime().frameCount() - crashedAt_ <= kRecordedAfterCrash)
+        record();
+}
+
+// Only what physics moved last frame: a settled tower adds nothing.
+void FallReplay::record()
+{
+    const auto frame = static_cast<std::uint32_t>(runtime().frameCount());
+    for (const Handle<GameObject>& handle : runtime().physics().solvedLastFrame()) {
+        GameObject* o = handle.get();
+        if (o == nullptr || !isCrate(*o))
+            continue;
+        ring_.add({frame, numberOf(*o), o->position().x, o->position().y, o->angle()});
+    }
+}
+
+std::uint32_t FallReplay::numberOf(GameObject& crate)
+{
+    const auto [it, isNew] = numbers_.emplace(&crate, static_cast<std::uint32_t>(known_.size()));
+    if (isNew) {
+        const auto* sprite = crate.get<Sprite>();
+        known_.push_back({Handle<GameObject>(&crate), sprite != nullptr ? sprite->picture : ""});
+    }
+    return it->second;
+}
+
+float FallReplay::groundTop() const
+{
+    const GameObject* ground = runtime().findWithTag("Platform");
+    if (ground == nullptr)
+        return 0.0f;
+    const auto* collider = ground->get<BoxCollider>();
+    return ground->position().y + (collider != nullptr ? collider->offset.y + collider->size.y / 2 : 0.5f);
+}
+
+void FallReplay::WatchAgain()
+{
+    playSoundOf(ButtonSFX);
+    if (playing_ || Actor.get() == nullptr)
+        return;
+    // Every crate where it is now; those the ring never saw stood there all along.
+    std::vector<FallCause::Still> now;
+    runtime().forEachLive([&](GameObject& o) {
+        if (o.isVisible() && isCrate(o))
+            now.push_back({numberOf(o), o.position().x, o.position().y, o.angle()});
+    });
+    // The seconds before the crash and the one after it, while the crates come down.
+    const std::int64_t now64 = runtime().frameCount();
+    const std::int64_t crash = crashedAt_ >= 0 ? crashedAt_ : now64;
+    const auto end = static_cast<std::uint32_t>(std::min(now64, crash + kRecordedAfterCrash));
+    const auto lookBack = static_cast<std::int64_t>(seconds * kFramesPerSecond);
+    const auto first = static_cast<std::uint32_t>(
+        std::max<std::int64_t>(ring_.oldestWholeFrame(), std::max<std::int64_t>(0, crash - lookBack)));
+    const std::vector<PoseRing::Pose> history = ring_.since(first);
+    cause_ = FallCause::find(history, now, groundTop());
+    log().debug("fall: frames " + std::to_string(first) + " to " + std::to_string(end) + " looked at");
+    log().debug(cause_.found ? "fall: crate " + std::to_string(cause_.crate) + " tipped at frame " +
+                                   std::to_string(cause_.frame) + " over (" + std::to_string(cause_.contactX) + ", " +
+                                   std::to_string(cause_.contactY) + ")" + (cause_.overGround ? ", the ground's edge" : "")
+                             : "fall: no crate tipped in the " + std::to_string(history.size()) + " poses looked at");
+
+    // One sprite a crate: the crates of the run step aside while they play.
+    std::unordered_map<std::uint32_t, std::size_t> slot;
+    auto actorFor = [&](std::uint32_t number) -> Playing& {
+        auto [it, isNew] = slot.emplace(number, actors_.size());
+        if (isNew) {
+            GameObject* actor = instantiate(*Actor.get());
+            if (auto* sprite = actor->get<Sprite>())
+                sprite->picture = known_[number].picture;
+            actors_.push_back({Handle<GameObject>(actor), {}, {}});
+        }
+        return actors_[it->second];
+    };
+    for (const FallCause::Still& s : now) {
+        Playing& p = actorFor(s.crate);
+        p.end = s;
+        p.track.clear();
+    }
+    for (const PoseRing::Pose& pose : history)
+        actorFor(pose.crate).track.push_back(pose);
+    for (const FallCause::Still& s : now)
+        if (GameObject* crate = known_[s.crate].crate.get()) {
+            crate->setActive(false);
+            hidden_.emplace_back(crate);
+        }
+    if (cause_.found) {
+        if (const GameObject* mark = TipMark.get())
+            tipMark_ = Handle<GameObject>(instantiate(*mark));
+        if (const GameObject* mark = ContactMark.get()) {
+            contactMark_ = Handle<GameObject>(instantiate(*mark));
+            contactMark_.get()->setPosition({cause_.contactX, cause_.contactY, 0.0f});
+        }
+    }
+    from_ = static_cast<float>(first);
+    to_ = static_cast<float>(end);
+    at_ = from_;
+    playing_ = true;
+    setActiveOf(EndPanel, false);
+    setActiveOf(Panel, true);
+    placeActors(at_);
+}
+
+void FallReplay::placeActors(float frame)
+{
+    const auto f = static_cast<std::uint32_t>(frame);
+    for (Playing& p : actors_) {
+        GameObject* actor = p.actor.get();
+        if (actor == nullptr)
+            continue;
+        PoseRing::Pose pose{f, p.end.crate, p.end.x, p.end.y, p.end.angle};
+        if (!p.track.empty()) {
+            pose = p.track.front();
+            for (const PoseRing::Pose& q : p.track) {
+                if (q.frame > f)
+                    break;
+                pose = q;
+            }
+        }
+        actor->setPosition({pose.x, pose.y, 0.0f});
+        actor->setAngle(pose.angle);
+        if (cause_.found && pose.crate == cause_.crate)
+            if (GameObject* mark = tipMark_.get())
+                mark->setPosition({pose.x, pose.y, 0.0f});
+    }
+    const bool tipped = cause_.found && f >= cause_.frame;
+    setActiveOf(contactMark_, tipped);
+    std::string caption = "Why did it fall?  \u00bc speed";
+    if (!cause_.found)
+        caption += "\nNo crate tipped over in these seconds.";
+    else if (tipped)
+        caption += cause_.overGround ? "\nThe ringed crate tipped over the ground's edge (red)."
+                                     : "\nThe ringed crate tipped over the red edge below it.";
+    else
+        caption += "\nWatch the ringed crate.";
+    setTextOf(Caption, caption);
+}
+
+std::string FallReplay::savedText(const std::string& scene, const std::string& day, float fallsAtSeconds,
+                                  const std::string& code)
+{
+    const int whole = static_cast<int>(fallsAtSeconds);
+    char at[16];
+    std::snprintf(at, sizeof at, "%d:%02d", whole / 60, whole % 60);
+    return "Crate Stack \u00b7 " + scene + " " + day + "\nThe fall starts at " + at + "\n" + code;
+}
+
+std::string FallReplay::saveFile() const
+{
+    const std::string& save = store().path();
+    if (save.empty() || !HostPage::hasFiles())
+        return "";
+    return (std::filesystem::path(save).parent_path() /
+            ("fall-" + runtime().activeSceneName() + "-" + DailyTower::day + ".txt"))
+        .string();
+}
+
+void FallReplay::Save()
+{
+    playSoundOf(ButtonSFX);
+    const std::string code = runtime().runCode();
+    if (code.empty()) {
+        setTextOf(Caption, "No replay code: this run was not recorded.");
+        return;
+    }
+    const float fallsAt = static_cast<float>(cause_.found ? cause_.frame : from_) - static_cast<float>(runStart_);
+    const std::string text =
+        savedText(runtime().activeSceneName(), DailyTower::day, std::max(0.0f, fallsAt) / kFramesPerSecond, code);
+    std::string where = HostPage::copyText(text) ? "Copied to the clipboard." : "";
+    if (const std::string file = saveFile(); !file.empty()) {
+        std::ofstream out(file, std::ios::trunc);
+        out << text << '\n';
+        out.close();
+        if (out)
+            where += (where.empty() ? "" : " ") + std::string("Saved in ") + file;
+    }
+    setTextOf(Caption, "The replay code of this run" + std::string(where.empty() ? "." : ": ") + where);
+}
+
+void FallReplay::Back()
+{
+    playSoundOf(ButtonSFX);
+    if (!playing_)
+        return;
+    playing_ = false;
+    for (const Playing& p : actors_)
+        if (GameObject* actor = p.actor.get())
+            destroy(*actor);
+    actors_.clear();
+    for (const Handle<GameObject>& crate : hidden_)
+        setActiveOf(crate, true);
+    hidden_.clear();
+    for (Handle<GameObject>* mark : {&tipMark_, &contactMark_}) {
+        if (GameObject* m = mark->get())
+            destroy(*m);
+        *mark = {};
+    }
+    setActiveOf(Panel, false);
+    setActiveOf(EndPanel, true);
+}
+
+}  // namespace cs

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Components.h"
+#include "progress/FallCause.h"
+#include "progress/PoseRing.h"
+
+namespace cs {
+
+// "Watch again" on the crash panel: the last seconds before the crash
+// once more, at a quarter of the speed, with the crate whose tipping
+// started the fall ringed and the edge it tipped over marked. It plays from
+// the poses of the crates that moved (PoseRing), kept as the run goes and
+// no longer once the crash is a second old, on sprites in the crates'
+// places: nothing is simulated again. "Save" keeps the run's replay code
+// with the moment of the fall.
+class FallReplay : public Described<FallReplay, Behaviour> {
+public:
+    Handle<GameObject> Panel;       // the strip shown while the fall plays
+    Handle<Text> Caption;
+    Handle<GameObject> EndPanel;    // the crash panel, out of the way meanwhile
+    Handle<GameObject> Actor;       // template: a sprite that plays one crate
+    Handle<GameObject> TipMark;     // template: the ring round the tipping crate
+    Handle<GameObject> ContactMark; // template: the mark on the edge that gave way
+    Handle<GameObject> ButtonSFX;
+    float seconds = 5.0f;           // how far it looks back before the crash (and one second after it)
+    float speed = 0.25f;
+
+    void start() override;
+    void update() override;
+
+    void WatchAgain();
+    void Save();
+    void Back();
+
+    // What Save writes beside the save: the moment of the fall and the code.
+    static std::string savedText(const std::string& scene, const std::string& day, float fallsAtSeconds,
+                                 const std::string& code);
+
+    static void describe(Describe<FallReplay>& d);
+    // Tests: the poses kept so far.
+    const PoseRing& ring() const { return ring_; }
+
+private:
+    struct Known {
+        Handle<GameObject> crate;
+        std::string picture;
+    };
+    struct Playing {
+        Handle<GameObject> actor;
+        std::vector<PoseRing::Pose> track;
+        FallCause::Still end;
+    };
+
+    void record();
+    std::uint32_t numberOf(GameObject& crate);
+    void play();
+    void placeActors(float frame);
+    float groundTop() const;
+    std::string saveFile() const;
+
+    PoseRing ring_;
+    std::unordered_map<const GameObject*, std::uint32_t> numbers_;
+    std::vector<Known> known_;  // by number
+    std::int64_t runStart_ = 0;
+    std::int64_t crashedAt_ = -1;
+    bool playing_ = false;
+    float from_ = 0.0f;   // frames of the look back, as played: from_ to to_
+    float to_ = 0.0f;
+    float at_ = 0.0f;
+    FallCause cause_;
+    std::vector<Playing> actors_;
+    std::vector<Handle<GameObject>> hidden_;
+    Handle<GameObject> tipMark_;
+    Handle<GameObject> contactMark_;
+};
+
+}  // namespace cs

@@ -1,0 +1,222 @@
+// Why did it fall: the recent poses of the crates that moved, in a ring of
+// fixed memory; the crate whose tipping started the fall and the edge it
+// tipped over, found in them; and Watch again playing them at a quarter of
+// the speed after a real crash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "app/Game.h"
+#include "app/GameClasses.h"
+#include "level/DailyTower.h"
+#include "level/GameManager.h"
+#include "progress/FallCause.h"
+#include "progress/FallReplay.h"
+#include "progress/PoseRing.h"
+#include "tests/scenarios/ShippedGame.h"
+
+namespace cs {
+namespace {
+
+// A thousand crates all on the move in every frame (a tall tower coming
+// down): the ring holds its memory from the start, keeps the newest frames
+// whole and forgets the oldest.
+TEST(PoseRing, StaysWithinItsMemoryAtAThousandCratesOnTheMove)
+{
+    PoseRing ring;
+    EXPECT_EQ(ring.bytes(), PoseRing::kBytes);
+    EXPECT_LE(PoseRing::kBytes, 1310720u) << "1.25 MiB, as the README says";
+    constexpr std::uint32_t kCrates = 1000;
+    for (std::uint32_t frame = 1; frame <= 600; ++frame) {
+        for (std::uint32_t c = 0; c < kCrates; ++c)
+            ring.add({frame, c, static_cast<float>(c), static_cast<float>(frame), 0.0f});
+        ASSERT_EQ(ring.bytes(), PoseRing::kBytes) << "frame " << frame;
+    }
+    EXPECT_EQ(ring.size(), PoseRing::kCapacity);
+    const std::uint32_t oldest = ring.oldestWholeFrame();
+    EXPECT_EQ(oldest, 600 - PoseRing::kCapacity / kCrates + 1) << "the newest frames that fit, whole";
+    const auto kept = ring.since(oldest);
+    EXPECT_EQ(kept.size(), (600 - oldest + 1) * kCrates);
+    EXPECT_EQ(kept.front().frame, oldest);
+    EXPECT_EQ(kept.back().frame, 600u);
+    EXPECT_EQ(kept.back().crate, kCrates - 1);
+}
+
+TEST(PoseRing, HoldsWhatWasAddedInOrderUntilFull)
+{
+    PoseRing ring(4);
+    EXPECT_EQ(ring.oldestWholeFrame(), 0u);
+    for (std::uint32_t f = 1; f <= 3; ++f)
+        ring.add({f, 7, 0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(ring.oldestWholeFrame(), 1u);
+    EXPECT_EQ(ring.since(2).size(), 2u);
+    for (std::uint32_t f = 4; f <= 6; ++f)
+        ring.add({f, 7, 0.0f, 0.0f, 0.0f});
+    const auto kept = ring.since(0);
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept.front().frame, 3u);
+    EXPECT_EQ(kept.back().frame, 6u);
+    EXPECT_EQ(ring.oldestWholeFrame(), 4u) << "frame 3 may have had more poses than the one left";
+}
+
+// Built towers: crates 0..n-1 standing one on another at x 0 from the
+// ground (top at 0), and the poses of those that move.
+struct Tower {
+    std::vector<FallCause::Still> now;
+    std::vector<PoseRing::Pose> history;
+
+    explicit Tower(int standing)
+    {
+        for (int i = 0; i < standing; ++i)
+            now.push_back({static_cast<std::uint32_t>(i), 0.0f, 0.5f + static_cast<float>(i), 0.0f});
+    }
+    // Crate `crate` from (x, y), turning by `turn` a frame from frame
+    // `tipsAt` on and dropping a little more each frame after it, to frame
+    // `last`; where it ends goes into `now`.
+    void tips(std::uint32_t crate, float x, float y, std::uint32_t from, std::uint32_t tipsAt, std::uint32_t last,
+              float turn)
+    {
+        float angle = 0.0f;
+        float drop = 0.0f;
+        for (std::uint32_t f = from; f <= last; ++f) {
+            if (f >= tipsAt) {
+                angle += turn;
+                drop += 0.004f * static_cast<float>(f - tipsAt);
+            }
+            history.push_back({f, crate, x + (turn < 0 ? 1 : -1) * drop * 0.3f, y - drop, angle});
+        }
+        for (auto& s : now)
+            if (s.crate == crate)
+                s = {crate, history.back().x, history.back().y, history.back().angle};
+    }
+    void sortByFrame()
+    {
+        std::stable_sort(history.begin(), history.end(),
+                         [](const PoseRing::Pose& a, const PoseRing::Pose& b) { return a.frame < b.frame; });
+    }
+};
+
+TEST(FallCause, FindsTheCrateWhoseTippingStartedTheFallAndTheEdgeItWentOver)
+{
+    {
+        SCOPED_TRACE("the top crate, landed far to the right, goes over the right corner of the one under it");
+        Tower t(5);
+        t.now.push_back({5, 0.7f, 5.5f, 0.0f});
+        t.tips(5, 0.7f, 5.5f, 10, 20, 80, -0.03f);
+        const FallCause c = FallCause::find(t.history, t.now, 0.0f);
+        ASSERT_TRUE(c.found);
+        EXPECT_EQ(c.crate, 5u);
+        EXPECT_NEAR(c.frame, 24u, 1u) << "the first frame past the tipping angle";
+        EXPECT_FALSE(c.overGround);
+        EXPECT_NEAR(c.contactX, 0.5f, 1e-4f);
+        EXPECT_NEAR(c.contactY, 5.0f, 1e-4f);
+    }
+    {
+        SCOPED_TRACE("a crate low in the tower goes first, leaning left; the ones above follow later");
+        Tower t(6);
+        t.tips(2, -0.3f, 2.5f, 1, 30, 120, 0.02f);
+        for (std::uint32_t above = 3; above < 6; ++above)
+            t.tips(above, -0.3f, 0.5f + static_cast<float>(above), 1, 40 + above, 120, 0.03f);
+        t.sortByFrame();
+        const FallCause c = FallCause::find(t.history, t.now, 0.0f);
+        ASSERT_TRUE(c.found);
+        EXPECT_EQ(c.crate, 2u);
+        EXPECT_NEAR(c.contactX, -0.5f, 1e-4f) << "the left end of what held it up";
+        EXPECT_NEAR(c.contactY, 2.0f, 1e-4f);
+    }
+    {
+        SCOPED_TRACE("one alone on the ground tips over the ground's edge");
+        Tower t(0);
+        t.now.push_back({0, 2.3f, 0.5f, 0.0f});
+        t.tips(0, 2.3f, 0.5f, 1, 5, 90, -0.04f);
+        const FallCause c = FallCause::find(t.history, t.now, 0.0f);
+        ASSERT_TRUE(c.found);
+        EXPECT_TRUE(c.overGround);
+        EXPECT_NEAR(c.contactX, 2.8f, 0.01f) << "the corner it stood on as it began to turn";
+        EXPECT_NEAR(c.contactY, 0.0f, 1e-4f);
+    }
+    {
+        SCOPED_TRACE("a crate that turns a little and settles tilted, and one that drops straight: no cause");
+        Tower t(3);
+        for (std::uint32_t f = 1; f <= 30; ++f)
+            t.history.push_back({f, 2, 0.0f, 2.5f, 0.005f * static_cast<float>(f)});
+        for (std::uint32_t f = 1; f <= 30; ++f)
+            t.history.push_back({f, 9, 3.0f, 9.0f - 0.3f * static_cast<float>(f), 0.0f});
+        t.sortByFrame();
+        EXPECT_FALSE(FallCause::find(t.history, t.now, 0.0f).found);
+    }
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A bot's endless tower, one crate dropped early onto its top: it tips over
+// and the run ends. Watch again plays the fall with its marks on sprites in
+// the crates' places; Back gives the crates and the crash panel back; Save
+// keeps a code that plays the run again.
+TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresTheScene)
+{
+    const std::string dir = test::ShippedGame::freshDataDir();
+    Options o;
+    o.scene = "Endless";
+    o.headless = true;
+    o.autoplay = true;
+    o.seed = 4;
+    o.dataDir = dir;
+    o.tapFrames = {1102};
+    o.presses = {{2300, "Canvas/GameOver/WatchAgain"}, {2400, "Canvas/FallWatch/Save"}, {3300, "Canvas/FallWatch/Back"}};
+    o.frames = 3320;
+    resetGameRunWideValues();
+    Game game(o);
+    ASSERT_EQ(game.setUp(), "");
+    ASSERT_EQ(game.start(), 0);
+    game.runtime().log().setEcho(false);
+    Runtime& rt = game.runtime();
+    auto visibleCrates = [&rt] {
+        int n = 0;
+        rt.forEachLive([&](GameObject& g) { n += g.tag() == "Box" && g.isVisible() ? 1 : 0; });
+        return n;
+    };
+    auto run = [&](long to) {
+        while (rt.frameCount() < to)
+            game.frame();
+    };
+    run(2299);
+    ASSERT_TRUE(GameManager::gameover);
+    const int crates = visibleCrates();
+    ASSERT_GT(crates, 5);
+    const FallReplay* fall = rt.find("Fall")->get<FallReplay>();
+    EXPECT_GT(fall->ring().size(), 0u);
+    EXPECT_LT(fall->ring().size(), 4000u) << "a settled tower adds no poses";
+
+    run(2301);
+    EXPECT_FALSE(rt.find("Canvas/GameOver")->isVisible());
+    EXPECT_TRUE(rt.find("Canvas/FallWatch")->isVisible());
+    EXPECT_EQ(visibleCrates(), 0) << "sprites play the crates meanwhile";
+    const auto caption = [&rt] { return rt.find("Canvas/FallWatch/Caption")->get<Text>()->text; };
+    EXPECT_NE(caption().find("Watch the ringed crate"), std::string::npos) << caption();
+    run(3290);
+    EXPECT_NE(caption().find("tipped over the red edge below it"), std::string::npos) << caption();
+
+    const std::string saved = fileText(dir + "/fall-Endless-" + DailyTower::day + ".txt");
+    EXPECT_NE(saved.find("The fall starts at 0:1"), std::string::npos) << saved;  // frame 1147 of the run
+    EXPECT_NE(saved.find("\nCS1."), std::string::npos) << saved;
+
+    run(3310);
+    EXPECT_TRUE(rt.find("Canvas/GameOver")->isVisible());
+    EXPECT_FALSE(rt.find("Canvas/FallWatch")->isVisible());
+    EXPECT_EQ(visibleCrates(), crates);
+    game.finish();
+    resetGameRunWideValues();
+}
+
+}  // namespace
+}  // namespace cs
