@@ -9,6 +9,10 @@
 // Only integer arithmetic on a fixed generator, so that every machine and
 // compiler draws the same sequences (std::uniform_*_distribution is not
 // pinned by the standard).
+//
+// With steady gravity each crate keeps the scale its own tap drew, and the
+// taps after it leave it alone: the same towers without the re-roll, to
+// tell how much of a disagreement the re-roll brings.
 
 #include <cstdint>
 #include <random>
@@ -73,8 +77,10 @@ inline float restingY(int i) { return kGroundTop + (static_cast<float>(i) + 0.5f
 
 // A tower stands when no crate has come down by half a crate or more from
 // its place in it.
+enum class Gravity { RerolledEveryTap, Steady };
+
 template <class World>
-bool playAndJudge(World& world, const Sequence& s)
+bool playAndJudge(World& world, const Sequence& s, Gravity gravity)
 {
     std::vector<typename World::Id> crates;
     auto run = [&](float seconds) {
@@ -86,8 +92,11 @@ bool playAndJudge(World& world, const Sequence& s)
         const float top = kGroundTop + static_cast<float>(i) * kCrate;
         crates.push_back(world.addCrate(d.offset, top + kDropClearance + 0.5f * kCrate));
         run(d.holdSeconds);
-        for (std::size_t j = 0; j < crates.size(); ++j)
-            world.setGravityScale(crates[j], static_cast<float>(d.gravity[j]));
+        if (gravity == Gravity::Steady)
+            world.setGravityScale(crates[i], static_cast<float>(d.gravity[i]));
+        else
+            for (std::size_t j = 0; j < crates.size(); ++j)
+                world.setGravityScale(crates[j], static_cast<float>(d.gravity[j]));
         run(kFallAndLand);
     }
     run(kSettle);

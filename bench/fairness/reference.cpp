@@ -5,6 +5,7 @@
 //
 //   bench_fairness_reference > bench/fairness/reference.txt        (all)
 //   bench_fairness_reference SHARD SHARDS                          (every SHARDS-th, from SHARD)
+//   bench_fairness_reference --steady-gravity [SHARD SHARDS]       (no re-roll at the taps)
 //
 // (tools/fairness_reference.sh runs the shards side by side and writes the file.)
 
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "bench/fairness/DropSequences.h"
 
@@ -77,16 +79,20 @@ private:
 
 int main(int argc, char** argv)
 {
-    const int shard = argc == 3 ? std::atoi(argv[1]) : 0;
-    const int shards = argc == 3 ? std::atoi(argv[2]) : 1;
-    if (argc != 1 && argc != 3) {
-        std::fprintf(stderr, "usage: %s [SHARD SHARDS]\n", argv[0]);
+    const bool steady = argc > 1 && std::strcmp(argv[1], "--steady-gravity") == 0;
+    const int first = steady ? 2 : 1;
+    const int rest = argc - first;
+    const int shard = rest == 2 ? std::atoi(argv[first]) : 0;
+    const int shards = rest == 2 ? std::atoi(argv[first + 1]) : 1;
+    if ((rest != 0 && rest != 2) || shards < 1 || shard < 0) {
+        std::fprintf(stderr, "usage: %s [--steady-gravity] [SHARD SHARDS]\n", argv[0]);
         return 2;
     }
+    const Gravity gravity = steady ? Gravity::Steady : Gravity::RerolledEveryTap;
     const auto sequences = pinnedSequences();
     for (std::size_t i = static_cast<std::size_t>(shard); i < sequences.size(); i += static_cast<std::size_t>(shards)) {
         ReferenceWorld world;
-        const bool stands = playAndJudge(world, sequences[i]);
+        const bool stands = playAndJudge(world, sequences[i], gravity);
         std::printf("%d %zu %s\n", sequences[i].id, sequences[i].drops.size(), stands ? "stands" : "falls");
         std::fflush(stdout);
     }

@@ -19,9 +19,6 @@ constexpr int kLow = 50;
 constexpr int kHigh = 1000;
 constexpr int kWindow = 10;
 constexpr long kFrameLimit = 400000;  // about 1.9 hours of play
-// Far enough off that the tower leans and sways, near enough that it still
-// grows (the bot leans against the lean as before).
-constexpr float kAimError = 0.3f;
 constexpr unsigned kAimSeed = 1;
 
 int countedThisRun() { return GameManager::instan ? GameManager::instan->surv : 0; }
@@ -36,15 +33,16 @@ double percentile(std::vector<double> v, int pct)
 
 }  // namespace
 
-int endlessScalingFigure(bool leaning)
+int endlessScalingFigure(float aimError)
 {
+    const bool leaning = aimError > 0.0f;
     BotRun run("cratestack-bench-endless-scaling");
     if (std::string err = run.start("Endless"); !err.empty()) {
         std::fprintf(stderr, "endless-scaling: %s\n", err.c_str());
         return 1;
     }
     if (leaning)
-        run.setAimError(kAimError, kAimSeed);
+        run.setAimError(aimError, kAimSeed);
     std::vector<double> low;
     std::vector<double> high;
     int counted = 0;
@@ -74,9 +72,9 @@ int endlessScalingFigure(bool leaning)
                      frames, tallest);
         return 1;
     }
-    std::printf("bot=%s frames=%ld replays=%d tallest_run=%d median_50_us=%.1f median_1000_us=%.1f p99_50_us=%.1f "
+    std::printf("bot=%s aim_error=%.3f frames=%ld replays=%d tallest_run=%d median_50_us=%.1f median_1000_us=%.1f p99_50_us=%.1f "
                 "p99_1000_us=%.1f counted=%d\n",
-                leaning ? "leaning" : "column", frames, replays, tallest, percentile(low, 50), percentile(high, 50),
+                leaning ? "leaning" : "column", aimError, frames, replays, tallest, percentile(low, 50), percentile(high, 50),
                 percentile(low, 99), percentile(high, 99), counted);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "bench/figures/Fairness.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -65,11 +66,64 @@ std::map<int, bool> readReference(const std::string& path)
     return out;
 }
 
+bool parsePositive(const std::string& text, int& out)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < 0 || v > 10000)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool parseSeconds(const std::string& text, float& out)
+{
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(v >= 0.0f && v < 100.0f))
+        return false;
+    out = v;
+    return true;
+}
+
 }  // namespace
 
-int fairnessFigure(const PhysicsSettings& settings)
+std::optional<FairnessOptions> parseFairnessOptions(const std::vector<std::string>& args)
 {
-    const std::string path = std::string(CS_SOURCE_DIR) + "/bench/fairness/reference.txt";
+    FairnessOptions options;
+    PhysicsSettings& s = options.settings;
+    for (const std::string& arg : args) {
+        if (arg == "steady-gravity") {
+            options.steadyGravity = true;
+            continue;
+        }
+        const auto eq = arg.find('=');
+        const std::string key = arg.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : arg.substr(eq + 1);
+        const auto slash = value.find('/');
+        const bool ok = key == "depth"         ? parsePositive(value, s.freezeDepth)
+                        : key == "slices"      ? parsePositive(value, s.subSteps) && s.subSteps > 0
+                        : key == "early_sleep" ? parseSeconds(value, s.earlySleepSeconds)
+                        : key == "still"       ? parseSeconds(value, s.freezeStillSeconds)
+                        : key == "iterations"  ? slash != std::string::npos &&
+                                                    parsePositive(value.substr(0, slash), s.velocityIterations) &&
+                                                    parsePositive(value.substr(slash + 1), s.positionIterations)
+                                               : false;
+        if (!ok) {
+            std::fprintf(stderr, "fairness: cannot read '%s' (depth=N slices=N iterations=V/P early_sleep=S still=S "
+                                 "steady-gravity)\n", arg.c_str());
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+int fairnessFigure(const FairnessOptions& options)
+{
+    const PhysicsSettings& settings = options.settings;
+    const Gravity gravity = options.steadyGravity ? Gravity::Steady : Gravity::RerolledEveryTap;
+    const std::string path = std::string(CS_SOURCE_DIR) + "/bench/fairness/" +
+                             (options.steadyGravity ? "reference_steady_gravity.txt" : "reference.txt");
     const std::map<int, bool> reference = readReference(path);
     const auto sequences = pinnedSequences();
     if (reference.size() != sequences.size()) {
@@ -81,19 +135,26 @@ int fairnessFigure(const PhysicsSettings& settings)
     int unfairFalls = 0;  // falls where the reference stands
     int falseStands = 0;  // stands where the reference falls
     int referenceStands = 0;
+    std::string disagreeing;
     for (const Sequence& s : sequences) {
         GameWorld world(settings);
-        const bool stands = playAndJudge(world, s);
+        const bool stands = playAndJudge(world, s, gravity);
         const bool should = reference.at(s.id);
         referenceStands += should ? 1 : 0;
         agree += stands == should ? 1 : 0;
         unfairFalls += should && !stands ? 1 : 0;
         falseStands += !should && stands ? 1 : 0;
+        if (stands != should)
+            disagreeing += " " + std::to_string(s.id) + (stands ? "s" : "f");
     }
+    // Which ones, for a look at them: the id, and s where the game's world
+    // stood a tower that should fall, f where it dropped one that should stand.
+    std::fprintf(stderr, "fairness: disagree on%s\n", disagreeing.c_str());
     const double n = static_cast<double>(sequences.size());
-    std::printf("depth=%d slices=%d iterations=%d/%d reference_stands=%d sequences=%zu agree_pct=%.1f "
-                "unfair_falls_pct=%.1f false_stands_pct=%.1f\n",
-                settings.freezeDepth, settings.subSteps, settings.velocityIterations, settings.positionIterations,
+    std::printf("gravity=%s depth=%d slices=%d iterations=%d/%d early_sleep=%.2f reference_stands=%d sequences=%zu "
+                "agree_pct=%.1f unfair_falls_pct=%.1f false_stands_pct=%.1f\n",
+                options.steadyGravity ? "steady" : "rerolled", settings.freezeDepth, settings.subSteps,
+                settings.velocityIterations, settings.positionIterations, settings.earlySleepSeconds,
                 referenceStands, sequences.size(), 100.0 * agree / n, 100.0 * unfairFalls / n,
                 100.0 * falseStands / n);
     return 0;

@@ -4,8 +4,8 @@
 //
 //   bench_figures frame-cost CRATES awake|settled
 //   bench_figures random-towers TOWERS
-//   bench_figures endless-scaling [--leaning]
-//   bench_figures fairness [DEPTH SLICES VELOCITY POSITION]   (other settings: for a sweep)
+//   bench_figures endless-scaling [--leaning[=AIM_ERROR]]
+//   bench_figures fairness [depth=N slices=N iterations=V/P early_sleep=S still=S] [steady-gravity]
 //   bench_figures win-curve TIMING_ERROR_MS RUNS
 //   bench_figures level-run | endless-run | store-writes | save-frames | render | endless-memory | load-memory
 
@@ -33,8 +33,8 @@ int usage(const char* program)
     std::fprintf(stderr,
                  "usage: %s frame-cost CRATES awake|settled\n"
                  "       %s random-towers TOWERS\n"
-                 "       %s endless-scaling [--leaning]\n"
-                 "       %s fairness [DEPTH SLICES VELOCITY POSITION]\n"
+                 "       %s endless-scaling [--leaning[=AIM_ERROR]]\n"
+                 "       %s fairness [depth=N slices=N iterations=V/P early_sleep=S still=S] [steady-gravity]\n"
                  "       %s win-curve TIMING_ERROR_MS RUNS\n"
                  "       %s level-run | endless-run | store-writes | save-frames | render | endless-memory | load-memory\n",
                  program, program, program, program, program, program);
@@ -60,21 +60,23 @@ int main(int argc, char** argv)
         return cs::bench::randomTowersFigure(std::atoi(argv[2]));
     }
     if (figure == "endless-scaling") {
-        if (argc > 3 || (argc == 3 && std::strcmp(argv[2], "--leaning") != 0))
+        // --leaning, or --leaning=AIM_ERROR to try another
+        const std::string leaning = argc == 3 ? argv[2] : "";
+        const std::string prefix = "--leaning=";
+        float aimError = 0.0f;
+        if (leaning == "--leaning")
+            aimError = cs::bench::kLeaningAimError;
+        else if (leaning.rfind(prefix, 0) == 0)
+            aimError = std::strtof(leaning.c_str() + prefix.size(), nullptr);
+        if (argc > 3 || (argc == 3 && !(aimError > 0.0f && aimError < 1.0f)))
             return usage(argv[0]);
-        return cs::bench::endlessScalingFigure(argc == 3);
+        return cs::bench::endlessScalingFigure(aimError);
     }
     if (figure == "fairness") {
-        cs::PhysicsSettings settings;
-        if (argc == 6) {
-            settings.freezeDepth = std::atoi(argv[2]);
-            settings.subSteps = std::atoi(argv[3]);
-            settings.velocityIterations = std::atoi(argv[4]);
-            settings.positionIterations = std::atoi(argv[5]);
-        } else if (argc != 2) {
+        const auto options = cs::bench::parseFairnessOptions({argv + 2, argv + argc});
+        if (!options)
             return usage(argv[0]);
-        }
-        return cs::bench::fairnessFigure(settings);
+        return cs::bench::fairnessFigure(*options);
     }
     if (figure == "win-curve") {
         if (argc != 4 || std::atoi(argv[2]) < 0 || std::atoi(argv[3]) < 1)

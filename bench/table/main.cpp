@@ -30,7 +30,7 @@ using cs::bench::yesNo;
 using Values = std::map<std::string, std::string>;
 
 constexpr double kFrameRatioGoal = 1.3;
-constexpr double kSimSpeedGoal = 1000.0;
+constexpr double kLevelRawFramesGoal = 8.0;  // Level10's CPU time in raw 100-awake frames
 constexpr int kMaxAwakeGoal = 16;
 constexpr double kEndlessFrameRatioGoal = 5.0;
 constexpr int kRandomTowersGoal = 145;  // what stood before buried crates rested as ground
@@ -121,19 +121,22 @@ void frameCostRows(Table& table)
         }
 }
 
+// Level10's CPU time against the raw Box2D frame of 100 awake crates that the
+// same run measured after it (a machine twice as busy makes both slower).
 void simSpeedRow(Table& table, const std::optional<Values>& level)
 {
     const std::string name = "Level10 bot, load to complete";
-    const std::string goal = ">= 1000 sim s/CPU s";
+    const std::string goal = "<= " + fixed(kLevelRawFramesGoal, 0) + " raw frames";
     if (!level) {
         table.add(failedRow(name, goal));
         return;
     }
-    const double speed = number(*level, "sim_per_cpu");
+    const double rawFrames = number(*level, "raw_frames");
     table.add({name,
-               fixed(speed, 1) + " sim s/CPU s (" + text(*level, "frames") + " frames, " +
-                   fixed(number(*level, "frames_per_cpu_second"), 0) + " frames/CPU s)",
-               "-", "-", goal, yesNo(speed >= kSimSpeedGoal)});
+               fixed(number(*level, "cpu_seconds") * 1000.0, 1) + " ms CPU (" +
+                   fixed(number(*level, "sim_per_cpu"), 0) + " sim s/CPU s, " + text(*level, "frames") + " frames)",
+               fixed(number(*level, "raw_frame_us"), 0) + " us raw 100 awake", fixed(rawFrames, 2) + " frames", goal,
+               yesNo(rawFrames > 0.0 && rawFrames <= kLevelRawFramesGoal)});
 }
 
 // Milliseconds from spawning the program to the stamp it prints after its

@@ -5,10 +5,31 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/physics/Physics.h"
 
 namespace cs::physics {
+
+// A frozen body whose shapes now sit on the bedrock (Bedrock.h): what it
+// takes to give it a body of its own again.
+struct MergedBody {
+    struct Shape {
+        b2PolygonShape local;  // in the body's own frame
+        float friction = 0.0f;
+        float restitution = 0.0f;
+        float density = 0.0f;
+        bool isSensor = false;
+        b2Filter filter;
+        b2Fixture* onBedrock = nullptr;
+    };
+    b2Transform transform;
+    float angle = 0.0f;  // as the body had it (not folded into one turn)
+    float gravityScale = 1.0f;
+    bool fixedRotation = false;
+    std::vector<Shape> shapes;
+};
 
 struct BodyRecord {
     BodyId id = 0;
@@ -22,6 +43,8 @@ struct BodyRecord {
     double stillSince = -1.0;  // world time since which it has not moved; < 0 while it moves
     int node = -1;             // its place in the last StackGraph; -1: not in it
     std::uint64_t windowMark = 0;  // the last freezing window it was taken into
+    // Set while its shapes sit on the bedrock; `body` is then the bedrock's.
+    std::unique_ptr<MergedBody> merged;
 
     bool isDynamic() const { return declared == BodyType::Dynamic; }
     bool isGround() const { return declared == BodyType::Static && enabled; }

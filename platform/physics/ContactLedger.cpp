@@ -51,6 +51,12 @@ bool ContactLedger::erasePair(const Key& key)
         parted_.push_back(recordOf(*key.a)->id);
         parted_.push_back(recordOf(*key.b)->id);
     }
+    unindexPair(key);
+    return true;
+}
+
+void ContactLedger::unindexPair(const Key& key)
+{
     for (const b2Body* body : {key.a->GetBody(), key.b->GetBody()}) {
         auto it = byBody_.find(body);
         if (it == byBody_.end())
@@ -59,7 +65,28 @@ bool ContactLedger::erasePair(const Key& key)
         if (it->second.empty())
             byBody_.erase(it);
     }
-    return true;
+}
+
+void ContactLedger::rehome(const b2Body& body, const std::unordered_map<const b2Fixture*, const b2Fixture*>& onto)
+{
+    auto mapped = [&](const b2Fixture* f) {
+        auto it = onto.find(f);
+        return it == onto.end() ? f : it->second;
+    };
+    for (const Key& old : pairsOf(body)) {
+        const Key key = keyOf(mapped(old.a), mapped(old.b));
+        if (key == old)
+            continue;
+        auto it = pairs_.find(old);
+        const Pair pair = it->second;
+        pairs_.erase(it);
+        unindexPair(old);
+        std::erase(watched_, old);
+        pairs_[key] = pair;
+        indexPair(key);
+        if (pair.state != State::Touching && pair.state != State::Buried)
+            watched_.push_back(key);
+    }
 }
 
 std::vector<ContactLedger::Key> ContactLedger::pairsOf(const b2Body& body) const
@@ -196,6 +223,16 @@ void ContactLedger::forEachSolidPairOf(const b2Body& body,
     for (const Key& key : it->second)
         if (solid(key))
             key.a->GetBody() == &body ? visit(*key.a, *key.b) : visit(*key.b, *key.a);
+}
+
+void ContactLedger::forEachPairOf(const b2Body& body,
+                                  const std::function<void(const b2Fixture&, const b2Fixture&)>& visit) const
+{
+    auto it = byBody_.find(&body);
+    if (it == byBody_.end())
+        return;
+    for (const Key& key : it->second)
+        key.a->GetBody() == &body ? visit(*key.a, *key.b) : visit(*key.b, *key.a);
 }
 
 void ContactLedger::forEachSolidNeighbour(const b2Body& body, const std::function<void(b2Body&)>& visit) const

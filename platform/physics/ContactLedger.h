@@ -50,6 +50,14 @@ public:
     // will not look at again end when the shapes no longer overlap.
     void recheckMovedStatic(const b2Body& body);
 
+    // The body's shapes are being replaced by others (a frozen crate going
+    // onto the bedrock, or back): its pairs move to the shape each old one
+    // maps onto, in the state they were in, with no event and no parting.
+    // Shapes it does not map keep their pairs, and so does a pair whose two
+    // shapes end up on one body (two merged crates: the one under still holds
+    // up the one over it once that gets its own body again).
+    void rehome(const b2Body& body, const std::unordered_map<const b2Fixture*, const b2Fixture*>& onto);
+
     std::vector<ContactEvent> takeEvents();
     // A solid (non-sensor) pair began or ended since the last call.
     bool takeSolidChange();
@@ -62,6 +70,9 @@ public:
     // The solid pairs of one body: its shape first, then the other's.
     void forEachSolidPairOf(const b2Body& body,
                             const std::function<void(const b2Fixture& mine, const b2Fixture& other)>& visit) const;
+    // Every pair of one body, sensors too: its shape first, then the other's.
+    void forEachPairOf(const b2Body& body,
+                       const std::function<void(const b2Fixture& mine, const b2Fixture& other)>& visit) const;
     // The bodies that touch this one in solid pairs.
     void forEachSolidNeighbour(const b2Body& body, const std::function<void(b2Body&)>& visit) const;
 
@@ -101,6 +112,7 @@ private:
     // Every change of pairs_ goes through these, so that the pairs of each
     // body are found without a walk over all of them.
     void indexPair(const Key& key);
+    void unindexPair(const Key& key);
     bool erasePair(const Key& key);
     std::vector<Key> pairsOf(const b2Body& body) const;
     void settleOverdue(const Key& key, Pair& pair);

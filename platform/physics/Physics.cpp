@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/physics/Bedrock.h"
 #include "platform/physics/BodyRecord.h"
 #include "platform/physics/ContactLedger.h"
 #include "platform/physics/StackGraph.h"
@@ -47,21 +48,22 @@ bool stillByBox2d(const b2Body& body)
            w * w <= b2_angularSleepTolerance * b2_angularSleepTolerance;
 }
 
-// Visits every body whose shapes overlap the given box.
+// Collects the owner of every shape that overlaps the given box (by shape:
+// the crates merged into the bedrock share its body).
 class Overlapping : public b2QueryCallback {
 public:
-    Overlapping(const b2AABB& area, std::vector<b2Body*>& out) : area_(area), out_(out) {}
+    Overlapping(const b2AABB& area, std::vector<physics::BodyRecord*>& out) : area_(area), out_(out) {}
 
     bool ReportFixture(b2Fixture* fixture) override
     {
         if (b2TestOverlap(area_, fixture->GetAABB(0)))
-            out_.push_back(fixture->GetBody());
+            out_.push_back(physics::recordOf(*fixture));
         return true;
     }
 
 private:
     b2AABB area_;
-    std::vector<b2Body*>& out_;
+    std::vector<physics::BodyRecord*>& out_;
 };
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
@@ -135,6 +137,7 @@ struct PhysicsWorld::Impl {
         BodyRecord* record = find(id);
         if (record == nullptr)
             return;
+        unmerge(*record);
         thawBodiesOn(*record);
         // The ledger reads the body's shapes, so it forgets them first.
         ledger.forgetBody(*record->body);
@@ -151,6 +154,7 @@ struct PhysicsWorld::Impl {
     {
         if (record.enabled == enabled)
             return;
+        unmerge(record);
         if (!enabled) {
             thaw(record);
             record.body->SetEnabled(false);
@@ -180,6 +184,7 @@ struct PhysicsWorld::Impl {
 
     void move(BodyRecord& record, Pose pose)
     {
+        unmerge(record);
         thaw(record);
         // SetTransform keeps the velocity, so a box the game carries keeps its motion.
         b2Body& body = *record.body;
@@ -203,16 +208,15 @@ struct PhysicsWorld::Impl {
     {
         if (!body.IsEnabled())
             return;  // a disabled body has no place in the broad phase to ask about
-        std::vector<b2Body*> touched;
+        std::vector<BodyRecord*> touched;
         for (const b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
             Overlapping query(f->GetAABB(0), touched);
             world.QueryAABB(&query, f->GetAABB(0));
         }
-        for (b2Body* other : touched) {
-            BodyRecord& record = *physics::recordOf(*other);
-            thaw(record);
-            if (other->GetType() == b2_dynamicBody)
-                other->SetAwake(true);
+        for (BodyRecord* other : touched) {
+            thaw(*other);
+            if (other->body->GetType() == b2_dynamicBody)
+                other->body->SetAwake(true);
         }
     }
 
@@ -240,6 +244,7 @@ struct PhysicsWorld::Impl {
     {
         if (!record.frozen)
             return;
+        unmerge(record);
         record.frozen = false;
         retype(record, b2_dynamicBody);
         record.stillSince = -1.0;
@@ -247,13 +252,20 @@ struct PhysicsWorld::Impl {
         thawBodiesOn(record);
     }
 
+    static float heightOf(const BodyRecord& record)
+    {
+        return record.merged ? record.merged->transform.p.y : record.body->GetPosition().y;
+    }
+
     void thawBodiesOn(const BodyRecord& record)
     {
-        const float y = record.body->GetPosition().y;
+        const float y = heightOf(record);
         std::vector<BodyRecord*> above;
-        ledger.forEachSolidNeighbour(*record.body, [&](b2Body& other) {
-            if (other.GetPosition().y > y)
-                above.push_back(physics::recordOf(other));
+        // By shape: a merged crate's shapes are on the bedrock's body.
+        ledger.forEachSolidPairOf(*record.body, [&](const b2Fixture&, const b2Fixture& other) {
+            BodyRecord* owner = physics::recordOf(other);
+            if (heightOf(*owner) > y)
+                above.push_back(owner);
         });
         // In the order the bodies were made, not the ledger's: Box2D's
         // results depend on the order of such calls.
@@ -261,6 +273,37 @@ struct PhysicsWorld::Impl {
         for (BodyRecord* other : above) {
             thaw(*other);
             other->body->SetAwake(true);
+        }
+    }
+
+    // A merged crate gets a frozen body of its own again before anything
+    // changes it.
+    void unmerge(BodyRecord& record)
+    {
+        if (record.merged)
+            bedrock.restore(record, world, ledger);
+    }
+
+    // The frozen crates under the freezing window, and the frozen ones under
+    // them down to the bedrock, go onto it: nothing looks at them again
+    // until game code touches one.
+    void mergeBelowWindow()
+    {
+        std::vector<BodyRecord*> queue = std::exchange(underWindow, {});
+        std::sort(queue.begin(), queue.end(), [](const BodyRecord* a, const BodyRecord* b) { return a->id < b->id; });
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            BodyRecord& record = *queue[i];
+            if (record.merged || record.windowMark == windowMark)
+                continue;
+            const float y = record.body->GetPosition().y;
+            std::vector<BodyRecord*> under;
+            ledger.forEachSolidNeighbour(*record.body, [&](b2Body& other) {
+                BodyRecord* below = physics::recordOf(other);
+                if (below->frozen && !below->merged && other.GetPosition().y < y)
+                    under.push_back(below);
+            });
+            if (bedrock.merge(record, world, ledger))
+                queue.insert(queue.end(), under.begin(), under.end());
         }
     }
 
@@ -367,6 +410,7 @@ struct PhysicsWorld::Impl {
             else if (n.record->stillSince >= 0.0)
                 freezeDue = std::min(freezeDue, n.record->stillSince + settings.freezeStillSeconds);
         }
+        mergeBelowWindow();
     }
 
     // The bodies whose freezing a change of the stack may change: every
@@ -392,16 +436,22 @@ struct PhysicsWorld::Impl {
         // A frozen body that lost a body resting on it may have become the
         // top, which is never frozen, with no loose body left on it.
         for (BodyId id : std::exchange(partedSeeds, {}))
-            if (BodyRecord* r = find(id); r != nullptr && r->frozen && r->enabled && r->isDynamic())
+            if (BodyRecord* r = find(id); r != nullptr && r->frozen && !r->merged && r->enabled && r->isDynamic())
                 take(r);
         for (std::size_t i = 0; i < frontier.size(); ++i) {
             // Copies, not a structured binding: the lambda below captures them
             // (clang 14 cannot capture a binding), and emplace_back may move the vector.
             BodyRecord* const record = frontier[i].first;
             const int level = frontier[i].second;
-            if (level >= settings.balanceWindow)
-                continue;
             const float y = record->body->GetPosition().y;
+            if (level >= settings.balanceWindow) {
+                ledger.forEachSolidNeighbour(*record->body, [&](b2Body& other) {
+                    BodyRecord* below = physics::recordOf(other);
+                    if (below->frozen && !below->merged && other.GetPosition().y < y)
+                        underWindow.push_back(below);
+                });
+                continue;
+            }
             ledger.forEachSolidNeighbour(*record->body, [&](b2Body& other) {
                 BodyRecord* below = physics::recordOf(other);
                 if (!below->frozen || !below->enabled || below->windowMark == windowMark || other.GetPosition().y >= y)
@@ -441,6 +491,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsSettings settings;
     ContactLedger ledger;
+    physics::Bedrock bedrock;  // before the world: its record outlives the world's bodies
     b2World world;
     std::vector<std::unique_ptr<BodyRecord>> records;
     std::vector<BodyRecord*> active;
@@ -448,6 +499,7 @@ struct PhysicsWorld::Impl {
     mutable std::uint64_t visits = 0;
     std::uint64_t windowMark = 0;
     std::vector<BodyId> partedSeeds;  // bodies of solid pairs that ended since the last freezing pass
+    std::vector<BodyRecord*> underWindow;  // frozen bodies just under the last freezing window
     std::vector<MovedBody> moved;
     BodyId nextId = 1;
     double time = 0.0;
@@ -488,17 +540,30 @@ void PhysicsWorld::moveBody(BodyId id, Pose pose)
 
 void PhysicsWorld::setGravityScale(BodyId id, float scale)
 {
-    b2Body& body = *impl_->get(id).body;
+    physics::BodyRecord& record = impl_->get(id);
+    if (record.merged) {
+        record.merged->gravityScale = scale;  // deep under the freezing window: it weighs in nowhere
+        return;
+    }
+    b2Body& body = *record.body;
+    // A frozen body, static meanwhile, stays as it is, but the balance of the
+    // stack is weighed again: a heavier crate may tip what held before.
+    if (body.GetGravityScale() != scale)
+        impl_->stackChanged = true;
     body.SetGravityScale(scale);
-    body.SetAwake(true);  // a frozen body, static meanwhile, stays as it is
+    body.SetAwake(true);
 }
 
 bool PhysicsWorld::contains(BodyId id) const { return impl_->find(id) != nullptr; }
 
 Pose PhysicsWorld::pose(BodyId id) const
 {
-    const b2Body& body = *impl_->get(id).body;
-    return {{body.GetPosition().x, body.GetPosition().y}, body.GetAngle()};
+    const physics::BodyRecord& record = impl_->get(id);
+    if (record.merged) {
+        const b2Vec2 at = record.merged->transform.p;
+        return {{at.x, at.y}, record.merged->angle};
+    }
+    return {{record.body->GetPosition().x, record.body->GetPosition().y}, record.body->GetAngle()};
 }
 
 Vec2 PhysicsWorld::velocity(BodyId id) const
@@ -549,5 +614,7 @@ int PhysicsWorld::frozenBodyCount() const
     return static_cast<int>(std::count_if(impl_->records.begin(), impl_->records.end(),
                                           [](const auto& r) { return r->frozen; }));
 }
+
+int PhysicsWorld::solverBodyCount() const { return impl_->world.GetBodyCount(); }
 
 }  // namespace cs

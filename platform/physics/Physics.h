@@ -101,6 +101,9 @@ public:
     // (Box2D's own walks aside).
     std::uint64_t bodiesVisited() const;
     int frozenBodyCount() const;
+    // Bodies Box2D itself holds: frozen crates deep under the freezing window
+    // share one.
+    int solverBodyCount() const;
 
 private:
     struct Impl;

@@ -17,14 +17,18 @@ float centreY(const b2AABB& box) { return 0.5f * (box.lowerBound.y + box.upperBo
 
 constexpr float kFar = 1e30f;
 
-// Static bodies have no mass in Box2D; a frozen body's mass comes from its shapes.
-void addMass(const b2Body& body, double& mass, double& moment)
+// What presses down is weight, not mass: every crate falls with a gravity
+// scale of its own (the game draws them again at each tap), and a heavy
+// crate on the overhanging side tips a stack that equal masses would hold.
+// Static bodies have no mass in Box2D; a frozen body's comes from its shapes.
+void addWeight(const b2Body& body, double& weight, double& moment)
 {
+    const double scale = body.GetGravityScale();
     for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
         b2MassData data;
         f->GetMassData(&data);
-        mass += data.mass;
-        moment += data.mass * b2Mul(body.GetTransform(), data.center).x;
+        weight += scale * data.mass;
+        moment += scale * data.mass * b2Mul(body.GetTransform(), data.center).x;
     }
 }
 
@@ -119,17 +123,17 @@ void StackGraph::weighLoads()
 {
     for (auto it = upwards_.rbegin(); it != upwards_.rend(); ++it) {
         Node& n = nodes_[static_cast<std::size_t>(*it)];
-        addMass(*n.record->body, n.loadMass, n.loadMoment);
+        addWeight(*n.record->body, n.loadWeight, n.loadMoment);
         const float left = std::max(n.left, n.supportLeft);
         const float right = std::min(n.right, n.supportRight);
-        const double centre = n.loadMass > 0.0 ? n.loadMoment / n.loadMass : 0.5 * (n.left + n.right);
+        const double centre = n.loadWeight > 0.0 ? n.loadMoment / n.loadWeight : 0.5 * (n.left + n.right);
         n.balanced = left < right && centre >= left && centre <= right;
         const std::size_t below = n.supports.size();
         for (int s : n.supports) {
             Node& support = nodes_[static_cast<std::size_t>(s)];
             if (support.y >= n.y)
                 continue;
-            support.loadMass += n.loadMass / static_cast<double>(below);
+            support.loadWeight += n.loadWeight / static_cast<double>(below);
             support.loadMoment += n.loadMoment / static_cast<double>(below);
         }
     }

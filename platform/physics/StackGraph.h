@@ -29,9 +29,9 @@ public:
         float right = 0.0f;
         float supportLeft = 0.0f;       // sideways extent of what it rests on (bodies or ground)
         float supportRight = 0.0f;
-        double loadMass = 0.0;          // its mass and the mass resting on it, and their moment in x
+        double loadWeight = 0.0;        // its weight and the weight resting on it, and their moment in x
         double loadMoment = 0.0;
-        // The centre of mass of it and what rests on it lies over what holds
+        // The centre of weight of it and what rests on it lies over what holds
         // it up: it would not tip if it were free to, so holding it still
         // changes nothing.
         bool balanced = false;

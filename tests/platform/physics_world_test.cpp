@@ -318,6 +318,138 @@ TEST_P(LeaningStackTest, StandsOnlyWhileItsCentreOfMassIsOverItsBase)
 
 INSTANTIATE_TEST_SUITE_P(Steps, LeaningStackTest, ::testing::Values(0.025f, 0.0625f, 0.1f, 0.15f));
 
+// What tips a stack is weight: with the upper half of the same staircase
+// falling at three times the gravity, its centre of weight lies past the
+// bottom crate's edge (0.54 out, where the centre of mass is 0.43 out), and
+// it must tip as a loose one would, not stand on crates frozen by mass.
+class HeavyTopStackTest : public PhysicsWorldTest, public ::testing::WithParamInterface<float> {
+protected:
+    HeavyTopStackTest() : PhysicsWorldTest(PhysicsSettings{}) {}
+};
+
+TEST_P(HeavyTopStackTest, StandsOnlyWhileItsCentreOfWeightIsOverItsBase)
+{
+    const float upperGravity = GetParam();
+    std::vector<BodyId> stack;
+    for (int i = 0; i < 20; ++i) {
+        stack.push_back(addCrate({0.045f * static_cast<float>(i), 0.5f + 0.986f * static_cast<float>(i)},
+                                 i < 10 ? 1.0f : upperGravity));
+        run(0.5f);
+    }
+    run(3.0f);
+    const bool standing = world.pose(stack.back()).position.y > 0.985f * 19.0f;
+    EXPECT_EQ(standing, upperGravity == 1.0f) << "upper half at gravity " << upperGravity << ", " << frozen(stack)
+                                              << " frozen";
+}
+
+INSTANTIATE_TEST_SUITE_P(UpperHalfGravity, HeavyTopStackTest, ::testing::Values(1.0f, 3.0f));
+
+// ---- deep frozen crates share one body
+
+// Freezing two deep and looking four under the loose top: a tower of 30 has
+// its lowest crates under the window, on the bedrock.
+PhysicsSettings shallowWindow()
+{
+    PhysicsSettings s;
+    s.freezeDepth = 2;
+    s.balanceWindow = 4;
+    return s;
+}
+
+class BedrockTest : public PhysicsWorldTest {
+protected:
+    BedrockTest() : PhysicsWorldTest(shallowWindow()) {}
+
+    std::vector<BodyId> settledTower()
+    {
+        std::vector<BodyId> tower = standTower(30);
+        run(4.0f);
+        return tower;
+    }
+};
+
+TEST_F(BedrockTest, CratesDeepUnderTheWindowShareOneBodyAndKeepTheirPlacesAndContacts)
+{
+    const std::vector<BodyId> tower = settledTower();
+    EXPECT_EQ(world.bodyCount(), 31);
+    EXPECT_LE(world.solverBodyCount(), 31 - 20) << "the deep crates went onto one body";
+    EXPECT_EQ(frozen(tower), 28);
+
+    // The same tower with a window that reaches the ground: nothing merges,
+    // and every crate stands where the merged ones stand (within what
+    // thawing and freezing again under a change move them).
+    PhysicsSettings wholeWindow = shallowWindow();
+    wholeWindow.balanceWindow = 100;
+    PhysicsWorld plain(wholeWindow);
+    plain.createBody({BodyType::Static, {{0.0f, -0.5f}, 0.0f}}, {BoxShape{{8.0f, 1.0f}}});
+    std::vector<BodyId> plainTower;
+    for (std::size_t i = 0; i < tower.size(); ++i) {
+        BodyDef def;
+        def.pose = world.pose(tower[i]);
+        def.pose.position.y = 0.4925f + 0.985f * static_cast<float>(i);
+        def.pose.angle = 0.0f;
+        BoxShape box;
+        box.size = {0.985f, 0.985f};
+        box.friction = 0.9f;
+        plainTower.push_back(plain.createBody(def, {box}));
+    }
+    for (int i = 0; i < 240; ++i)
+        plain.step(kStep);
+    ASSERT_EQ(plain.solverBodyCount(), 31);
+    for (std::size_t i = 0; i < tower.size(); ++i) {
+        const Pose at = world.pose(tower[i]);
+        const Pose there = plain.pose(plainTower[i]);
+        EXPECT_NEAR(at.position.x, there.position.x, 0.01f) << "crate " << i;
+        EXPECT_NEAR(at.position.y, there.position.y, 0.01f) << "crate " << i;
+        EXPECT_NEAR(at.angle, there.angle, 0.01f) << "crate " << i;
+    }
+
+    world.setGravityScale(tower[0], 3.0f);  // a tap's new gravity reaches them too, and wakes nothing
+    run(1.0f);
+    EXPECT_FALSE(world.isAwake(tower[0]));
+    EXPECT_EQ(world.velocity(tower[0]), (Vec2{0.0f, 0.0f}));
+    for (const auto& [pair, count] : beginsByPair())
+        EXPECT_EQ(count, 1) << pair.first << "-" << pair.second << " began again";
+    EXPECT_EQ(beginsByPair().size(), 30u);
+}
+
+// Game code that moves, disables or destroys a crate on the bedrock: it gets
+// a body of its own again, and the crates above it come down.
+enum class Touch { Move, Disable, Destroy };
+
+class BedrockTouchTest : public BedrockTest, public ::testing::WithParamInterface<Touch> {};
+
+TEST_P(BedrockTouchTest, AMergedCrateThatGameCodeTouchesGetsItsOwnBodyAndTheCratesAboveComeDown)
+{
+    const std::vector<BodyId> tower = settledTower();
+    const int solverBodies = world.solverBodyCount();
+    ASSERT_LT(solverBodies, 31 - 10);
+    const BodyId pulled = tower[5];
+    const float underY = world.pose(tower[4]).position.y;
+    const float pulledY = world.pose(pulled).position.y;
+    switch (GetParam()) {
+    case Touch::Move:
+        world.moveBody(pulled, {{4.0f, 0.4925f}, 0.0f});
+        break;
+    case Touch::Disable:
+        world.setEnabled(pulled, false);
+        break;
+    case Touch::Destroy:
+        world.destroyBody(pulled);
+        break;
+    }
+    EXPECT_FALSE(world.isFrozen(tower[6])) << "it rested on the one taken away";
+    EXPECT_GT(world.solverBodyCount(), solverBodies);
+    run(3.0f);
+    EXPECT_NEAR(world.pose(tower[6]).position.y, pulledY, 0.05f) << "the crates above came down onto the fifth";
+    EXPECT_FLOAT_EQ(world.pose(tower[4]).position.y, underY) << "the one under it stays";
+    if (GetParam() == Touch::Move) {
+        EXPECT_NEAR(world.pose(pulled).position.x, 4.0f, 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, BedrockTouchTest, ::testing::Values(Touch::Move, Touch::Disable, Touch::Destroy));
+
 // ---- a still group sleeps early
 
 TEST_F(PhysicsWorldTest, AStillTowerSleepsAfterATenthOfASecondButNotWhileGameCodeCarriesACrateInIt)

@@ -751,11 +751,17 @@ def first_visit(port, then):
 
 
 def first_frame_ms(port):
-    """Navigation to first frame on a first visit, the CPU 4x slower."""
+    """Navigation to first frame, the CPU 4x slower: on a first visit, and on
+    the visit after it, with the game from the service worker."""
     def timed(dt):
         dt.call("Emulation.setCPUThrottlingRate", rate=4)
         dt.call("Page.navigate", url=f"http://127.0.0.1:{port}/index.html")
-        return dt.wait_for(FIRST_FRAME, 30, "the game's first frame")
+        first = dt.wait_for(FIRST_FRAME, 30, "the game's first frame")
+        dt.wait_for("navigator.serviceWorker.controller !== null", 30, "the service worker in charge")
+        dt.call("Page.navigate", url=f"http://127.0.0.1:{port}/index.html?again")
+        repeat = dt.wait_for(f"location.search === '?again' && navigator.serviceWorker.controller !== null && "
+                             f"{FIRST_FRAME}", 30, "the game's first frame on a repeat visit")
+        return first, repeat
     return first_visit(port, timed)
 
 
@@ -860,11 +866,13 @@ def print_figures(site, first_frames_ms, slow):
                "within the target" if mb <= SIZE_TARGET_MB else "OVER the target")
     print(f"  {'total':22} {total_raw / 1e6:6.3f} MB  gzip {mb:6.3f} MB  "
           f"(target {SIZE_TARGET_MB} MB, stretch {SIZE_STRETCH_MB} MB: {verdict})")
-    median = sorted(first_frames_ms)[len(first_frames_ms) // 2]
-    verdict = "within" if median <= FIRST_FRAME_TARGET_MS else "OVER"
-    runs = ", ".join(f"{ms:.0f}" for ms in first_frames_ms)
-    print(f"first frame after navigation, first visit, CPU throttled 4x: {median:.0f} ms, the median of "
-          f"{runs} (target {FIRST_FRAME_TARGET_MS} ms: {verdict})")
+    for visit, times in (("first visit", [t[0] for t in first_frames_ms]),
+                         ("repeat visit, from the service worker", [t[1] for t in first_frames_ms])):
+        median = sorted(times)[len(times) // 2]
+        verdict = "within" if median <= FIRST_FRAME_TARGET_MS else "OVER"
+        runs = ", ".join(f"{ms:.0f}" for ms in times)
+        print(f"first frame after navigation, {visit}, CPU throttled 4x: {median:.0f} ms, the median of "
+              f"{runs} (target {FIRST_FRAME_TARGET_MS} ms: {verdict})")
     menu_s, play_s, sent = slow
     served = served_size(site, sw_files(site))
     print(f"first visit on slow 4G (1.6 Mbit/s shared, 150 ms a response), CPU x4: menu at {menu_s:.1f} s "
@@ -884,7 +892,7 @@ def main():
     # Start-up first, alone on a quiet server: three first visits, then one
     # on slow 4G.
     try:
-        first_frames_ms = [first_frame_ms(server.server_address[1]) for _ in range(3)]
+        first_frames_ms = [first_frame_ms(server.server_address[1]) for _ in range(3)]  # (first, repeat)
         slow = slow_first_visit(site)
     except (CheckFailed, TimeoutError, RuntimeError) as failure:
         print(f"web-test: FAILED: the first visit: {failure}")
