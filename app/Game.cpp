@@ -101,7 +101,11 @@ std::string notAPlainFile(const fs::path& dir)
 
 Game::Game(Options options) : options_(std::move(options)) {}
 
-Game::~Game() = default;
+// The perfect-drop listener is process-wide and points into this game's runtime.
+Game::~Game()
+{
+    PerfectDrops::setPerfectListener({});
+}
 
 void Game::takeRunFrom(const Replay& run)
 {
