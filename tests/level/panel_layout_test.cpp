@@ -21,6 +21,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/data/SceneCatalog.h"
 #include "platform/data/SceneLoader.h"
+#include "tests/scenarios/ShippedScenes.h"
 
 namespace cs::test {
 namespace {
@@ -170,26 +171,8 @@ void collectBoxes(const GameObject& o, const std::string& path, std::vector<Box>
             collectBoxes(*child, path + "/" + child->name(), out);
 }
 
-class ShippedScreens : public ::testing::Test {
-protected:
-    ShippedScreens()
-    {
-        registerGameClasses();
-        rt.log().setEcho(false);
-        EXPECT_EQ(SceneLoader::loadTemplates((std::filesystem::path(data) / "templates.json").string(), rt.templates()),
-                  "");
-    }
-    LoadedScene load(const std::string& name)
-    {
-        LoadedScene scene;
-        EXPECT_EQ(SceneLoader::loadScene(*catalog.pathOf(name), rt.templates(), scene), "") << name;
-        return scene;
-    }
-
-    Runtime rt;
-    std::string data = findDataDir();
-    SceneCatalog catalog{data};
-};
+// The shipped screens as their files lay them out.
+using ShippedScreens = ShippedScenes;
 
 // A notice ("Not enough coins", "The video could not be shown") shows while
 // the player looks at the screen beneath it: it sits in free space, clear of
