@@ -6,6 +6,10 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "bench/fairness/DropSequences.h"
 #include "platform/physics/Physics.h"
@@ -86,6 +90,54 @@ bool parseSeconds(const std::string& text, float& out)
     return true;
 }
 
+// Whether each sequence stands, played by `jobs` processes side by side
+// (each world is independent; processes keep Box2D's global counters apart).
+std::vector<bool> playAll(const std::vector<Sequence>& sequences, const PhysicsSettings& settings, Gravity gravity,
+                          int jobs)
+{
+    std::vector<bool> out(sequences.size(), false);
+    std::vector<std::pair<pid_t, int>> workers;  // pid, read end of its pipe
+    for (int job = 0; job < jobs; ++job) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            std::perror("fairness: pipe");
+            std::exit(1);
+        }
+        const pid_t pid = fork();
+        if (pid < 0) {
+            std::perror("fairness: fork");
+            std::exit(1);
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            for (std::size_t i = static_cast<std::size_t>(job); i < sequences.size(); i += static_cast<std::size_t>(jobs)) {
+                GameWorld world(settings);
+                const char stands = playAndJudge(world, sequences[i], gravity) ? 1 : 0;
+                if (write(fds[1], &stands, 1) != 1)
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        workers.emplace_back(pid, fds[0]);
+    }
+    for (int job = 0; job < jobs; ++job) {
+        const int fd = workers[static_cast<std::size_t>(job)].second;
+        for (std::size_t i = static_cast<std::size_t>(job); i < sequences.size(); i += static_cast<std::size_t>(jobs)) {
+            char stands = 0;
+            if (read(fd, &stands, 1) != 1) {
+                std::fprintf(stderr, "fairness: a worker stopped early\n");
+                std::exit(1);
+            }
+            out[i] = stands != 0;
+        }
+        close(fd);
+        int status = 0;
+        waitpid(workers[static_cast<std::size_t>(job)].first, &status, 0);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<FairnessOptions> parseFairnessOptions(const std::vector<std::string>& args)
@@ -105,12 +157,15 @@ std::optional<FairnessOptions> parseFairnessOptions(const std::vector<std::strin
                         : key == "slices"      ? parsePositive(value, s.subSteps) && s.subSteps > 0
                         : key == "early_sleep" ? parseSeconds(value, s.earlySleepSeconds)
                         : key == "still"       ? parseSeconds(value, s.freezeStillSeconds)
+                        : key == "margin"      ? parseSeconds(value, s.balanceMargin)
+                        : key == "calm"        ? parsePositive(value, s.calmLevels)
+                        : key == "jobs"        ? parsePositive(value, options.jobs) && options.jobs > 0 && options.jobs <= 64
                         : key == "iterations"  ? slash != std::string::npos &&
                                                     parsePositive(value.substr(0, slash), s.velocityIterations) &&
                                                     parsePositive(value.substr(slash + 1), s.positionIterations)
                                                : false;
         if (!ok) {
-            std::fprintf(stderr, "fairness: cannot read '%s' (depth=N slices=N iterations=V/P early_sleep=S still=S "
+            std::fprintf(stderr, "fairness: cannot read '%s' (depth=N slices=N iterations=V/P early_sleep=S still=S margin=M calm=N jobs=N "
                                  "steady-gravity)\n", arg.c_str());
             return std::nullopt;
         }
@@ -131,14 +186,15 @@ int fairnessFigure(const FairnessOptions& options)
                      path.c_str(), reference.size(), sequences.size());
         return 1;
     }
+    const std::vector<bool> outcomes = playAll(sequences, settings, gravity, options.jobs);
     int agree = 0;
     int unfairFalls = 0;  // falls where the reference stands
     int falseStands = 0;  // stands where the reference falls
     int referenceStands = 0;
     std::string disagreeing;
-    for (const Sequence& s : sequences) {
-        GameWorld world(settings);
-        const bool stands = playAndJudge(world, s, gravity);
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        const Sequence& s = sequences[i];
+        const bool stands = outcomes[i];
         const bool should = reference.at(s.id);
         referenceStands += should ? 1 : 0;
         agree += stands == should ? 1 : 0;
@@ -151,9 +207,10 @@ int fairnessFigure(const FairnessOptions& options)
     // stood a tower that should fall, f where it dropped one that should stand.
     std::fprintf(stderr, "fairness: disagree on%s\n", disagreeing.c_str());
     const double n = static_cast<double>(sequences.size());
-    std::printf("gravity=%s depth=%d slices=%d iterations=%d/%d early_sleep=%.2f reference_stands=%d sequences=%zu "
+    std::printf("gravity=%s depth=%d margin=%.2f calm=%d slices=%d iterations=%d/%d early_sleep=%.2f reference_stands=%d sequences=%zu "
                 "agree_pct=%.1f unfair_falls_pct=%.1f false_stands_pct=%.1f\n",
-                options.steadyGravity ? "steady" : "rerolled", settings.freezeDepth, settings.subSteps,
+                options.steadyGravity ? "steady" : "rerolled", settings.freezeDepth, settings.balanceMargin,
+                settings.calmLevels, settings.subSteps,
                 settings.velocityIterations, settings.positionIterations, settings.earlySleepSeconds,
                 referenceStands, sequences.size(), 100.0 * agree / n, 100.0 * unfairFalls / n,
                 100.0 * falseStands / n);
