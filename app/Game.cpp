@@ -548,6 +548,9 @@ bool Game::watchFrame(const InputSnapshot& window)
     constexpr long kEndShownFor = 150;  // frames a watch from the window holds its last picture
     const long offset = std::max(0L, watchOffset_);
     if (watchingInWindow() && (window.back || (watchEndedAt_ >= 0 && frame_ - watchEndedAt_ > kEndShownFor))) {
+        runtime_.log().debug(std::string("watch: ") + (window.back ? "stopped by the player" : "played to its end") +
+                             " at frame " + std::to_string(frame_ - watchOffset_) + " of " +
+                             std::to_string(replay_->frames));
         endWatch();
         return true;
     }
@@ -627,6 +630,7 @@ void Game::beginWatch()
     watchOffset_ = frame_;
     watchEndedAt_ = -1;
     lastFrame_ = frame_ + replay_->frames;
+    runtime_.log().debug("watch: " + replay_->scene + ", " + std::to_string(replay_->frames) + " frames");
     if (std::string err = runtime_.loadSceneNow(replay_->scene); !err.empty())
         runtime_.log().warning("watch: " + err);
 }

@@ -26,7 +26,7 @@ PoseRing::Pose poseAt(const Track* track, const FallCause::Still& now, std::uint
 
 }  // namespace
 
-FallCause FallCause::find(const std::vector<PoseRing::Pose>& history, const std::vector<Still>& now, float groundTop)
+FallCause FallCause::find(const std::vector<PoseRing::Pose>& history, const std::vector<Still>& now, Ground ground)
 {
     std::map<std::uint32_t, Track> tracks;
     for (const PoseRing::Pose& p : history)
@@ -91,8 +91,9 @@ FallCause FallCause::find(const std::vector<PoseRing::Pose>& history, const std:
         cause.contactX = leansLeft ? std::fmax(before.x, under.x) - kHalf : std::fmin(before.x, under.x) + kHalf;
         cause.contactY = under.y + kHalf;
     } else {
-        cause.contactX = before.x + (leansLeft ? -kHalf : kHalf);
-        cause.contactY = groundTop;
+        // Over the ground's end, or over its own corner where the ground goes on.
+        cause.contactX = leansLeft ? std::fmax(before.x - kHalf, ground.left) : std::fmin(before.x + kHalf, ground.right);
+        cause.contactY = ground.top;
     }
     return cause;
 }

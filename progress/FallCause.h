@@ -25,6 +25,13 @@ struct FallCause {
         float angle = 0.0f;
     };
 
+    // The ground's top and its two ends.
+    struct Ground {
+        float top = 0.0f;
+        float left = -1e9f;
+        float right = 1e9f;
+    };
+
     bool found = false;
     std::uint32_t crate = 0;
     std::uint32_t frame = 0;  // the frame its tipping began
@@ -33,8 +40,8 @@ struct FallCause {
     bool overGround = false;  // it tipped over the ground's edge, not a crate's
 
     // `history`: the poses of the crates that moved, oldest first; `now`:
-    // every crate at the end; `groundTop`: the height of the ground's top.
-    static FallCause find(const std::vector<PoseRing::Pose>& history, const std::vector<Still>& now, float groundTop);
+    // every crate at the end; `ground`: where the ground is.
+    static FallCause find(const std::vector<PoseRing::Pose>& history, const std::vector<Still>& now, Ground ground);
 };
 
 }  // namespace cs

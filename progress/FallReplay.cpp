@@ -85,13 +85,18 @@ std::uint32_t FallReplay::numberOf(GameObject& crate)
     return it->second;
 }
 
-float FallReplay::groundTop() const
+FallCause::Ground FallReplay::ground() const
 {
+    FallCause::Ground g;
     const GameObject* ground = runtime().findWithTag("Platform");
-    if (ground == nullptr)
-        return 0.0f;
-    const auto* collider = ground->get<BoxCollider>();
-    return ground->position().y + (collider != nullptr ? collider->offset.y + collider->size.y / 2 : 0.5f);
+    const auto* collider = ground != nullptr ? ground->get<BoxCollider>() : nullptr;
+    if (collider == nullptr)
+        return g;
+    const Vec3 at = ground->position();
+    g.top = at.y + collider->offset.y + collider->size.y / 2;
+    g.left = at.x + collider->offset.x - collider->size.x / 2;
+    g.right = at.x + collider->offset.x + collider->size.x / 2;
+    return g;
 }
 
 void FallReplay::WatchAgain()
@@ -113,7 +118,7 @@ void FallReplay::WatchAgain()
     const auto first = static_cast<std::uint32_t>(
         std::max<std::int64_t>(ring_.oldestWholeFrame(), std::max<std::int64_t>(0, crash - lookBack)));
     const std::vector<PoseRing::Pose> history = ring_.since(first);
-    cause_ = FallCause::find(history, now, groundTop());
+    cause_ = FallCause::find(history, now, ground());
     log().debug("fall: frames " + std::to_string(first) + " to " + std::to_string(end) + " looked at");
     log().debug(cause_.found ? "fall: crate " + std::to_string(cause_.crate) + " tipped at frame " +
                                    std::to_string(cause_.frame) + " over (" + std::to_string(cause_.contactX) + ", " +

@@ -61,7 +61,7 @@ private:
     std::uint32_t numberOf(GameObject& crate);
     void play();
     void placeActors(float frame);
-    float groundTop() const;
+    FallCause::Ground ground() const;
     std::string saveFile() const;
 
     PoseRing ring_;

@@ -28,6 +28,7 @@ int levelRunFigure()
         std::fprintf(stderr, "level-run: %s: %s\n", kLevel, err.c_str());
         return 1;
     }
+    const double startCpu = cpuSeconds() - cpuStart;  // set-up and the scene load
     long frames = 0;
     int writes = 0;
     double longestMs = 0.0;
@@ -54,9 +55,9 @@ int levelRunFigure()
     const RawFrames raw = rawAwakeFrames(kRawCrates);
     std::printf("level=%s result=%s counted=%d frames=%ld sim_seconds=%.2f cpu_seconds=%.3f sim_per_cpu=%.1f "
                 "frames_per_cpu_second=%.0f writes=%d longest_frame_ms=%.3f longest_write_frame_ms=%.3f "
-                "raw_frame_us=%.1f raw_frames=%.2f\n",
+                "start_cpu_ms=%.1f raw_frame_us=%.1f raw_frames=%.2f\n",
                 kLevel, result, counted, frames, simulated, cpu, simulated / cpu, static_cast<double>(frames) / cpu,
-                writes, longestMs, longestWriteMs, raw.usPerFrame, cpu / (raw.usPerFrame * 1e-6));
+                writes, longestMs, longestWriteMs, startCpu * 1000.0, raw.usPerFrame, cpu / (raw.usPerFrame * 1e-6));
     return GameManager::LevelCompleted ? 0 : 1;
 }
 

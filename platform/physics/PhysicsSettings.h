@@ -42,6 +42,14 @@ struct PhysicsSettings {
     // up to 0.175). At 2 the loose top sways, topples and takes landings, and
     // a tower of any height leaves the solver about three bodies. 0 turns
     // freezing off.
+    //
+    // Against plain Box2D solved finely (bench_figures fairness, 260 drop
+    // sequences of 20 and 30 crates) these settings agree on 81 % of the
+    // towers, and drop 5 % that should stand. Any freezing moves outcomes:
+    // agreement reaches 95 % only at depth 16 to 20 with 8 slices, 200/80
+    // and no early sleep, where the 20-crate towers are hardly frozen at
+    // all, and that costs Level10 about 30 times the CPU (bench/README.md,
+    // "Fairness"). Kept cheap until a better way to rest a tower is found.
     int freezeDepth = 2;
     // A quarter of a second at rest by Box2D's own sleep tolerances: long
     // enough that a crate still rocking after a landing is not caught

@@ -106,7 +106,7 @@ TEST(FallCause, FindsTheCrateWhoseTippingStartedTheFallAndTheEdgeItWentOver)
         Tower t(5);
         t.now.push_back({5, 0.7f, 5.5f, 0.0f});
         t.tips(5, 0.7f, 5.5f, 10, 20, 80, -0.03f);
-        const FallCause c = FallCause::find(t.history, t.now, 0.0f);
+        const FallCause c = FallCause::find(t.history, t.now, {});
         ASSERT_TRUE(c.found);
         EXPECT_EQ(c.crate, 5u);
         EXPECT_NEAR(c.frame, 24u, 1u) << "the first frame past the tipping angle";
@@ -121,21 +121,21 @@ TEST(FallCause, FindsTheCrateWhoseTippingStartedTheFallAndTheEdgeItWentOver)
         for (std::uint32_t above = 3; above < 6; ++above)
             t.tips(above, -0.3f, 0.5f + static_cast<float>(above), 1, 40 + above, 120, 0.03f);
         t.sortByFrame();
-        const FallCause c = FallCause::find(t.history, t.now, 0.0f);
+        const FallCause c = FallCause::find(t.history, t.now, {});
         ASSERT_TRUE(c.found);
         EXPECT_EQ(c.crate, 2u);
         EXPECT_NEAR(c.contactX, -0.5f, 1e-4f) << "the left end of what held it up";
         EXPECT_NEAR(c.contactY, 2.0f, 1e-4f);
     }
     {
-        SCOPED_TRACE("one alone on the ground tips over the ground's edge");
+        SCOPED_TRACE("one alone hanging over the ground's right end tips over that end");
         Tower t(0);
         t.now.push_back({0, 2.3f, 0.5f, 0.0f});
         t.tips(0, 2.3f, 0.5f, 1, 5, 90, -0.04f);
-        const FallCause c = FallCause::find(t.history, t.now, 0.0f);
+        const FallCause c = FallCause::find(t.history, t.now, {0.0f, -2.5f, 2.5f});
         ASSERT_TRUE(c.found);
         EXPECT_TRUE(c.overGround);
-        EXPECT_NEAR(c.contactX, 2.8f, 0.01f) << "the corner it stood on as it began to turn";
+        EXPECT_NEAR(c.contactX, 2.5f, 1e-4f);
         EXPECT_NEAR(c.contactY, 0.0f, 1e-4f);
     }
     {
@@ -146,7 +146,7 @@ TEST(FallCause, FindsTheCrateWhoseTippingStartedTheFallAndTheEdgeItWentOver)
         for (std::uint32_t f = 1; f <= 30; ++f)
             t.history.push_back({f, 9, 3.0f, 9.0f - 0.3f * static_cast<float>(f), 0.0f});
         t.sortByFrame();
-        EXPECT_FALSE(FallCause::find(t.history, t.now, 0.0f).found);
+        EXPECT_FALSE(FallCause::find(t.history, t.now, {}).found);
     }
 }
 

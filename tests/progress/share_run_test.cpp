@@ -112,6 +112,24 @@ TEST(ShareRun, ASharedDailyRunIsSavedAsTextAndCodeThatPlaysBackToItsEnd)
     runGame(watch, watched);
     EXPECT_NE(watched.find("\"frames\":700,\"result\":\"gameover\",\"counted\":" + height + ","), std::string::npos)
         << watched;
+
+    // The menu's Watch, with nothing on the clipboard (no display here):
+    // the newest shared run of the data folder plays.
+    resetGameRunWideValues();
+    Options menu;
+    menu.headless = true;
+    menu.dataDir = dir;
+    menu.presses = {{10, "Canvas/WatchButton"}};
+    menu.frames = 100;
+    Game game(menu);
+    ASSERT_EQ(game.setUp(), "");
+    ASSERT_EQ(game.start(), 0);
+    game.runtime().log().setEcho(false);
+    for (int f = 0; f < 12; ++f)
+        game.frame();
+    EXPECT_EQ(game.runtime().activeSceneName(), "Daily");
+    EXPECT_FALSE(game.runtime().find("Canvas/Watch") != nullptr && game.runtime().find("Canvas/Watch")->isVisible());
+    resetGameRunWideValues();
 }
 
 }  // namespace

@@ -224,9 +224,8 @@ def _endless_best(canvas):
         NewBestHud=ref("Canvas/HUD/NewBest"), NewBestPanel=ref("Canvas/GameOver/NewBest"))])
 
 
-def _share_run(canvas):
-    """Share on the crash panel (the panel grows down to hold it), and the
-    panel that shows the shared text and where it went."""
+def _crash_panel_row(canvas, buttons):
+    """A row of buttons under the crash panel's video button; the panel grows down to hold it."""
     panel = _child(canvas, "GameOver")
     grown = panel_fill(440, 640)
     grown["position"] = [0, 40]
@@ -234,12 +233,22 @@ def _share_run(canvas):
     backing = _child(panel, "Backing")
     backing["position"] = [0, 40]
     backing["components"][0]["size"] = [440, 640]
-    panel["children"] += [
+    panel["children"] += buttons
+
+
+def _watch_again_button(x, w):
+    return button("WatchAgain", "Watch again", x, 296, [("Fall", "FallReplay.WatchAgain")], w=w, h=56,
+                  picture="button_blue.png", size=22)
+
+
+def _share_run(canvas):
+    """Share beside Watch again on the crash panel, and the panel that shows
+    the shared text and where it went."""
+    _crash_panel_row(canvas, [
         button("Share", "Share", -98, 296, [("Share", "ShareRun.Share")], w=190, h=56, picture="button_green.png",
                size=28),
-        button("WatchAgain", "Watch again", 98, 296, [("Fall", "FallReplay.WatchAgain")], w=190, h=56,
-               picture="button_blue.png", size=22),
-    ]
+        _watch_again_button(98, 190),
+    ])
     canvas["children"].append(_panel("Share", "Share", 480, 460, [
         text("Message", "", 0, -20, w=440, h=240, size=24, bold=False),
         button("Done", "Done", 0, 160, [("Share", "ShareRun.Close")], w=200, h=64, picture="button_green.png"),
@@ -350,7 +359,9 @@ def add_to_level(scene, level_number=0, endless=False):
         extra.append(_endless_best(canvas))
         extra.append(_best_ghost(scene))
         extra.append(_share_run(canvas))
-        extra.append(_fall_replay(scene, canvas))
+    else:
+        _crash_panel_row(canvas, [_watch_again_button(0, 300)])
+    extra.append(_fall_replay(scene, canvas))
     extra.append(_perfect_drops(scene))
     if level_number > 0:
         extra.append(_level_stars(canvas))
