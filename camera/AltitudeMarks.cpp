@@ -18,6 +18,7 @@ namespace {
 constexpr float kPulseSeconds = 0.6f;
 const Color kFlagWaiting{255, 255, 255, 255};
 const Color kFlagPassed{255, 221, 87, 255};
+const char* const kFlagPassedText = "Beaten";
 }  // namespace
 
 void AltitudeMarks::describe(Describe<AltitudeMarks>& d)
@@ -91,7 +92,12 @@ void AltitudeMarks::placeBestFlag(float viewBottom)
     const GameManager* manager = GameManager::instan.get();
     if (best_ > 0 && !passed_ && manager != nullptr && manager->surv > best_) {
         passed_ = true;
-        pulse_ = kPulseSeconds;
+        // Calm motion: the flag turns gold without swelling.
+        pulse_ = runtime().reducedMotion() ? 0.0f : kPulseSeconds;
+        // Gold alone is lost on some eyes, and the swell on calm motion: the word changes too.
+        if (GameObject* label = flag->child("Label"))
+            if (auto* text = label->get<Text>())
+                text->setText(kFlagPassedText);
     }
     const Vec2 at = canvasPointOf(runtime(), {0.0f, height, 0.0f});
     const Vec3 p = flag->position();

@@ -10,8 +10,8 @@ namespace cs {
 // player sees how high the tower is. With a `BestFlag`, a flag stands at the
 // height of the best endless run (as the run began); while that height is
 // still above the view the flag waits at the top of the play area, so the
-// record is seen coming, and when the tower passes it the flag turns gold
-// with a short pulse.
+// record is seen coming, and when the tower passes it the flag turns gold,
+// reads "Beaten" and gives a short pulse.
 class AltitudeMarks : public Described<AltitudeMarks, Behaviour> {
 public:
     Handle<GameObject> Marks;     // canvas object whose children are the mark labels (Text), used in turn

@@ -27,7 +27,8 @@ void CrashPullBack::update()
     auto* camera = owner()->get<Camera>();
     if (camera == nullptr || age_ >= seconds)
         return;
-    age_ = std::min(seconds, age_ + deltaTime());
+    // Calm motion: a cut to the whole tower, which then holds as long.
+    age_ = runtime().reducedMotion() ? seconds : std::min(seconds, age_ + deltaTime());
     const float t = age_ / seconds;
     const float eased = t * t * (3.0f - 2.0f * t);
     const Vec3 p = owner()->position();

@@ -7,7 +7,8 @@ namespace cs {
 // On the level's camera: when the run ends in a crash, the camera stops
 // following and eases back over `seconds` until the whole tower, from the
 // ground to its top, fills the view with a margin; the level manager holds
-// its panel back as long (GameManager::gameOverPanelAfter).
+// its panel back as long (GameManager::gameOverPanelAfter). With reduced
+// motion the view cuts to the whole tower at once and holds it as long.
 class CrashPullBack : public Described<CrashPullBack, Behaviour> {
 public:
     float seconds = 1.5f;

@@ -152,7 +152,8 @@ void SwingRamp::showWind()
     if (clouds == nullptr)
         return;
     clouds->setActive(windy);
-    if (!windy)
+    // Calm motion: the wind's clouds stand still; the streamer still shows the wind.
+    if (!windy || runtime().reducedMotion())
         return;
     const float step = wind_ * cloudPerWind * deltaTime();
     for (const auto& cloud : clouds->children()) {

@@ -63,6 +63,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cratestack_object_position(const cha
     return text.c_str();
 }
 
+// For the browser test: 1 while reduced motion is on (the page's
+// prefers-reduced-motion starts it until the player chooses).
+extern "C" EMSCRIPTEN_KEEPALIVE int cratestack_reduced_motion()
+{
+    return game != nullptr && game->runtime().reducedMotion() ? 1 : 0;
+}
+
+// For the browser test: 1 while the game is paused.
+extern "C" EMSCRIPTEN_KEEPALIVE int cratestack_paused()
+{
+    return game != nullptr && game->runtime().paused() ? 1 : 0;
+}
+
 // For the browser test, which taps like a player who watches the swing:
 // whether the bot would tap now (the held crate hangs over the stack).
 extern "C" EMSCRIPTEN_KEEPALIVE int cratestack_bot_would_tap()

@@ -76,11 +76,12 @@ started=$SECONDS
 if ! built sdl2; then
 	dir=$(unpack libsdl2 'libsdl2_*.orig.tar.*')
 	# No threads: a threaded page needs SharedArrayBuffer, which browsers give
-	# only to pages served with cross-origin isolation headers. Left out, as
-	# the game uses none of them: game controllers, rumble, sensors, battery,
-	# locale and URL opening.
+	# only to pages served with cross-origin isolation headers. The joystick
+	# system stays: gamepads come through the browser's Gamepad API. Left
+	# out, as the game uses none of them: rumble, raw USB pads (HIDAPI),
+	# sensors, battery, locale and URL opening.
 	cmake_library sdl2 "$dir" -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_THREADS=OFF -DSDL_TEST=OFF \
-		-DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+		-DSDL_JOYSTICK=ON -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
 		-DSDL_LOCALE=OFF -DSDL_MISC=OFF
 	stamp sdl2
 fi

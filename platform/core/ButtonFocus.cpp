@@ -20,6 +20,13 @@ Vec2 centreOf(const Button& b)
     return {p.x, p.y};
 }
 
+// Still one the focus may rest on (whether something now covers it waits
+// for the scene to change).
+bool usable(const Button* b)
+{
+    return b != nullptr && b->isActiveAndEnabled() && b->interactable;
+}
+
 bool walks(const InputSnapshot& in)
 {
     return in.up || in.down || in.left || in.right || in.next || in.previous;
@@ -81,9 +88,12 @@ void ButtonFocus::read(Input& input, const Runtime& runtime)
         ringShown_ = false;
     else if (walks(keys) || pressing || keys.back || keys.pauseKey || input.pointerWentDownAnywhere())
         ringShown_ = true;
-    // Walking the list costs a look at every button: only when it is needed.
-    if (!walks(keys) && !pressing && !ringShown_)
+    // Walking the list costs a look at every button: only when a key asks, or
+    // while the ring shows and the scene has changed (a panel opened, a
+    // button went) or the focused button stopped being usable.
+    if (!walks(keys) && !pressing && (!ringShown_ || (runtime.sceneVersion() == seenVersion_ && usable(focused_.get()))))
         return;
+    seenVersion_ = runtime.sceneVersion();
     const std::vector<Button*> order = reachable(runtime);
     if (std::find(order.begin(), order.end(), focused_.get()) == order.end())
         focused_ = Handle<Button>(order.empty() ? nullptr : order.front());
@@ -136,9 +146,7 @@ Button* ButtonFocus::takePress()
 Button* ButtonFocus::ringOn() const
 {
     Button* b = focused_.get();
-    if (!ringShown_ || b == nullptr || !b->isActiveAndEnabled() || !b->interactable)
-        return nullptr;
-    return b;
+    return ringShown_ && usable(b) ? b : nullptr;
 }
 
 }  // namespace cs

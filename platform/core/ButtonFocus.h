@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -44,6 +45,7 @@ private:
     Handle<Button> focused_;
     Handle<Button> press_;
     bool ringShown_ = false;
+    std::uint64_t seenVersion_ = 0;  // the scene's version when the focus was last placed
 };
 
 }  // namespace cs

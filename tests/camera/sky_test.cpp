@@ -110,7 +110,7 @@ TEST_F(ClimbingViewTest, MarksStandEveryFiftyCratesWhereATowerThatHighWouldReach
     EXPECT_TRUE(found) << "the 100 mark is in view";
 }
 
-TEST_F(ClimbingViewTest, TheBestFlagStandsAtTheStoredBestAndTurnsGoldWhenPassed)
+TEST_F(ClimbingViewTest, TheBestFlagStandsAtTheStoredBestAndTurnsGoldAndSaysBeatenWhenPassed)
 {
     start(40);
     EXPECT_EQ(marks().best(), 40);
@@ -128,6 +128,7 @@ TEST_F(ClimbingViewTest, TheBestFlagStandsAtTheStoredBestAndTurnsGoldWhenPassed)
     game->frames(10);
     EXPECT_TRUE(marks().bestPassed());
     EXPECT_EQ(flag.get<Image>()->color.b, 87) << "gold";
+    EXPECT_EQ(flag.child("Label")->get<Text>()->text, "Beaten") << "and says so, for eyes that miss the gold";
 
     start();  // no best yet: no flag
     lookAt(marks().heightOf(0));

@@ -1,18 +1,21 @@
 // Reduced motion: the setting on the settings panel, where its value comes
 // from, and what it calms (the camera's dip and the dust at a landing, the
-// short effects that drift and grow, the drifting clouds) while the game
-// plays on as before.
+// crash's pull-back, the short effects that drift and grow, the drifting
+// clouds and the wind's) while the game plays on as before.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "camera/CameraFollow.h"
 #include "feedback/CameraNudge.h"
 #include "feedback/FadeAway.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
 #include "menu/SettingsPanel.h"
+#include "stacking/SwingRamp.h"
+#include "stacking/RampStage.h"
 #include "platform/core/Components.h"
 #include "platform/core/Runtime.h"
 #include "tests/scenarios/BotPlay.h"
@@ -110,16 +113,63 @@ TEST(ReducedMotion, AShortEffectFadesWhereItIsWithoutDriftingOrGrowing)
     }
 }
 
-TEST(ReducedMotion, TheCloudsHoldStill)
+TEST(ReducedMotion, TheLastLookCutsToTheWholeTowerInsteadOfPullingBack)
 {
-    ShippedGame game("Level1");
-    game.rt().setReducedMotion(true);
-    const Vec3 at = game.rt().find("Cloud1")->position();
-    game.frames(120);
-    EXPECT_EQ(game.rt().find("Cloud1")->position().x, at.x);
-    game.rt().setReducedMotion(false);
-    game.frames(30);
-    EXPECT_NE(game.rt().find("Cloud1")->position().x, at.x) << "and drift again when it is off";
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "reduced motion" : "full motion");
+        ShippedGame game("Level1");
+        game.rt().setReducedMotion(calm);
+        game.frames(30);
+        // The view high above the tower, so the last look has a way to go.
+        GameObject& eye = *game.rt().find("Main Camera");
+        eye.get<CameraFollow>()->setEnabled(false);
+        const Vec3 p = eye.position();
+        eye.setPosition({p.x, p.y + 20.0f, p.z});
+        GameManager::instan->GameOver();
+        game.frames(1);
+        const float first = eye.position().y;
+        game.frames(60);
+        const float last = eye.position().y;
+        EXPECT_LT(last, p.y + 20.0f) << "the view came down to the tower";
+        EXPECT_EQ(first == last, calm) << "a cut, not a glide, only with reduced motion";
+        EXPECT_FALSE(game.rt().find("Canvas/GameOver")->isVisible()) << "the look at the tower still comes first";
+        game.waitForCrashPanel();
+        EXPECT_TRUE(game.rt().find("Canvas/GameOver")->isVisible());
+    }
+}
+
+// The sky's drifting cloud, and in Endless the clouds that the wind blows.
+TEST(ReducedMotion, TheCloudsHoldStillAndDriftAgainWhenItIsOff)
+{
+    struct Case {
+        const char* scene;
+        const char* cloud;
+        bool windy;
+    };
+    const Case cases[] = {{"Level1", "Cloud1", false}, {"Endless", "Main Camera/WindClouds/WindCloud1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ShippedGame game(c.scene);
+        game.rt().setReducedMotion(true);
+        game.frames(2);
+        if (c.windy) {
+            const SwingRamp& ramp = *game.rt().find("Ramp")->get<SwingRamp>();
+            int windFrom = 0;
+            while (ramp.stageFor(windFrom)->wind == 0.0f)
+                ++windFrom;
+            GameManager::instan->surv = windFrom;  // as if the markers had counted them
+            game.frames(1);
+            ASSERT_NE(ramp.wind(), 0.0f);
+        }
+        const GameObject& cloud = *game.rt().find(c.cloud);
+        ASSERT_TRUE(cloud.isVisible());
+        const float at = cloud.localPosition().x;
+        game.frames(120);
+        EXPECT_EQ(cloud.localPosition().x, at);
+        game.rt().setReducedMotion(false);
+        game.frames(30);
+        EXPECT_NE(cloud.localPosition().x, at);
+    }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ target_link_options(cratestack_web PRIVATE
   "--pre-js=${CS_WEB_DIR}/tab.js"
   # The browser test asks the running game where it is and what it holds.
   # The page tells the game how the browser keeps its saves.
-  "-sEXPORTED_FUNCTIONS=[_main,_cratestack_report,_cratestack_object_position,_cratestack_bot_would_tap,_cratestack_storage_trouble,_cratestack_storage_persisted,_malloc,_free]"
+  "-sEXPORTED_FUNCTIONS=[_main,_cratestack_report,_cratestack_object_position,_cratestack_bot_would_tap,_cratestack_reduced_motion,_cratestack_storage_trouble,_cratestack_storage_persisted,_malloc,_free]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall]"
   # Everything the game reads, at the paths web/WebMain.cpp points it at.
   "--preload-file=${CS_WEB_GAME_FILES}/data@/game/data"

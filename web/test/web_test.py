@@ -51,6 +51,23 @@ SLOW_MENU_TARGET_S, SLOW_PLAY_TARGET_S = 5.0, 6.0
 FIRST_VISIT_BYTES_TARGET = 1.1  # times the site's compressed size
 
 
+# A standard-layout pad for the Gamepad API: plugged in as the browser would
+# (navigator.getGamepads and a gamepadconnected event); press(button, down)
+# changes a button and its timestamp, unplug() takes it away.
+PLUG_A_PAD = """(() => {
+    const pad = { id: 'Test pad', index: 0, connected: true, timestamp: 1, mapping: 'standard',
+                  axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+    let pads = [pad];
+    Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => pads });
+    const say = (type) => { const e = new Event(type); e.gamepad = pad; window.dispatchEvent(e); };
+    window.testPad = {
+        press(button, down) { pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 }; pad.timestamp += 1; },
+        unplug() { pad.connected = false; pads = []; say('gamepaddisconnected'); },
+    };
+    say('gamepadconnected');
+})()"""
+
+
 # The page's IndexedDB copy of its save folder, as emscripten's IDBFS keeps
 # it: one database named after the folder, one record per file.
 SAVES_DB = """new Promise((ok, fail) => { const r = indexedDB.open('/libsdl/cratestack');
@@ -194,6 +211,27 @@ class WebTest:
           }
           aimWatch.seen = aimWatch.frame;""")
         self.dt.wait_for("aimWatch.frame > aimWatch.seen", 15, "a crate over the stack", poll=0.002)
+
+    def gamepad(self):
+        """A pad through the browser's Gamepad API (one the page makes up, as
+        headless Chromium has none): its A presses the menu's first button,
+        which starts a level, and unplugging it pauses that level."""
+        dt = self.dt
+        self.reload()
+        dt.evaluate(PLUG_A_PAD)
+        time.sleep(0.5)
+        dt.evaluate("testPad.press(0, true)")
+        time.sleep(0.3)
+        dt.evaluate("testPad.press(0, false)")
+        level = self.wait_report(lambda r: str(r.get("scene", "")).startswith("Level"), 10,
+                                 "the pad's A on the menu starts a level")
+        time.sleep(0.5)
+        playing = dt.evaluate("Module.ccall('cratestack_paused', 'number', [], [])")
+        dt.evaluate("testPad.unplug()")
+        paused = dt.wait_for("Module.ccall('cratestack_paused', 'number', [], [])", 5,
+                             "the level paused when the pad went")
+        self.check("a gamepad through the Gamepad API: A starts a level, unplugging it pauses",
+                   playing == 0 and paused == 1, f"{level.get('scene')} started, paused {playing} then {paused}")
 
     def tap_object(self, path):
         where = self.dt.evaluate(f"Module.ccall('cratestack_object_position', 'string', ['string'], [{json.dumps(path)}])")
@@ -616,6 +654,8 @@ class WebTest:
         self.check("offline reload starts the game", offline.get("scene") == "Mainmenu" and offline.get("total_coins") == balance,
                    f"scene {offline.get('scene')}, balance {offline.get('total_coins')}")
 
+        self.gamepad()
+
         # The bot in Endless (still offline: from the cache), first at full
         # speed and then with the CPU 4x slower. There is no graphics card
         # here: the first rate is what the software renderer allows at this
@@ -665,6 +705,16 @@ class WebTest:
                    end.get("scene") == "Endless" and end.get("frames", 0) > start.get("frames", 0)
                    and end.get("landed", 0) >= 1 and end.get("result") == "running",
                    f"{start.get('landed')} then {end.get('landed')} crates landed, {end.get('result')}")
+
+        # A system that asks for less motion starts the game with reduced
+        # motion (the fresh save above has no choice of the player's yet).
+        motion = dt.evaluate("Module.ccall('cratestack_reduced_motion', 'number', [], [])")
+        dt.call("Emulation.setEmulatedMedia", features=[{"name": "prefers-reduced-motion", "value": "reduce"}])
+        self.reload()
+        calm = dt.evaluate("Module.ccall('cratestack_reduced_motion', 'number', [], [])")
+        dt.call("Emulation.setEmulatedMedia", features=[{"name": "prefers-reduced-motion", "value": ""}])
+        self.check("prefers-reduced-motion starts the game with reduced motion", motion == 0 and calm == 1,
+                   f"reduced motion {motion} without, {calm} with the system's wish")
 
         sounds = dt.evaluate("[cratestackSounds.decoded, cratestackSounds.leftOgg]")
         print(f"  sounds decoded by the browser: {sounds[0]}, left to SDL_mixer: {sounds[1]}", flush=True)
