@@ -77,12 +77,15 @@ void FallReplay::record()
 
 std::uint32_t FallReplay::numberOf(GameObject& crate)
 {
-    const auto [it, isNew] = numbers_.emplace(&crate, static_cast<std::uint32_t>(known_.size()));
-    if (isNew) {
-        const auto* sprite = crate.get<Sprite>();
-        known_.push_back({Handle<GameObject>(&crate), sprite != nullptr ? sprite->picture : ""});
-    }
-    return it->second;
+    auto it = numbers_.find(&crate);
+    // A crate made where a destroyed one was gets a number of its own.
+    if (it != numbers_.end() && known_[it->second].crate.get() == &crate)
+        return it->second;
+    const auto number = static_cast<std::uint32_t>(known_.size());
+    const auto* sprite = crate.get<Sprite>();
+    known_.push_back({Handle<GameObject>(&crate), sprite != nullptr ? sprite->picture : ""});
+    numbers_[&crate] = number;
+    return number;
 }
 
 FallCause::Ground FallReplay::ground() const

@@ -307,6 +307,38 @@ class WebTest:
                    before == 0 and asked == 0 and after.get("total_coins") == balance and kept == balance,
                    f"{before} coins before, {asked} while asked, {kept} after the import and a reload")
 
+    def share_and_watch(self):
+        """A crashed daily tower's Share where there is no share sheet: the
+        text and a link that watches the code go to the (stubbed) clipboard.
+        The menu's Watch, with that text pasted (a stubbed prompt), plays the run."""
+        dt = self.dt
+        self.open("args=" + urllib.parse.quote("--scene Daily --date 2026-12-25"))
+        dt.evaluate("Object.defineProperty(navigator, 'share', { value: undefined, configurable: true });"
+                    "window.copied = ''; navigator.clipboard.writeText = function(t) { copied = t; return Promise.resolve(); }")
+        time.sleep(1.0)
+        for _ in range(20):
+            if self.report().get("result") != "running":
+                break
+            self.tap_canvas(CANVAS[0] / 2, CANVAS[1] / 2)
+            time.sleep(0.6)
+        self.wait_report(lambda r: r.get("result") == "gameover", 15, "the daily tower crashing")
+        time.sleep(2.5)  # the last look at the tower, then the crash panel
+        self.tap_object("Canvas/GameOver/Share")
+        time.sleep(0.5)
+        self.screenshot("share.png")
+        shared = dt.evaluate("copied")
+        self.check("Share puts the day's text and a link that watches its code on the clipboard",
+                   shared.startswith("Crate Stack \u00b7 Daily 2026-12-25\nHeight ") and "?watch=CS1." in shared,
+                   shared[:80].replace("\n", " / "))
+        self.open()
+        dt.evaluate(f"window.prompt = function() {{ return {json.dumps(shared)}; }}")
+        self.tap_object("Canvas/WatchButton")
+        watched = self.wait_report(lambda r: r.get("scene") == "Daily", 10, "the pasted run playing")
+        time.sleep(1.0)
+        self.screenshot("watching.png")
+        self.check("Watch plays a pasted share", watched.get("scene") == "Daily", f"scene {watched.get('scene')}")
+        self.open()
+
     def landscape_hint(self):
         dt = self.dt
         dt.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=2, mobile=True,
@@ -690,6 +722,7 @@ class WebTest:
         self.check("a broken save is moved aside and the game starts", fresh.get("scene") == "Mainmenu"
                    and fresh.get("total_coins") == 0 and bool(aside), f"kept as {', '.join(aside) or 'nothing'}; IndexedDB holds {', '.join(saves)}; balance {fresh.get('total_coins')}")
         self.import_code(code, balance)
+        self.share_and_watch()
         self.landscape_hint()
         self.install_on_an_iphone()
         if self.native:
