@@ -101,7 +101,11 @@ std::string notAPlainFile(const fs::path& dir)
 
 Game::Game(Options options) : options_(std::move(options)) {}
 
-Game::~Game() = default;
+// The perfect-drop listener is process-wide and points into this game's runtime.
+Game::~Game()
+{
+    PerfectDrops::setPerfectListener({});
+}
 
 void Game::takeRunFrom(const Replay& run)
 {
@@ -532,13 +536,7 @@ bool Game::frame()
     // The player said yes to "Quit?": this frame was the last.
     const bool last = frame_ == lastFrame_ || botDone || runtime_.quitRequested() || !badPress_.empty() ||
                       stoppedBy() != 0;
-    if (screenshotDue(frame_, last)) {
-        std::string error;
-        if (!backend_->saveScreenshot(runtime_, options_.screenshot, error)) {
-            std::cerr << "cratestack: screenshot failed: " << error << '\n';
-            ok_ = false;
-        }
-    }
+    saveScreenshotIfDue(last);
     return !last;
 }
 
@@ -575,14 +573,20 @@ bool Game::watchFrame(const InputSnapshot& window)
     }
     backend_->present(runtime_);
     const bool last = frame_ == lastFrame_ && !watchingInWindow();
-    if (screenshotDue(frame_, last)) {
-        std::string error;
-        if (!backend_->saveScreenshot(runtime_, options_.screenshot, error)) {
-            std::cerr << "cratestack: screenshot failed: " << error << '\n';
-            ok_ = false;
-        }
-    }
+    saveScreenshotIfDue(last);
     return !last;
+}
+
+// --screenshot: the frame it names, or the last one; a failed save fails the run.
+void Game::saveScreenshotIfDue(bool last)
+{
+    if (!screenshotDue(frame_, last))
+        return;
+    std::string error;
+    if (!backend_->saveScreenshot(runtime_, options_.screenshot, error)) {
+        std::cerr << "cratestack: screenshot failed: " << error << '\n';
+        ok_ = false;
+    }
 }
 
 WatchBanner::Progress Game::watchProgress()

@@ -87,6 +87,7 @@ private:
     // A window watching a code: the code's input, the window's only to stop
     // or to fast-forward (a held tap plays several frames to each one shown).
     bool watchFrame(const InputSnapshot& window);
+    void saveScreenshotIfDue(bool last);
     // A code the player pasted in the window: checked now, played from the
     // next frame on (beginWatch) on a store of its own; "" or why it cannot.
     std::string askToWatch(const std::string& text);

@@ -94,10 +94,13 @@ void BoxScript::MoveBox()
     Vec3 p = owner()->position();
     const float x = p.x + manager.move_Speed * deltaTime();
     // Strict tests, and no clamp: the crate may stand just beyond a limit on
-    // the frame it turns.
-    if (x > manager.max_X)
+    // the frame it turns. It turns only while it heads further out: after a
+    // long frame (a hitch, the first frame after loading) it can stand beyond
+    // the limit by more than the next, shorter step, and turning again there
+    // would hold it trembling at the edge for good.
+    if (x > manager.max_X && manager.move_Speed > 0.0f)
         manager.move_Speed = -manager.move_Speed;
-    else if (x < manager.min_X)
+    else if (x < manager.min_X && manager.move_Speed < 0.0f)
         manager.move_Speed = -manager.move_Speed;
     owner()->setPosition({x, p.y, p.z});
 }

@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "app/GameClasses.h"
 #include "app/ReplayCode.h"
+#include "tests/scenarios/GameRun.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs {
@@ -132,25 +133,8 @@ TEST(ReplayCode, EveryTruncationIsRefused)
     }
 }
 
-struct Outcome {
-    int code = 0;
-    std::string out;
-    std::string err;
-};
-
-Outcome runGame(const Options& o)
-{
-    resetGameRunWideValues();
-    Game game(o);
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    Outcome r;
-    r.code = game.run();
-    r.out = ::testing::internal::GetCapturedStdout();
-    r.err = ::testing::internal::GetCapturedStderr();
-    resetGameRunWideValues();
-    return r;
-}
+using Outcome = test::GameOutcome;
+using test::runGame;
 
 std::string fileText(const std::string& path)
 {

@@ -13,6 +13,7 @@
 #include "app/Replay.h"
 #include "level/SavedProgress.h"
 #include "platform/store/SettingsStore.h"
+#include "tests/scenarios/GameRun.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs {
@@ -20,25 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = 0;
-    std::string out;
-    std::string err;
-};
-
-Outcome runGame(const Options& o)
-{
-    resetGameRunWideValues();
-    Game game(o);
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    Outcome r;
-    r.code = game.run();
-    r.out = ::testing::internal::GetCapturedStdout();
-    r.err = ::testing::internal::GetCapturedStderr();
-    resetGameRunWideValues();
-    return r;
-}
+using Outcome = test::GameOutcome;
+using test::runGame;
 
 Options botRun(const std::string& scene, const std::string& dataDir, const std::string& record)
 {

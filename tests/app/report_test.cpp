@@ -8,6 +8,7 @@
 #include "level/SavedProgress.h"
 #include "platform/store/FolderLock.h"
 #include "platform/store/SettingsStore.h"
+#include "tests/scenarios/GameRun.h"
 #include "tests/platform/OrdinaryUser.h"
 #include "tests/scenarios/ShippedGame.h"
 
@@ -60,18 +61,15 @@ TEST(Report, SaysWhichCrateTheLevelUsed)
 // round has made one crate, and it is hanging, not landed.
 TEST(Report, CountsOnlyCratesAndNoHangingOneAsLanded)
 {
-    resetGameRunWideValues();
     Options o;
     o.scene = "Bonus";
     o.headless = true;
     o.frames = 90;
     o.report = true;
     o.dataDir = test::ShippedGame::freshDataDir();
-    Game game(o);
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(game.run(), 0);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    resetGameRunWideValues();
+    const test::GameOutcome run = test::runGame(o);
+    EXPECT_EQ(run.code, 0);
+    const std::string& out = run.out;
     EXPECT_NE(out.find("\"crates\":1,\"landed\":0,"), std::string::npos) << out;
 }
 
@@ -79,18 +77,15 @@ TEST(Report, CountsOnlyCratesAndNoHangingOneAsLanded)
 // perfects in a row, no crate lost, three stars.
 TEST(Report, CountsThePerfectLandingsTheLongestStreakAndTheStars)
 {
-    resetGameRunWideValues();
     Options o;
     o.scene = "Level1";
     o.headless = true;
     o.autoplay = true;
     o.report = true;
     o.dataDir = test::ShippedGame::freshDataDir();
-    Game game(o);
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(game.run(), 0);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    resetGameRunWideValues();
+    const test::GameOutcome run = test::runGame(o);
+    EXPECT_EQ(run.code, 0);
+    const std::string& out = run.out;
     EXPECT_NE(out.find("\"result\":\"complete\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"perfects\":5,\"best_streak\":5,\"stars\":3,"), std::string::npos) << out;
 }

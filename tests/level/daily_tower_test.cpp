@@ -10,6 +10,7 @@
 #include "platform/store/SettingsStore.h"
 #include "level/DailyTower.h"
 #include "level/SavedProgress.h"
+#include "tests/scenarios/GameRun.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs {
@@ -68,7 +69,6 @@ TEST(DailyTower, KeepsEachDaysBestAndTheDaysPlayedInARow)
 
 std::string dailyReport(const std::string& date, long frames)
 {
-    resetGameRunWideValues();
     Options o;
     o.scene = "Daily";
     o.date = date;
@@ -77,11 +77,9 @@ std::string dailyReport(const std::string& date, long frames)
     o.frames = frames;
     o.report = true;
     o.dataDir = test::ShippedGame::freshDataDir();
-    Game game(o);
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(game.run(), 0);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    resetGameRunWideValues();
+    const test::GameOutcome run = test::runGame(o);
+    EXPECT_EQ(run.code, 0);
+    const std::string& out = run.out;
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/data/SceneCatalog.h"
 #include "platform/data/SceneLoader.h"
+#include "tests/scenarios/ShippedScenes.h"
 
 namespace cs::test {
 namespace {
@@ -169,26 +171,8 @@ void collectBoxes(const GameObject& o, const std::string& path, std::vector<Box>
             collectBoxes(*child, path + "/" + child->name(), out);
 }
 
-class ShippedScreens : public ::testing::Test {
-protected:
-    ShippedScreens()
-    {
-        registerGameClasses();
-        rt.log().setEcho(false);
-        EXPECT_EQ(SceneLoader::loadTemplates((std::filesystem::path(data) / "templates.json").string(), rt.templates()),
-                  "");
-    }
-    LoadedScene load(const std::string& name)
-    {
-        LoadedScene scene;
-        EXPECT_EQ(SceneLoader::loadScene(*catalog.pathOf(name), rt.templates(), scene), "") << name;
-        return scene;
-    }
-
-    Runtime rt;
-    std::string data = findDataDir();
-    SceneCatalog catalog{data};
-};
+// The shipped screens as their files lay them out.
+using ShippedScreens = ShippedScenes;
 
 // A notice ("Not enough coins", "The video could not be shown") shows while
 // the player looks at the screen beneath it: it sits in free space, clear of
@@ -354,6 +338,48 @@ TEST_F(ShippedScreens, EveryHudLabelsBoxEndsInsideTheScreen)
         }
     }
     EXPECT_GT(labels, 50) << "the HUD of every level";
+}
+
+// The menu's own buttons, labels and pill, and the little tower they stand
+// around: no two boxes meet, shown or not, so a button or label that comes
+// later (the Endless button and its best, once Level10 is reached) finds its
+// room free. The panels that open over the menu are left out.
+std::optional<Box> ownBox(const GameObject& o, const std::string& path)
+{
+    Vec2 size{0.0f, 0.0f};
+    if (const auto* b = o.get<Button>())
+        size = b->size;
+    else if (const auto* i = o.get<Image>())
+        size = i->size;
+    else if (const auto* t = o.get<Text>())
+        size = t->size;
+    else
+        return std::nullopt;
+    const Vec3 c = o.position();
+    return Box{path, c.x - size.x / 2, c.y - size.y / 2, c.x + size.x / 2, c.y + size.y / 2};
+}
+
+TEST_F(ShippedScreens, TheMenusControlsLabelsAndLittleTowerStandClearOfEachOther)
+{
+    LoadedScene scene = load("Mainmenu");
+    const GameObject* canvas = scene.objects->child("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    std::vector<Box> boxes;
+    for (const auto& child : canvas->children()) {
+        const std::string path = "Canvas/" + child->name();
+        if (auto box = ownBox(*child, path)) {
+            boxes.push_back(*box);
+        } else if (child->activeSelf()) {
+            // A group shown at load (the little tower): each of its parts.
+            for (const auto& part : child->children())
+                if (auto partBox = ownBox(*part, path + "/" + part->name()))
+                    boxes.push_back(*partBox);
+        }
+    }
+    ASSERT_GT(boxes.size(), 15u);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(overlap(boxes[i], boxes[j])) << boxes[i].path << " and " << boxes[j].path;
 }
 
 }  // namespace

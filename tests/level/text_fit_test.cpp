@@ -21,6 +21,7 @@
 #include "platform/data/SceneCatalog.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/render/FontFiles.h"
+#include "tests/scenarios/ShippedScenes.h"
 
 namespace cs::test {
 namespace {
@@ -104,26 +105,9 @@ const GameObject* descend(const GameObject& root, const std::string& path)
     return o;
 }
 
-class TextFit : public ::testing::Test {
+class TextFit : public ShippedScenes {
 protected:
-    TextFit()
-    {
-        registerGameClasses();
-        rt.log().setEcho(false);
-        EXPECT_EQ(SceneLoader::loadTemplates((std::filesystem::path(data) / "templates.json").string(), rt.templates()),
-                  "");
-    }
-    LoadedScene load(const std::string& name)
-    {
-        LoadedScene scene;
-        EXPECT_EQ(SceneLoader::loadScene(*catalog.pathOf(name), rt.templates(), scene), "") << name;
-        return scene;
-    }
-
     Fonts fonts;
-    Runtime rt;
-    std::string data = findDataDir();
-    SceneCatalog catalog{data};
 };
 
 TEST_F(TextFit, EveryShippedLabelFitsItsBoxWithRoomOnBothSides)

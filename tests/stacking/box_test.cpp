@@ -74,14 +74,24 @@ TEST_F(BoxTest, SwingStepsReverseOnlyBeyondALimitAndAreNeverClamped)
     }
 }
 
-TEST_F(BoxTest, ACrateOutsideTheLimitsStepsBackAndForthOnTheSpot)
+// A long frame (the first after loading, or a hitch) carries the crate well
+// beyond a limit; the short frames after it bring it back into the swing
+// rather than holding it trembling at the edge.
+TEST_F(BoxTest, AfterALongFrameACrateBeyondALimitSwingsBackIn)
 {
-    BoxScript& b = startLevel();
-    GameObject& box = *b.owner();
-    box.setPosition({4.0f, 5.0f, 0.0f});
-    for (int i = 0; i < 10; ++i)
-        frames(1);
-    EXPECT_NEAR(box.position().x, 4.0f, 0.05f);
+    for (const float startX : {4.0f, -4.0f}) {
+        SCOPED_TRACE(startX);
+        resetGameRunWideValues();
+        BoxScript& b = startLevel();
+        GameObject& box = *b.owner();
+        manager->move_Speed = startX > 0.0f ? 2.0f : -2.0f;  // heading further out
+        box.setPosition({startX, 5.0f, 0.0f});
+        rt.frame(0.1f);
+        for (int i = 0; i < 120; ++i)
+            frames(1);
+        EXPECT_GT(box.position().x, manager->min_X);
+        EXPECT_LT(box.position().x, manager->max_X);
+    }
 }
 
 TEST_F(BoxTest, HalfOfTheNewCratesTurnTheSharedSpeedAndNoneResetsIt)

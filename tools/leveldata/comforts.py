@@ -409,12 +409,14 @@ def _levels_panel():
 
 def _endless_and_stars():
     """Left of the menu's little tower: the Endless button (from the last
-    level on) with its best under it; right of it: the stars earned."""
+    level on) with its best under it, above the Watch button; right of it:
+    the stars earned, above the Daily button."""
     return [
-        _hidden(button("EndlessButton", "Endless", 106, 628, [("Levels", "LevelList.Endless")], w=176, h=64,
+        _hidden(button("EndlessButton", "Endless", 108, 598, [("Levels", "LevelList.Endless")], w=176, h=60,
                        picture="button_blue.png", size=30)),
-        text("EndlessBest", "", 106, 682, w=176, h=32, size=22, color=CREAM),
-        obj("Stars", position=[432, 628], components=[
+        # Between the Endless button and the Watch button under it.
+        text("EndlessBest", "", 108, 644, w=176, h=24, size=20, color=CREAM),
+        obj("Stars", position=[432, 598], components=[
             comp("Image", picture="panel.png", size=[160, 56], color=[255, 255, 255, 190])], children=[
             _image("Icon", "star.png", -50, 0, 40, 40),
             text("Total", "0 / 30", 18, 0, w=104, h=44, size=26, color=GOLD)]),

@@ -188,8 +188,8 @@ def mainmenu_scene():
                                            ButtonSFX=ref("Sounds/Click"))]),
         obj("Menu", components=[comp("Shop", buttsfx=ref("Sounds/Click"), TotalCoinstxt=ref("Canvas/Balance/Coins"))]),
         obj("Canvas", children=[
-            text("Title", "Crate Stack", 270, 118, w=520, h=110, size=74),
-            text("Tagline", "Swing, drop, stack them high!", 270, 186, w=460, h=40, size=26, color=CREAM),
+            text("Title", "Crate Stack", 270, 118, w=520, h=100, size=74),
+            text("Tagline", "Swing, drop, stack them high!", 270, 188, w=460, h=36, size=26, color=CREAM),
             balance(270, BALANCE_Y),
             button("Play", "Play", 270, 346, [("Menu", "Shop.Play")], w=300, h=PLAY_H, picture="button_green.png",
                    size=46),
@@ -204,13 +204,13 @@ def mainmenu_scene():
                    picture="button.png", size=26),
             crate_stack(),
             # The daily tower, right of the little stack under the stars; its line under it.
-            button("Daily", "Daily", 432, 694, [("DailyEntry", "DailyEntry.Play")], w=160, h=60,
+            button("Daily", "Daily", 432, 688, [("DailyEntry", "DailyEntry.Play")], w=160, h=60,
                    picture="button_green.png", size=30),
-            text("DailyInfo", "", 440, 736, w=184, h=26, size=18, color=CREAM),
+            text("DailyInfo", "", 432, 733, w=184, h=24, size=18, color=CREAM),
             # Its mirror on the left: a shared run's replay code, played in the window.
-            button("WatchButton", "Watch", 108, 694, [("WatchEntry", "WatchEntry.Watch")], w=160, h=60,
+            button("WatchButton", "Watch", 108, 688, [("WatchEntry", "WatchEntry.Watch")], w=160, h=60,
                    picture="button_blue.png", size=30),
-            text("WatchInfo", "Paste a replay", 100, 736, w=184, h=26, size=18, color=CREAM),
+            text("WatchInfo", "Paste a replay", 108, 733, w=184, h=24, size=18, color=CREAM),
             # Below the tower: the rewarded video; the banner takes the bottom strip.
             rewarded_video_button(270, 836),
         ]),
