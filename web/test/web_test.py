@@ -364,17 +364,20 @@ class WebTest:
                 self.screenshot("share-sheet-cancelled.png")
             seen[answer] = dt.evaluate("[sheet.given.length, sheet.given.length ? sheet.given[sheet.given.length - 1] : null,"
                                        " copied, unhandled.length]")
+        # Each press makes the code of the run up to it: the same page and kind of link, a longer code.
+        page = link[:link.index("?watch=CS2.") + len("?watch=CS2.")]
         given, data, _, _ = seen["shared"]
         self.check("Share hands the share sheet the day's text and a link that watches its code",
-                   given == 1 and data.get("text") == text and data.get("url") == link and "?watch=CS2." in data.get("url", ""),
+                   given == 1 and data.get("text") == text and data.get("url", "").startswith(page),
                    f"text {data.get('text', '')[:40]!r}, url ...{data.get('url', '')[-20:]}")
         given, _, copied, unhandled = seen["AbortError"]
         self.check("a share the player cancels leaves the clipboard alone and shows no error",
                    given == 2 and copied == "" and unhandled == 0 and not self.red_strip_shown(),
                    f"clipboard {copied[:30]!r}, {unhandled} unhandled rejections")
-        given, _, copied, unhandled = seen["NotAllowedError"]
+        given, data, copied, unhandled = seen["NotAllowedError"]
         self.check("a share sheet that refuses leaves the text and the link on the clipboard",
-                   given == 3 and copied == clipboard_text and unhandled == 0, f"clipboard {copied[:30]!r}")
+                   given == 3 and copied == data.get("text") + "\n" + data.get("url") and unhandled == 0,
+                   f"clipboard {copied[:30]!r}")
         self.tap_object("Canvas/Share/Done")
 
     def landscape_hint(self):
