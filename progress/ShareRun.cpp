@@ -63,11 +63,11 @@ void ShareRun::Share()
     const std::string code = runtime().runCode();
     std::string where;
     if (code.empty()) {
-        where = "No replay code: this run was not recorded.";
+        where = "Not shared: this is a replay (or a run not recorded).";
     } else {
         const HostPage::Shared shared = HostPage::share(text, code);
         if (shared == HostPage::Shared::Sheet)
-            where = "Shared with its replay code.";
+            where = "Handed to the share sheet with its replay code.";
         else if (shared == HostPage::Shared::Clipboard)
             where = "Copied to the clipboard with its replay code.";
         if (const std::string file = shareFile(); !file.empty()) {

@@ -81,6 +81,14 @@ public:
     bool requestSceneLoad(const std::string& name);
     // Loads at once (start-up and tests); returns "" or the loader's message.
     std::string loadSceneNow(const std::string& name);
+    // Reads a scene without making it the active one (start-up reads the
+    // first scene early, to know its pictures and sounds); "" or the
+    // loader's message.
+    std::string readScene(const std::string& name, LoadedScene& out) const;
+    void adoptScene(const std::string& name, LoadedScene loaded)
+    {
+        adoptScene(name, std::move(loaded.objects), std::move(loaded.templates));
+    }
     // Makes a tree built in code the active scene (tests and tools).
     void adoptScene(const std::string& name, std::unique_ptr<GameObject> objects,
                     std::unique_ptr<GameObject> sceneTemplates = nullptr);
@@ -92,9 +100,10 @@ public:
 
     // ---- replay codes: the app records each level run and can play a code
     // back; the game's buttons ask it through these.
-    // The replay code of the level run now going, "" where the app keeps none.
-    void setRunCodeSource(std::function<std::string()> source) { runCodeSource_ = std::move(source); }
-    std::string runCode() const { return runCodeSource_ ? runCodeSource_() : ""; }
+    // The replay code of the level run now going, "" where the app keeps none;
+    // one that opens at a frame of the run (a fall's look back) when given one.
+    void setRunCodeSource(std::function<std::string(long opensAt)> source) { runCodeSource_ = std::move(source); }
+    std::string runCode(long opensAt = -1) const { return runCodeSource_ ? runCodeSource_(opensAt) : ""; }
     // Starts watching a code from the next frame: "" when it will play, or
     // the one line on why it cannot (no player for codes here, or the code's own fault).
     void setCodeWatcher(std::function<std::string(const std::string&)> watcher) { codeWatcher_ = std::move(watcher); }
@@ -238,7 +247,7 @@ private:
     std::string sceneName_;
     SceneSource sceneSource_;
     std::function<void(const std::string&)> sceneStartHook_;
-    std::function<std::string()> runCodeSource_;
+    std::function<std::string(long)> runCodeSource_;
     std::function<std::string(const std::string&)> codeWatcher_;
     std::vector<std::string> knownScenes_;
     std::string pendingScene_;

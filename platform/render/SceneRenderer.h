@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "platform/base/Canvas.h"
+#include "platform/base/DecodeAhead.h"
 #include "platform/base/Log.h"
 #include "platform/base/Vec3.h"
+#include "platform/core/SceneAssets.h"
 #include "platform/render/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace cs {
@@ -37,8 +40,44 @@ public:
     // Drawn after the UI with the helpers below (ad screens, debug readouts).
     using Overlay = std::function<void(SceneRenderer&)>;
 
-    // Draws texts with the fonts FontFiles finds for assetsDir.
-    SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Log& log);
+    // A picture file read into pixels, not yet a texture: made on any thread.
+    struct DecodedPicture {
+        SDL_Surface* pixels = nullptr;  // as the file has them; null when it failed
+        SDL_Surface* rgba = nullptr;    // the same in RGBA byte order, for stretching
+        bool opaque = false;            // every pixel covers what is under it
+        std::string error;              // why it failed
+    };
+    using PicturesAhead = DecodeAhead<DecodedPicture>;
+    static DecodedPicture decodePicture(const std::string& assetsDir, const std::string& name);
+    static void discardPicture(DecodedPicture& picture);
+
+    // What a first frame draws, got ready before there is a renderer to draw
+    // it with: the pictures decoded on one thread; the fonts looked up,
+    // opened and the texts rendered into pixels on another. The texts are
+    // rendered at textScale output pixels per canvas pixel (the window's
+    // expected scale); drawn at another, they are rendered again.
+    class Ahead {
+    public:
+        Ahead(const std::string& assetsDir, const SceneAssets& first, float textScale);
+        ~Ahead();
+        Ahead(const Ahead&) = delete;
+        Ahead& operator=(const Ahead&) = delete;
+        // The picture, decoded ahead or else now.
+        DecodedPicture takePicture(const std::string& name);
+        struct Texts;  // the texts in pixels, with their fonts
+
+    private:
+        friend class SceneRenderer;
+        std::string assetsDir_;
+        std::unique_ptr<PicturesAhead> pictures_;
+        std::unique_ptr<DecodeAhead<Texts>> texts_;
+        bool fontsStarted_ = false;
+    };
+
+    // Draws texts with the fonts FontFiles finds for assetsDir. What was got
+    // ready ahead is taken from there when first drawn.
+    SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Log& log,
+                  std::unique_ptr<Ahead> ahead = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -107,6 +146,7 @@ private:
     std::string assetsDir_;
     Log& log_;
     std::unique_ptr<Resources> res_;
+    std::unique_ptr<Ahead> ahead_;
     DrawList drawList_;
     std::vector<Overlay> overlays_;
     bool fingerprinting_ = false;

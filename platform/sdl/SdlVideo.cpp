@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -43,10 +44,18 @@ SdlVideo::~SdlVideo()
 }
 
 bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& assetsDir, Log& log,
-                    std::string& error)
+                    std::string& error, const SceneAssets& firstScene)
 {
     if (isOpen())
         return true;
+    // The renderer takes longest to make (tens of milliseconds, an OpenGL
+    // one most); the pictures, the fonts and the texts are got ready beside it.
+    width = width > 0 ? width : kCanvasWidth;
+    height = height > 0 ? height : kCanvasHeight;
+    SceneAssets first = firstScene;
+    first.pictures.insert(first.pictures.begin(), kIcon);
+    const float textScale = std::min(static_cast<float>(width) / kCanvasWidth, static_cast<float>(height) / kCanvasHeight);
+    auto ahead = std::make_unique<SceneRenderer::Ahead>(assetsDir, first, fullscreen ? 1.0f : textScale);
     // Touches are handled as fingers; they must not also arrive as mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
@@ -57,7 +66,7 @@ bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& a
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Crate Stack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width > 0 ? width : kCanvasWidth, height > 0 ? height : kCanvasHeight, flags);
+                               width, height, flags);
     if (window_ == nullptr) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
@@ -78,8 +87,8 @@ bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& a
     SDL_FlushEvent(SDL_WINDOWEVENT);
     // The canvas keeps its shape in any window; mouse events arrive in canvas pixels.
     SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
-    setWindowIcon(assetsDir);
-    scene_ = std::make_unique<SceneRenderer>(renderer_, assetsDir, log);
+    setWindowIcon(*ahead);
+    scene_ = std::make_unique<SceneRenderer>(renderer_, assetsDir, log, std::move(ahead));
 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -89,6 +98,8 @@ bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& a
 
 bool SdlVideo::startVideo(Log& log, std::string& error)
 {
+    if (videoStarted_)
+        return true;
     // Without a display the windowing libraries print lines of their own
     // (Wayland's about XDG_RUNTIME_DIR); the player gets one line from us.
     StderrCapture capture;
@@ -144,13 +155,12 @@ void SdlVideo::toggleFullscreen()
         SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void SdlVideo::setWindowIcon(const std::string& assetsDir)
+void SdlVideo::setWindowIcon(SceneRenderer::Ahead& ahead)
 {
-    const std::string path = assetsDir + "/cratestack.png";
-    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
-    }
+    SceneRenderer::DecodedPicture icon = ahead.takePicture(kIcon);
+    if (icon.pixels != nullptr)
+        SDL_SetWindowIcon(window_, icon.pixels);
+    SceneRenderer::discardPicture(icon);
 }
 
 // ---------------------------------------------------------------- input

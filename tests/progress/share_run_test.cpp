@@ -100,7 +100,7 @@ TEST(ShareRun, ASharedDailyRunIsSavedAsTextAndCodeThatPlaysBackToItsEnd)
     const std::string file = dir + "/" + ShareRun::fileName("Daily", "2026-12-25");
     const std::string shared = fileText(file);
     EXPECT_EQ(shared.rfind("Crate Stack \u00b7 Daily 2026-12-25\nHeight " + height + " \u00b7 ", 0), 0u) << shared;
-    EXPECT_NE(shared.find("\nCS1."), std::string::npos) << shared;
+    EXPECT_NE(shared.find("\nCS2."), std::string::npos) << shared;
 
     // Watched from the file as it is: the run to the moment it was shared,
     // ending as it did there (a watch that ends otherwise exits 1).
@@ -129,6 +129,13 @@ TEST(ShareRun, ASharedDailyRunIsSavedAsTextAndCodeThatPlaysBackToItsEnd)
         game.frame();
     EXPECT_EQ(game.runtime().activeSceneName(), "Daily");
     EXPECT_FALSE(game.runtime().find("Canvas/Watch") != nullptr && game.runtime().find("Canvas/Watch")->isVisible());
+    // Its Share, pressed where it was recorded, is pressed again at its end,
+    // but shares nothing from the watcher's game.
+    for (int f = 0; f < 2000 && game.lastWatchEnd() == Game::WatchEnd::NotYet; ++f)
+        game.frame();
+    EXPECT_EQ(game.lastWatchEnd(), Game::WatchEnd::AsRecorded);
+    const std::string message = game.runtime().find("Canvas/Share/Message")->get<Text>()->text;
+    EXPECT_NE(message.find("Not shared: this is a replay"), std::string::npos) << message;
     resetGameRunWideValues();
 }
 
