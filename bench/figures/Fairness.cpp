@@ -173,12 +173,33 @@ std::optional<FairnessOptions> parseFairnessOptions(const std::vector<std::strin
     return options;
 }
 
+namespace {
+
+// How the game's outcomes compare with the reference's over some sequences.
+struct Tally {
+    int sequences = 0;
+    int agree = 0;
+    int unfairFalls = 0;  // falls where the reference stands
+    int falseStands = 0;  // stands where the reference falls
+
+    void add(bool stands, bool should)
+    {
+        ++sequences;
+        agree += stands == should ? 1 : 0;
+        unfairFalls += should && !stands ? 1 : 0;
+        falseStands += !should && stands ? 1 : 0;
+    }
+    double pct(int count) const { return sequences > 0 ? 100.0 * count / sequences : 0.0; }
+};
+
+}  // namespace
+
 int fairnessFigure(const FairnessOptions& options)
 {
     const PhysicsSettings& settings = options.settings;
     const Gravity gravity = options.steadyGravity ? Gravity::Steady : Gravity::RerolledEveryTap;
-    const std::string path = std::string(CS_SOURCE_DIR) + "/bench/fairness/" +
-                             (options.steadyGravity ? "reference_steady_gravity.txt" : "reference.txt");
+    const std::string folder = std::string(CS_SOURCE_DIR) + "/bench/fairness/";
+    const std::string path = folder + (options.steadyGravity ? "reference_steady_gravity.txt" : "reference.txt");
     const std::map<int, bool> reference = readReference(path);
     const auto sequences = pinnedSequences();
     if (reference.size() != sequences.size()) {
@@ -186,34 +207,45 @@ int fairnessFigure(const FairnessOptions& options)
                      path.c_str(), reference.size(), sequences.size());
         return 1;
     }
+    // The same towers solved finer still: where either of them comes out
+    // otherwise, the reference's outcome is the solver's, not the drops'.
+    std::vector<std::map<int, bool>> finer;
+    if (!options.steadyGravity)
+        for (const char* name : {"reference_16_slices.txt", "reference_400_iterations.txt"})
+            if (auto outcomes = readReference(folder + name); outcomes.size() == sequences.size())
+                finer.push_back(std::move(outcomes));
+    const bool haveFiner = finer.size() == 2;
+
     const std::vector<bool> outcomes = playAll(sequences, settings, gravity, options.jobs);
-    int agree = 0;
-    int unfairFalls = 0;  // falls where the reference stands
-    int falseStands = 0;  // stands where the reference falls
+    Tally all;
+    Tally settled;
     int referenceStands = 0;
     std::string disagreeing;
     for (std::size_t i = 0; i < sequences.size(); ++i) {
-        const Sequence& s = sequences[i];
+        const int id = sequences[i].id;
         const bool stands = outcomes[i];
-        const bool should = reference.at(s.id);
+        const bool should = reference.at(id);
         referenceStands += should ? 1 : 0;
-        agree += stands == should ? 1 : 0;
-        unfairFalls += should && !stands ? 1 : 0;
-        falseStands += !should && stands ? 1 : 0;
+        all.add(stands, should);
+        if (haveFiner && finer[0].at(id) == should && finer[1].at(id) == should)
+            settled.add(stands, should);
         if (stands != should)
-            disagreeing += " " + std::to_string(s.id) + (stands ? "s" : "f");
+            disagreeing += " " + std::to_string(id) + (stands ? "s" : "f");
     }
     // Which ones, for a look at them: the id, and s where the game's world
     // stood a tower that should fall, f where it dropped one that should stand.
     std::fprintf(stderr, "fairness: disagree on%s\n", disagreeing.c_str());
-    const double n = static_cast<double>(sequences.size());
-    std::printf("gravity=%s depth=%d margin=%.2f calm=%d slices=%d iterations=%d/%d early_sleep=%.2f reference_stands=%d sequences=%zu "
-                "agree_pct=%.1f unfair_falls_pct=%.1f false_stands_pct=%.1f\n",
+    std::printf("gravity=%s depth=%d margin=%.2f calm=%d slices=%d iterations=%d/%d early_sleep=%.2f "
+                "reference_stands=%d sequences=%d agree_pct=%.1f unfair_falls_pct=%.1f false_stands_pct=%.1f",
                 options.steadyGravity ? "steady" : "rerolled", settings.freezeDepth, settings.balanceMargin,
-                settings.calmLevels, settings.subSteps,
-                settings.velocityIterations, settings.positionIterations, settings.earlySleepSeconds,
-                referenceStands, sequences.size(), 100.0 * agree / n, 100.0 * unfairFalls / n,
-                100.0 * falseStands / n);
+                settings.calmLevels, settings.subSteps, settings.velocityIterations, settings.positionIterations,
+                settings.earlySleepSeconds, referenceStands, all.sequences, all.pct(all.agree),
+                all.pct(all.unfairFalls), all.pct(all.falseStands));
+    if (haveFiner)
+        std::printf(" settled=%d settled_agree_pct=%.1f settled_unfair_falls_pct=%.1f settled_false_stands_pct=%.1f",
+                    settled.sequences, settled.pct(settled.agree), settled.pct(settled.unfairFalls),
+                    settled.pct(settled.falseStands));
+    std::printf("\n");
     return 0;
 }
 
