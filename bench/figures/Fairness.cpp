@@ -159,13 +159,21 @@ std::optional<FairnessOptions> parseFairnessOptions(const std::vector<std::strin
                         : key == "still"       ? parseSeconds(value, s.freezeStillSeconds)
                         : key == "margin"      ? parseSeconds(value, s.balanceMargin)
                         : key == "calm"        ? parsePositive(value, s.calmLevels)
+                        : key == "lean"        ? parseSeconds(value, s.leanMargin)
+                        : key == "fine_depth"  ? parsePositive(value, s.fineFreezeDepth)
+                        : key == "fine_margin" ? parseSeconds(value, s.fineBalanceMargin)
+                        : key == "fine_calm"   ? parsePositive(value, s.fineCalmLevels)
+                        : key == "fine_slices" ? parsePositive(value, s.fineSubSteps)
+                        : key == "fine_iterations" ? slash != std::string::npos &&
+                                                    parsePositive(value.substr(0, slash), s.fineVelocityIterations) &&
+                                                    parsePositive(value.substr(slash + 1), s.finePositionIterations)
                         : key == "jobs"        ? parsePositive(value, options.jobs) && options.jobs > 0 && options.jobs <= 64
                         : key == "iterations"  ? slash != std::string::npos &&
                                                     parsePositive(value.substr(0, slash), s.velocityIterations) &&
                                                     parsePositive(value.substr(slash + 1), s.positionIterations)
                                                : false;
         if (!ok) {
-            std::fprintf(stderr, "fairness: cannot read '%s' (depth=N slices=N iterations=V/P early_sleep=S still=S margin=M calm=N jobs=N "
+            std::fprintf(stderr, "fairness: cannot read '%s' (depth=N slices=N iterations=V/P early_sleep=S still=S margin=M calm=N lean=M fine_depth=N fine_margin=M fine_calm=N fine_slices=N fine_iterations=V/P jobs=N "
                                  "steady-gravity)\n", arg.c_str());
             return std::nullopt;
         }
@@ -236,10 +244,12 @@ int fairnessFigure(const FairnessOptions& options)
     // stood a tower that should fall, f where it dropped one that should stand.
     std::fprintf(stderr, "fairness: disagree on%s\n", disagreeing.c_str());
     std::printf("gravity=%s depth=%d margin=%.2f calm=%d slices=%d iterations=%d/%d early_sleep=%.2f "
-                "reference_stands=%d sequences=%d agree_pct=%.1f unfair_falls_pct=%.1f false_stands_pct=%.1f",
+                "lean=%.2f fine_slices=%d fine_iterations=%d/%d fine_depth=%d fine_margin=%.2f fine_calm=%d reference_stands=%d sequences=%d agree_pct=%.1f unfair_falls_pct=%.1f false_stands_pct=%.1f",
                 options.steadyGravity ? "steady" : "rerolled", settings.freezeDepth, settings.balanceMargin,
                 settings.calmLevels, settings.subSteps, settings.velocityIterations, settings.positionIterations,
-                settings.earlySleepSeconds, referenceStands, all.sequences, all.pct(all.agree),
+                settings.earlySleepSeconds, settings.leanMargin, settings.fineSubSteps,
+                settings.fineVelocityIterations, settings.finePositionIterations, settings.fineFreezeDepth, settings.fineBalanceMargin,
+                settings.fineCalmLevels, referenceStands, all.sequences, all.pct(all.agree),
                 all.pct(all.unfairFalls), all.pct(all.falseStands));
     if (haveFiner)
         std::printf(" settled=%d settled_agree_pct=%.1f settled_unfair_falls_pct=%.1f settled_false_stands_pct=%.1f",

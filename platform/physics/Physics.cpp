@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -322,11 +323,13 @@ struct PhysicsWorld::Impl {
         time += seconds;
         if (!anythingAwake())
             return;
-        const int subSteps = std::max(1, settings.subSteps);
+        const int subSteps = std::max(1, fine ? settings.fineSubSteps : settings.subSteps);
+        const int velocityIterations = fine ? settings.fineVelocityIterations : settings.velocityIterations;
+        const int positionIterations = fine ? settings.finePositionIterations : settings.positionIterations;
         const float slice = seconds / static_cast<float>(subSteps);
         for (int i = 0; i < subSteps; ++i) {
             ledger.beforeWorldStep();
-            world.Step(slice, settings.velocityIterations, settings.positionIterations);
+            world.Step(slice, velocityIterations, positionIterations);
             ledger.afterWorldStep();
         }
     }
@@ -366,7 +369,7 @@ struct PhysicsWorld::Impl {
 
     void sleepEarly()
     {
-        if (!settings.allowSleeping || settings.earlySleepSeconds <= 0.0f || sleepCandidates == 0)
+        if (!settings.allowSleeping || settings.earlySleepSeconds <= 0.0f || sleepCandidates == 0 || fine)
             return;
         visits += active.size();
         physics::sleepStillGroups(active, time, settings.earlySleepSeconds);
@@ -391,10 +394,18 @@ struct PhysicsWorld::Impl {
 
         const std::vector<BodyRecord*> bodies = freezingWindow();
         visits += bodies.size();
-        const StackGraph graph(bodies, ledger, settings.balanceMargin);
+        std::optional<StackGraph> weighed(std::in_place, bodies, ledger, settings.balanceMargin);
+        // Fine while the stack leans, and until it is still once it no longer
+        // does: a landing that evens the load out for a moment is solved
+        // finely to its end.
+        fine = settings.fineSubSteps > 0 && (leans(*weighed) || (fine && stackMoves(*weighed)));
+        // The fine grade weighs the balance with its own, wider margin.
+        if (fine && settings.fineBalanceMargin != settings.balanceMargin)
+            weighed.emplace(bodies, ledger, settings.fineBalanceMargin);
+        const StackGraph& graph = *weighed;
         for (int i : graph.upwards()) {
             const StackGraph::Node& n = graph.node(i);
-            n.record->buried = n.depth >= settings.freezeDepth;
+            n.record->buried = n.depth >= freezeDepth();
         }
         for (int i : graph.upwards()) {
             const StackGraph::Node& n = graph.node(i);
@@ -475,7 +486,7 @@ struct PhysicsWorld::Impl {
     {
         const StackGraph::Node& n = graph.node(i);
         if (n.onMovable || (!n.onGround && n.supports.empty()) || !n.balanced ||
-            !graph.calmAbove(i, settings.calmLevels))
+            !graph.calmAbove(i, fine ? settings.fineCalmLevels : settings.calmLevels))
             return false;
         return std::all_of(n.supports.begin(), n.supports.end(),
                            [&](int s) { return graph.node(s).record->frozen; });
@@ -483,7 +494,31 @@ struct PhysicsWorld::Impl {
 
     bool mayStayFrozen(const StackGraph& graph, int i) const
     {
-        return graph.node(i).depth >= settings.freezeDepth && restsOnGround(graph, i);
+        return graph.node(i).depth >= freezeDepth() && restsOnGround(graph, i);
+    }
+
+    int freezeDepth() const { return fine ? settings.fineFreezeDepth : settings.freezeDepth; }
+
+    // Some body that rests on something is awake.
+    static bool stackMoves(const StackGraph& graph)
+    {
+        for (int i : graph.upwards()) {
+            const StackGraph::Node& n = graph.node(i);
+            if ((n.onGround || !n.supports.empty()) && n.record->isAwake())
+                return true;
+        }
+        return false;
+    }
+
+    // Some body that rests on something carries its load near an edge of it.
+    bool leans(const StackGraph& graph) const
+    {
+        for (int i : graph.upwards()) {
+            const StackGraph::Node& n = graph.node(i);
+            if ((n.onGround || !n.supports.empty()) && n.slack < settings.leanMargin)
+                return true;
+        }
+        return false;
     }
 
     void step(float seconds)
@@ -511,6 +546,7 @@ struct PhysicsWorld::Impl {
     double freezeDue = kNever;
     int sleepCandidates = 0;
     bool stackChanged = false;
+    bool fine = false;  // the tower leans: solved at the fine grade
 };
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}

@@ -85,6 +85,35 @@ struct PhysicsSettings {
     // stand, where at six frames one of them fell. Applies only where
     // sleeping is allowed; 0 leaves it to Box2D.
     float earlySleepSeconds = 0.12f;
+
+    // A leaning tower is solved as finely as the fairness reference solves
+    // it. Where a tower may tip, its fate hangs on the solver: the settings
+    // above, or freezing at any depth, or putting it to sleep early, each
+    // stand some towers that the fine solver drops and drop others that it
+    // stands (bench/README.md, "Fairness"). So while any crate of the loose
+    // top and the frozen window under it carries a centre of weight less
+    // than leanMargin inside the edges of what holds it up, the world steps
+    // in fineSubSteps slices at the fine iterations, freezes only crates
+    // fineFreezeDepth deep and lets Box2D put bodies to sleep in its own
+    // time. A straight column (the bot's, every crate within a hair of the
+    // one under it: a margin of about 0.49) never leans, so it costs what it
+    // did. 0 slices turn the fine grade off, and it is off for now: on, the
+    // fairness figure goes from 84 % to 98.5 % agreement and from 4.6 % to
+    // 0.8 % unfair falls, but a leaning tower then costs about 50 times the
+    // CPU (0.8 ms a frame on the pinned towers of 20 and 30 against 15 us),
+    // and whether a phone can pay that is not measured yet
+    // (bench/README.md, "Fairness"; bench_figures fairness fine_slices=8).
+    float leanMargin = 0.35f;
+    int fineSubSteps = 0;
+    int fineVelocityIterations = 200;
+    int finePositionIterations = 80;
+    // At the fine grade a crate freezes only under a stack whose every crate,
+    // to the top of the freezing window, carries its load 0.25 inside its
+    // support: any freezing under a leaning crate moved outcomes (with 4 to
+    // 12 levels checked, 91-96 % agreement and 2.7-7.7 % unfair falls).
+    int fineFreezeDepth = 4;
+    float fineBalanceMargin = 0.25f;
+    int fineCalmLevels = 40;
 };
 
 }  // namespace cs

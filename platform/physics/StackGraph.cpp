@@ -138,6 +138,8 @@ void StackGraph::weighLoads(float margin)
         const float right = std::min(n.right, n.supportRight);
         const double centre = n.loadWeight > 0.0 ? n.loadMoment / n.loadWeight : 0.5 * (n.left + n.right);
         n.balanced = left + margin < right - margin && centre >= left + margin && centre <= right - margin;
+        const double own = 0.5 * (n.left + n.right);
+        n.slack = std::min({centre - left, right - centre, own - left, right - own});
         const std::size_t below = n.supports.size();
         for (int s : n.supports) {
             Node& support = nodes_[static_cast<std::size_t>(s)];

@@ -36,6 +36,9 @@ public:
         // tip if it were free to, nor when a landing or a heavier crate up
         // there pushes it a little, so holding it still changes nothing.
         bool balanced = false;
+        // How far inside those edges its centre of weight lies (negative:
+        // outside); meaningful only where it rests on something.
+        double slack = 0.0;
     };
 
     // margin: how far inside the edges of its support a body's centre of

@@ -24,11 +24,14 @@ PhysicsSettings withoutResting()
 }
 
 // Freezing eight deep, so that a tower of a dozen crates has a frozen
-// bottom and a loose top of its own.
+// bottom and a loose top of its own; at the coarse grade alone, so that a
+// crate pulled out or falling past the others does not hand the stack to
+// the fine grade's own freezing (LeaningTopTest).
 PhysicsSettings eightDeep()
 {
     PhysicsSettings s;
     s.freezeDepth = 8;
+    s.fineSubSteps = 0;
     return s;
 }
 
@@ -350,9 +353,18 @@ INSTANTIATE_TEST_SUITE_P(UpperHalfGravity, HeavyTopStackTest, ::testing::Values(
 // straight tower freezes first (crates 0-5, two or more on each), then the
 // crate goes on its top, 0.44 out (0.05 inside the edge, under the margin):
 // crates 4 and 5 thaw and 6 stays loose. At 0.2 or 0 out, 6 freezes too.
+// (The coarse grade alone: a crate this far out leans, and a leaning stack
+// is solved at the fine grade, below.)
+PhysicsSettings coarseGradeOnly()
+{
+    PhysicsSettings s;
+    s.fineSubSteps = 0;
+    return s;
+}
+
 class CrateNearAnEdgeTest : public PhysicsWorldTest, public ::testing::WithParamInterface<float> {
 protected:
-    CrateNearAnEdgeTest() : PhysicsWorldTest(PhysicsSettings{}) {}
+    CrateNearAnEdgeTest() : PhysicsWorldTest(coarseGradeOnly()) {}
 };
 
 TEST_P(CrateNearAnEdgeTest, KeepsTheFourCratesUnderItLooseAndOnlyThose)
@@ -374,6 +386,50 @@ TEST_P(CrateNearAnEdgeTest, KeepsTheFourCratesUnderItLooseAndOnlyThose)
 }
 
 INSTANTIATE_TEST_SUITE_P(TopOffsets, CrateNearAnEdgeTest, ::testing::Values(0.0f, 0.2f, 0.44f));
+
+// A leaning stack is solved at the fine grade, which freezes only crates
+// four deep under a stack whose every crate carries its load 0.25 inside
+// its support. The straight tower of eight freezes at the coarse grade
+// (crates 0-5); a ninth crate 0.2 out (0.29 inside the edge: it leans) turns
+// the fine grade on, and only crates 0-4 stay frozen. Straight on top, or
+// with the fine grade off, crates 0-6 freeze as before.
+struct LeanCase {
+    float offset;
+    bool fineGrade;
+    int frozenAfter;
+};
+
+PhysicsSettings withFineGrade()
+{
+    PhysicsSettings s;
+    s.fineSubSteps = 8;
+    return s;
+}
+
+class LeaningTopTest : public PhysicsWorldTest, public ::testing::WithParamInterface<LeanCase> {
+protected:
+    LeaningTopTest() : PhysicsWorldTest(GetParam().fineGrade ? withFineGrade() : coarseGradeOnly()) {}
+};
+
+TEST_P(LeaningTopTest, TurnsTheFineGradeOnWithItsOwnFreezing)
+{
+    const LeanCase c = GetParam();
+    const std::vector<BodyId> tower = standTower(8);
+    run(1.5f);
+    ASSERT_EQ(frozen(tower), 6);
+
+    const float top = world.pose(tower.back()).position.y;
+    const BodyId crate = addCrate({c.offset, top + 0.99f});
+    run(2.0f);
+    ASSERT_GT(world.pose(crate).position.y, top + 0.9f) << "the crate stands on the tower";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(world.isFrozen(tower[static_cast<std::size_t>(i)]), i < c.frozenAfter)
+            << "crate " << i << ", top " << c.offset << " out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeaningTopTest,
+                         ::testing::Values(LeanCase{0.0f, true, 7}, LeanCase{0.2f, true, 5},
+                                           LeanCase{0.2f, false, 7}));
 
 // ---- deep frozen crates share one body
 
