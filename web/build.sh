@@ -24,7 +24,7 @@ bash web/build-libs.sh "$OUT" "$JOBS"
 echo "==> generating pictures and sounds"
 cmake -S . -B "$NATIVE" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$NATIVE" -j "$JOBS" --target game_assets cratestack
-bash web/pack-data.sh "$NATIVE/assets" data "$OUT/game"
+bash web/pack-data.sh "$NATIVE/assets" data "$OUT/game" "$JOBS"
 
 echo "==> building the game for the web"
 emcmake cmake -S . -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=Release \

@@ -2,7 +2,9 @@
 # Makes the files the browser build packs into cratestack.data, as small as
 # they can be without changing what the player sees or hears:
 #   data/    the scenes and templates, without their indentation;
-#   assets/  the generated pictures (optipng: the same pixels, fewer bytes) and
+#   assets/  the generated pictures (zopflipng: the same pixels, a tenth fewer
+#            bytes than optipng; colours under clear pixels kept, as the
+#            game's smoothing blends them at the edges) and
 #            sounds as Ogg Vorbis (the 29-second music loop is 2.5 MB as WAV,
 #            about 0.13 MB as Ogg); SDL_mixer reads clip.ogg for clip.wav;
 #   fonts/   DejaVu Sans and Sans Bold cut down to the letters the game can
@@ -10,12 +12,13 @@
 # Each file is remade only when its source is newer. OUT/.stamp changes only
 # when something in OUT did, so the game is relinked only then.
 #
-# usage: web/pack-data.sh ASSETS_DIR DATA_DIR OUT
+# usage: web/pack-data.sh ASSETS_DIR DATA_DIR OUT [JOBS]
 set -euo pipefail
 
 ASSETS=$(realpath "$1")
 DATA=$(realpath "$2")
 OUT=$(realpath -m "$3")
+JOBS=${4:-4}
 REPO=$(cd "$(dirname "$0")/.." && pwd)
 FONT_DIR=/usr/share/fonts/truetype/dejavu
 mkdir -p "$OUT/data" "$OUT/assets" "$OUT/fonts"
@@ -40,13 +43,16 @@ else
 	rm -rf "$OUT/data.new"
 fi
 
+# Zopfli takes a few seconds a picture: JOBS at a time. Pictures an
+# earlier build packed another way are packed again.
+if [ "$(cat "$OUT/.pictures" 2>/dev/null)" != zopflipng ]; then
+	rm -f "$OUT"/assets/*.png
+	echo zopflipng >"$OUT/.pictures"
+fi
 for png in "$ASSETS"/*.png; do
-	out="$OUT/assets/$(basename "$png")"
-	if newer "$png" "$out"; then
-		rm -f "$out"
-		optipng -quiet -o2 -out "$out" "$png"
-	fi
-done
+	if newer "$png" "$OUT/assets/$(basename "$png")"; then printf '%s\0' "$png"; fi
+done | xargs -0 -r -P "$JOBS" -I{} sh -c 'out="$1/$(basename "$2")"; rm -f "$out" &&
+	zopflipng -y "$2" "$out.new" >/dev/null && mv "$out.new" "$out"' sh "$OUT/assets" {}
 
 for wav in "$ASSETS"/*.wav; do
 	name=$(basename "$wav" .wav)
