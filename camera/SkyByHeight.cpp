@@ -32,6 +32,7 @@ void SkyByHeight::describe(Describe<SkyByHeight>& d)
     d.name("SkyByHeight")
         .field("Day", &SkyByHeight::Day)
         .field("Stars", &SkyByHeight::Stars)
+        .field("Clouds", &SkyByHeight::Clouds)
         .field("day", &SkyByHeight::day)
         .field("evening", &SkyByHeight::evening)
         .field("night", &SkyByHeight::night)
@@ -51,6 +52,11 @@ std::string SkyByHeight::validate() const
 void SkyByHeight::start()
 {
     startY_ = owner()->position().y;
+    cloudAlpha_.clear();
+    if (GameObject* clouds = Clouds.get())
+        for (const auto& cloud : clouds->children())
+            if (const auto* sprite = cloud->get<Sprite>())
+                cloudAlpha_.push_back(sprite->color.a);
     update();
 }
 
@@ -65,6 +71,8 @@ Color SkyByHeight::colourAt(float height) const
 
 float SkyByHeight::dayAt(float height) const { return 1.0f - shareBetween(0.0f, eveningAt, height); }
 
+float SkyByHeight::cloudsAt(float height) const { return 1.0f - shareBetween(nightAt, spaceAt, height); }
+
 float SkyByHeight::starsAt(float height) const { return shareBetween((eveningAt + nightAt) / 2.0f, nightAt, height); }
 
 void SkyByHeight::update()
@@ -76,6 +84,21 @@ void SkyByHeight::update()
     camera->background = colourAt(height);
     fill(Day, dayAt(height), *camera);
     fill(Stars, starsAt(height), *camera);
+    thinClouds(cloudsAt(height));
+}
+
+void SkyByHeight::thinClouds(float share)
+{
+    GameObject* clouds = Clouds.get();
+    if (clouds == nullptr)
+        return;
+    std::size_t i = 0;
+    for (const auto& cloud : clouds->children()) {
+        auto* sprite = cloud->get<Sprite>();
+        if (sprite == nullptr || i >= cloudAlpha_.size())
+            continue;
+        sprite->color.a = static_cast<unsigned char>(static_cast<float>(cloudAlpha_[i++]) * share + 0.5f);
+    }
 }
 
 // The layer covers the whole view, at the given share of its own opacity.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Components.h"
 
@@ -10,10 +12,13 @@ namespace cs {
 // The camera's background colour runs through the four colours; the day's
 // picture (a sprite that fills the view) fades out towards evening and the
 // stars (another) fade in towards night. Both follow the view as it widens.
+// The wind's clouds, where the level has them, thin out from night to space:
+// up there the streamer alone shows the wind.
 class SkyByHeight : public Described<SkyByHeight, Behaviour> {
 public:
     Handle<GameObject> Day;    // a sprite filling the view: the day's sky
     Handle<GameObject> Stars;  // a sprite filling the view: the stars
+    Handle<GameObject> Clouds; // optional: a group of cloud sprites
     Color day{118, 186, 232, 255};
     Color evening{236, 138, 96, 255};
     Color night{22, 30, 74, 255};
@@ -30,13 +35,16 @@ public:
     Color colourAt(float height) const;
     float starsAt(float height) const;
     float dayAt(float height) const;
+    float cloudsAt(float height) const;  // share of the clouds' own opacity
 
     static void describe(Describe<SkyByHeight>& d);
 
 private:
     void fill(const Handle<GameObject>& layer, float share, const Camera& camera);
+    void thinClouds(float share);
 
     float startY_ = 0.0f;
+    std::vector<unsigned char> cloudAlpha_;  // each cloud's opacity as the scene gave it
 };
 
 }  // namespace cs

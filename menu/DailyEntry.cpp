@@ -10,16 +10,19 @@ void DailyEntry::describe(Describe<DailyEntry>& d)
 {
     d.name("DailyEntry")
         .field("Info", &DailyEntry::Info)
+        .field("Streak", &DailyEntry::Streak)
         .field("ButtonSFX", &DailyEntry::ButtonSFX)
         .operation("Play", &DailyEntry::Play);
 }
 
-std::string DailyEntry::infoText(int todaysBest, bool playedToday, int streak)
+std::string DailyEntry::infoText(int todaysBest, bool playedToday)
 {
-    const std::string today = playedToday ? "Today " + std::to_string(todaysBest) : "New tower today";
-    if (streak <= 1)
-        return today;
-    return today + " \u00b7 " + std::to_string(streak) + " days in a row";
+    return playedToday ? "Today " + std::to_string(todaysBest) : "New tower today";
+}
+
+std::string DailyEntry::streakText(int streak)
+{
+    return streak <= 1 ? "" : std::to_string(streak) + " days in a row";
 }
 
 void DailyEntry::start()
@@ -27,7 +30,8 @@ void DailyEntry::start()
     SettingsStore& s = store();
     const std::string today = DailyTower::day.empty() ? DailyTower::todayUtc() : DailyTower::day;
     const bool played = DailyTower::playedOn(s, today);
-    setTextOf(Info, infoText(DailyTower::bestOn(s, today), played, DailyTower::streakOn(s, today)));
+    setTextOf(Info, infoText(DailyTower::bestOn(s, today), played));
+    setTextOf(Streak, streakText(DailyTower::streakOn(s, today)));
 }
 
 void DailyEntry::Play()

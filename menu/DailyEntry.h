@@ -9,14 +9,17 @@ namespace cs {
 // its line says today's best and the days played in a row.
 class DailyEntry : public Described<DailyEntry, Behaviour> {
 public:
-    Handle<Text> Info;             // "Today 12 · 3 days in a row"
+    Handle<Text> Info;             // "Today 12", or "New tower today"
+    Handle<Text> Streak;           // "3 days in a row", under it (too long for one line)
     Handle<GameObject> ButtonSFX;  // holds the click sound
 
     void start() override;
     void Play();
 
-    // What the line says for a day's best and a streak.
-    static std::string infoText(int todaysBest, bool playedToday, int streak);
+    // What the two lines say for a day's best and a streak (an empty streak
+    // line below two days).
+    static std::string infoText(int todaysBest, bool playedToday);
+    static std::string streakText(int streak);
 
     static void describe(Describe<DailyEntry>& d);
 };

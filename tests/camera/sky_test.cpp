@@ -30,19 +30,21 @@ TEST(SkyByHeight, RunsFromDayThroughEveningAndNightToSpaceAndStaysThere)
         Color colour;
         float day;
         float stars;
+        float clouds;
     };
     const Case cases[] = {
-        {0.0f, sky.day, 1.0f, 0.0f},
-        {sky.eveningAt, sky.evening, 0.0f, 0.0f},
-        {sky.nightAt, sky.night, 0.0f, 1.0f},
-        {sky.spaceAt, sky.space, 0.0f, 1.0f},
-        {sky.spaceAt * 10.0f, sky.space, 0.0f, 1.0f},
+        {0.0f, sky.day, 1.0f, 0.0f, 1.0f},
+        {sky.eveningAt, sky.evening, 0.0f, 0.0f, 1.0f},
+        {sky.nightAt, sky.night, 0.0f, 1.0f, 1.0f},
+        {sky.spaceAt, sky.space, 0.0f, 1.0f, 0.0f},
+        {sky.spaceAt * 10.0f, sky.space, 0.0f, 1.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
         EXPECT_TRUE(same(sky.colourAt(c.height), c.colour));
         EXPECT_FLOAT_EQ(sky.dayAt(c.height), c.day);
         EXPECT_FLOAT_EQ(sky.starsAt(c.height), c.stars);
+        EXPECT_FLOAT_EQ(sky.cloudsAt(c.height), c.clouds);
     }
     // Smoothly: a crate's height never jumps the colour by more than a shade.
     for (float h = 0.0f; h < sky.spaceAt + 10.0f; h += 1.0f) {
@@ -82,16 +84,23 @@ TEST_F(ClimbingViewTest, FourHeightsOfTheEndlessTowerShowFourSkies)
     start();
     const Camera& view = *camera().get<Camera>();
     const float start = camera().position().y;
+    const Sprite& windCloud = *find("Main Camera/WindClouds/WindCloud1").get<Sprite>();
+    const unsigned char cloudAlpha = windCloud.color.a;
+    ASSERT_GT(cloudAlpha, 0);
     Color seen[4];
     const int crates[] = {0, 150, 300, 600};
     for (int i = 0; i < 4; ++i) {
         lookAt(start + marks().heightOf(crates[i]) - marks().heightOf(0));
         seen[i] = view.background;
+        if (crates[i] <= 150) {
+            EXPECT_EQ(windCloud.color.a, cloudAlpha) << "the wind's clouds as the scene has them, until night";
+        }
         for (int j = 0; j < i; ++j)
             EXPECT_FALSE(same(seen[i], seen[j])) << crates[i] << " and " << crates[j] << " crates";
     }
     EXPECT_FALSE(find("Main Camera/SkyDay").activeSelf()) << "the day's picture has gone by 600";
     EXPECT_TRUE(find("Main Camera/SkyStars").activeSelf());
+    EXPECT_EQ(windCloud.color.a, 0) << "no clouds in space: the streamer alone shows the wind";
     // The hills stay on the ground, far below the view.
     EXPECT_LT(find("Hills").position().y, camera().position().y - view.size);
 }

@@ -221,7 +221,7 @@ def camera(level):
             comp("Camera", size=level.camera_size, background=list(SKY_DAY)),
             comp("CameraFollow", keepInView=ref("Container"), headroom=ENDLESS_HEADROOM,
                  keepStackInView=True, stackMargin=GROUND_ABOVE_VIEW_BOTTOM),
-            sky_by_height(),
+            sky_by_height(clouds="Main Camera/WindClouds"),
             comp("CrashPullBack", seconds=PULL_BACK_SECONDS),
         ], children=sky_layers(level) + [wind_clouds()])
     return obj("Main Camera", position=[0, 0, -10], components=[
@@ -235,13 +235,16 @@ def camera(level):
     ])
 
 
-def sky_by_height():
+def sky_by_height(clouds=None):
     """Day, evening, night with stars and space, by how far the view has climbed
     (world units; a crate is about one): evening by 150 crates, night by 300,
-    space by 600."""
-    return comp("SkyByHeight", Day=ref("Main Camera/SkyDay"), Stars=ref("Main Camera/SkyStars"),
-                day=list(SKY_DAY), evening=[236, 138, 96], night=[22, 30, 74], space=[4, 4, 14],
-                eveningAt=120.0, nightAt=260.0, spaceAt=480.0)
+    space by 600. The wind's clouds, if given, are gone by space."""
+    sky = comp("SkyByHeight", Day=ref("Main Camera/SkyDay"), Stars=ref("Main Camera/SkyStars"),
+               day=list(SKY_DAY), evening=[236, 138, 96], night=[22, 30, 74], space=[4, 4, 14],
+               eveningAt=120.0, nightAt=260.0, spaceAt=480.0)
+    if clouds is not None:
+        sky["Clouds"] = ref(clouds)
+    return sky
 
 
 def sky_layers(level):

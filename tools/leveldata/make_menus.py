@@ -150,9 +150,10 @@ def shop_scene():
 # ---------------------------------------------------------------- the main menu
 
 def crate_stack():
-    """A little tower of three crates on a strip of ground, under the buttons."""
+    """A little tower of three crates on a strip of ground, under the buttons,
+    narrow enough to leave the daily tower's second line its room."""
     return obj("Stack", position=[270, 717], children=[
-        image("Ground", "platform.png", 0, 58, 240, 56),
+        image("Ground", "platform.png", 0, 58, 160, 56),
         image("Bottom", crate_picture(0), -5, 0, 60, 60),
         image("Middle", crate_picture(1), 4, -60, 60, 60),
         image("Top", crate_picture(7), -2, -120, 60, 60),
@@ -183,7 +184,8 @@ def mainmenu_scene():
         menu_sounds(),
         # The menu's balance label and its Play and shop buttons are the shop's
         # own; the menu has no crates for the rest of it to act on.
-        obj("DailyEntry", components=[comp("DailyEntry", Info=ref("Canvas/DailyInfo"), ButtonSFX=ref("Sounds/Click"))]),
+        obj("DailyEntry", components=[comp("DailyEntry", Info=ref("Canvas/DailyInfo"),
+                                           Streak=ref("Canvas/DailyStreak"), ButtonSFX=ref("Sounds/Click"))]),
         obj("WatchEntry", components=[comp("WatchEntry", Panel=ref("Canvas/Watch"), MessageText=ref("Canvas/Watch/Message"),
                                            ButtonSFX=ref("Sounds/Click"))]),
         obj("Menu", components=[comp("Shop", buttsfx=ref("Sounds/Click"), TotalCoinstxt=ref("Canvas/Balance/Coins"))]),
@@ -207,6 +209,7 @@ def mainmenu_scene():
             button("Daily", "Daily", 432, 688, [("DailyEntry", "DailyEntry.Play")], w=160, h=60,
                    picture="button_green.png", size=30),
             text("DailyInfo", "", 432, 733, w=184, h=24, size=18, color=CREAM),
+            text("DailyStreak", "", 432, 757, w=160, h=24, size=18, color=CREAM),
             # Its mirror on the left: a shared run's replay code, played in the window.
             button("WatchButton", "Watch", 108, 688, [("WatchEntry", "WatchEntry.Watch")], w=160, h=60,
                    picture="button_blue.png", size=30),
