@@ -30,6 +30,7 @@
 #include "platform/base/PrefPath.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Components.h"
+#include "platform/core/SceneAssets.h"
 #include "platform/data/AdConfigLoader.h"
 #include "platform/data/DataCheck.h"
 #include "platform/data/SceneCatalog.h"
@@ -452,7 +453,7 @@ bool Game::screenshotDue(long frame, bool lastFrame)
     return now;
 }
 
-std::unique_ptr<Backend> Game::openBackend()
+std::unique_ptr<Backend> Game::openBackend(const SceneAssets& firstScene)
 {
     if (options_.headless) {
         // --tap-at and --press are the headless player, or the recorded input of a replay.
@@ -466,7 +467,7 @@ std::unique_ptr<Backend> Game::openBackend()
     }
     auto window = std::make_unique<SdlBackend>(assetsDir_, runtime_.log());
     std::string error;
-    if (!window->open(options_.windowWidth, options_.windowHeight, options_.fullscreen, error)) {
+    if (!window->open(options_.windowWidth, options_.windowHeight, options_.fullscreen, error, firstScene)) {
         if (error == SdlVideo::kNoDisplay)
             std::cerr << "cratestack: " << SdlVideo::kNoDisplay << "; use --headless\n";
         else
@@ -481,7 +482,12 @@ std::unique_ptr<Backend> Game::openBackend()
 
 int Game::start()
 {
-    backend_ = openBackend();
+    // Read before the window opens, so that it can get the scene's pictures
+    // and sounds ready while it opens; a broken scene is reported below, in
+    // its turn.
+    LoadedScene first;
+    const std::string firstError = runtime_.readScene(options_.scene, first);
+    backend_ = openBackend(SceneAssets::of(first.objects.get()));
     if (!backend_)
         return 1;
     runtime_.setAudio(backend_->makeAudio());
@@ -491,10 +497,11 @@ int Game::start()
             return 2;
         }
     }
-    if (std::string err = runtime_.loadSceneNow(options_.scene); !err.empty()) {
-        std::cerr << "cratestack: " << err << '\n';
+    if (!firstError.empty()) {
+        std::cerr << "cratestack: " << firstError << '\n';
         return 2;
     }
+    runtime_.adoptScene(options_.scene, std::move(first));
     if (options_.frames > 0)
         lastFrame_ = options_.frames;
     else if (options_.headless)

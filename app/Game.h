@@ -10,6 +10,8 @@
 
 namespace cs {
 
+struct SceneAssets;
+
 class AdNetwork;
 class Autoplay;
 class Backend;
@@ -62,7 +64,8 @@ public:
 private:
     int checkDataAndReport();
     // The backend the options ask for; null and a message on stderr when it cannot open.
-    std::unique_ptr<Backend> openBackend();
+    // A window gets the first scene's pictures and sounds ready as it opens.
+    std::unique_ptr<Backend> openBackend(const SceneAssets& firstScene);
     // Whether --screenshot wants this frame (once per run).
     bool screenshotDue(long frame, bool lastFrame);
     // With --stamp-first-frame: the clock reading that start-up benchmarks look for.

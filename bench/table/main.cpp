@@ -1,7 +1,8 @@
 // `make bench`: runs every figure, each in a process of its own, and prints
 // one table: figure | value | floor | ratio | goal | met?
 //
-//   build-bench/bench_table [--runs N]   (start-up runs per program, default 9)
+//   build-bench/bench_table [--runs N] [--start-up]
+//     --runs: start-up runs per program, default 9; --start-up: those rows only
 //
 // The programs it runs sit beside it: bench_figures, bench_raw_box2d,
 // bench_bare_sdl and cratestack.
@@ -36,7 +37,8 @@ constexpr double kEndlessFrameRatioGoal = 5.0;
 constexpr int kRandomTowersGoal = 145;  // what stood before buried crates rested as ground
 constexpr double kWindowStartGoalMs = 150.0;
 constexpr double kHeadlessStartGoalMs = 50.0;
-constexpr double kStartRatioGoal = 2.0;
+constexpr double kWindowStartRatioGoal = 1.5;  // against the bare SDL window, in the same run
+constexpr double kHeadlessStartRatioGoal = 2.0;
 constexpr double kFrameBudgetMs = 16.7;
 constexpr double kRenderGoalMs = 4.0;
 constexpr double kMemoryGoalMb = 64.0;
@@ -139,25 +141,45 @@ void simSpeedRow(Table& table, const std::optional<Values>& level)
                yesNo(rawFrames > 0.0 && rawFrames <= kLevelRawFramesGoal)});
 }
 
-// Milliseconds from spawning the program to the stamp it prints after its
-// first frame: the median of `runs`, after one run that warms the caches.
-std::optional<double> startUpMs(std::vector<std::string> argv, int runs)
+// Milliseconds from spawning a program to the stamp it prints after its
+// first frame.
+std::optional<double> startUpMsOnce(const std::vector<std::string>& argv)
 {
-    argv[0] = program(argv[0]);
-    std::vector<double> ms;
-    for (int i = 0; i <= runs; ++i) {
-        const cs::bench::Finished run = cs::bench::runProgram(argv);
-        const Values v = cs::bench::keyValues(run.output);
-        if (run.exitCode != 0 || v.count("first_frame_us") == 0) {
-            std::fprintf(stderr, "bench: %s gave no first-frame stamp (exit code %d)\n", argv[0].c_str(),
-                         run.exitCode);
-            return std::nullopt;
-        }
-        if (i > 0)
-            ms.push_back((number(v, "first_frame_us") - static_cast<double>(run.startedUs)) / 1000.0);
+    const cs::bench::Finished run = cs::bench::runProgram(argv);
+    const Values v = cs::bench::keyValues(run.output);
+    if (run.exitCode != 0 || v.count("first_frame_us") == 0) {
+        std::fprintf(stderr, "bench: %s gave no first-frame stamp (exit code %d)\n", argv[0].c_str(), run.exitCode);
+        return std::nullopt;
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return (number(v, "first_frame_us") - static_cast<double>(run.startedUs)) / 1000.0;
+}
+
+// The medians of `runs` start-ups of each program, after one round that warms
+// the caches. The programs take turns, so that a change of load in the
+// machine falls on all of them alike.
+std::vector<std::optional<double>> startUpMs(std::vector<std::vector<std::string>> programs, int runs)
+{
+    for (auto& argv : programs)
+        argv[0] = program(argv[0]);
+    std::vector<std::vector<double>> ms(programs.size());
+    std::vector<bool> failed(programs.size(), false);
+    for (int i = 0; i <= runs; ++i)
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            if (failed[p])
+                continue;
+            const auto once = startUpMsOnce(programs[p]);
+            failed[p] = !once;
+            if (once && i > 0)
+                ms[p].push_back(*once);
+        }
+    std::vector<std::optional<double>> medians(programs.size());
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        if (failed[p])
+            continue;
+        std::sort(ms[p].begin(), ms[p].end());
+        medians[p] = ms[p][ms[p].size() / 2];
+    }
+    return medians;
 }
 
 void startUpRows(Table& table, int runs)
@@ -169,22 +191,21 @@ void startUpRows(Table& table, int runs)
                                            "--stamp-first-frame"};
     std::vector<std::string> headless = game;
     headless.push_back("--headless");
-    const auto bare = startUpMs({"bench_bare_sdl", "--stamp"}, runs);
-    const auto window = startUpMs(game, runs);
-    const auto noWindow = startUpMs(headless, runs);
+    const auto medians = startUpMs({{"bench_bare_sdl", "--stamp"}, game, headless}, runs);
+    const auto& bare = medians[0];
     fs::remove_all(data);
     const std::string floor = bare ? fixed(*bare, 1) + " ms bare SDL" : "failed";
-    auto row = [&](const std::string& name, const std::optional<double>& ms, double goalMs) {
-        const std::string goal = "<= " + fixed(goalMs, 0) + " ms, <= 2x";
+    auto row = [&](const std::string& name, const std::optional<double>& ms, double goalMs, double ratioGoal) {
+        const std::string goal = "<= " + fixed(goalMs, 0) + " ms, <= " + fixed(ratioGoal, 1) + "x";
         if (!ms || !bare) {
             table.add(failedRow(name, goal));
             return;
         }
         table.add({name, fixed(*ms, 1) + " ms", floor, ratioText(*ms, *bare), goal,
-                   yesNo(*ms <= goalMs && *ms <= kStartRatioGoal * *bare)});
+                   yesNo(*ms <= goalMs && *ms <= ratioGoal * *bare)});
     };
-    row("start-up to first frame, offscreen window", window, kWindowStartGoalMs);
-    row("start-up to first frame, headless", noWindow, kHeadlessStartGoalMs);
+    row("start-up to first frame, offscreen window", medians[1], kWindowStartGoalMs, kWindowStartRatioGoal);
+    row("start-up to first frame, headless", medians[2], kHeadlessStartGoalMs, kHeadlessStartRatioGoal);
 }
 
 void storeRows(Table& table, const std::optional<Values>& level)
@@ -554,11 +575,17 @@ void fairnessRow(Table& table)
 int main(int argc, char** argv)
 {
     int runs = 9;
-    if (argc == 3 && std::string(argv[1]) == "--runs" && std::atoi(argv[2]) > 0) {
-        runs = std::atoi(argv[2]);
-    } else if (argc != 1) {
-        std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
-        return 2;
+    bool startUpOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            runs = std::atoi(argv[++i]);
+        } else if (arg == "--start-up") {
+            startUpOnly = true;
+        } else {
+            std::fprintf(stderr, "usage: %s [--runs N] [--start-up]\n", argv[0]);
+            return 2;
+        }
     }
     dir = programDir();
     // No display and no sound card: SDL's offscreen video and dummy audio.
@@ -566,6 +593,11 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     Table table;
+    if (startUpOnly) {
+        startUpRows(table, runs);
+        std::printf("\n%s", table.text().c_str());
+        return 0;
+    }
     frameCostRows(table);
     const auto level = measure({"bench_figures", "level-run"});
     simSpeedRow(table, level);

@@ -213,14 +213,19 @@ bool Runtime::requestSceneLoad(const std::string& name)
     return true;
 }
 
-std::string Runtime::loadSceneNow(const std::string& name)
+std::string Runtime::readScene(const std::string& name, LoadedScene& out) const
 {
     if (!sceneSource_ || !knowsScene(name))
         return "no scene named \"" + name + "\"";
+    return sceneSource_(name, out);
+}
+
+std::string Runtime::loadSceneNow(const std::string& name)
+{
     LoadedScene loaded;
-    if (std::string err = sceneSource_(name, loaded); !err.empty())
+    if (std::string err = readScene(name, loaded); !err.empty())
         return err;
-    adoptScene(name, std::move(loaded.objects), std::move(loaded.templates));
+    adoptScene(name, std::move(loaded));
     return "";
 }
 

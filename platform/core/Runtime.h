@@ -81,6 +81,14 @@ public:
     bool requestSceneLoad(const std::string& name);
     // Loads at once (start-up and tests); returns "" or the loader's message.
     std::string loadSceneNow(const std::string& name);
+    // Reads a scene without making it the active one (start-up reads the
+    // first scene early, to know its pictures and sounds); "" or the
+    // loader's message.
+    std::string readScene(const std::string& name, LoadedScene& out) const;
+    void adoptScene(const std::string& name, LoadedScene loaded)
+    {
+        adoptScene(name, std::move(loaded.objects), std::move(loaded.templates));
+    }
     // Makes a tree built in code the active scene (tests and tools).
     void adoptScene(const std::string& name, std::unique_ptr<GameObject> objects,
                     std::unique_ptr<GameObject> sceneTemplates = nullptr);

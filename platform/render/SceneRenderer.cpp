@@ -106,21 +106,16 @@ struct ScaledPicture {
     std::uint64_t lastUsed = 0;
 };
 
-bool everyPixelOpaque(SDL_Surface* surface)
+// Pixels in RGBA byte order: whether every alpha is full.
+bool everyPixelOpaque(const SDL_Surface* rgba)
 {
-    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format))
-        return true;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (rgba == nullptr)
-        return false;
-    bool opaque = true;
-    for (int y = 0; y < rgba->h && opaque; ++y) {
+    for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w && opaque; ++x)
-            opaque = row[4 * x + 3] == 255;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[4 * x + 3] != 255)
+                return false;
     }
-    SDL_FreeSurface(rgba);
-    return opaque;
+    return true;
 }
 
 struct RenderedText {
@@ -252,8 +247,45 @@ struct SceneRenderer::Resources {
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Log& log)
-    : renderer_(renderer), assetsDir_(assetsDir), log_(log), res_(std::make_unique<Resources>())
+SceneRenderer::DecodedPicture SceneRenderer::decodePicture(const std::string& assetsDir, const std::string& name)
+{
+    DecodedPicture decoded;
+    const std::string path = assetsDir + "/" + name;
+    decoded.pixels = IMG_Load(path.c_str());
+    if (decoded.pixels != nullptr)
+        decoded.rgba = SDL_ConvertSurfaceFormat(decoded.pixels, SDL_PIXELFORMAT_RGBA32, 0);
+    if (decoded.rgba == nullptr) {
+        decoded.error = SDL_GetError();  // this thread's own
+        discardPicture(decoded);
+        return decoded;
+    }
+    decoded.opaque = !SDL_ISPIXELFORMAT_ALPHA(decoded.pixels->format->format) || everyPixelOpaque(decoded.rgba);
+    return decoded;
+}
+
+void SceneRenderer::discardPicture(DecodedPicture& picture)
+{
+    SDL_FreeSurface(picture.pixels);
+    SDL_FreeSurface(picture.rgba);
+    picture.pixels = nullptr;
+    picture.rgba = nullptr;
+}
+
+std::unique_ptr<SceneRenderer::PicturesAhead> SceneRenderer::decodeAhead(const std::string& assetsDir,
+                                                                         std::vector<std::string> pictures)
+{
+    // The PNG decoder is set up here, on the caller's thread, before the
+    // worker uses it.
+    IMG_Init(IMG_INIT_PNG);
+    return std::make_unique<PicturesAhead>(
+        std::move(pictures), [assetsDir](const std::string& name) { return decodePicture(assetsDir, name); },
+        discardPicture, [assetsDir] { FontFiles::find(assetsDir); });
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Log& log,
+                             std::unique_ptr<PicturesAhead> ahead)
+    : renderer_(renderer), assetsDir_(assetsDir), log_(log), res_(std::make_unique<Resources>()),
+      ahead_(std::move(ahead))
 {
     if (TTF_Init() != 0)
         log_.warning(std::string("text drawing is off: ") + TTF_GetError());
@@ -617,19 +649,22 @@ const SceneRenderer::Picture& SceneRenderer::picture(std::string_view name)
         return found->second;
     const std::string owned(name);
     Picture& loaded = res_->pictures[owned];
-    const std::string path = assetsDir_ + "/" + owned;
-    if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-        loaded.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        loaded.opaque = everyPixelOpaque(surface);
-        // Stretching wants 32-bit pixels; only the software renderer stretches our copies.
+    DecodedPicture decoded =
+        ahead_ && ahead_->has(owned) ? ahead_->take(owned) : decodePicture(assetsDir_, owned);
+    if (decoded.pixels != nullptr) {
+        loaded.texture = SDL_CreateTextureFromSurface(renderer_, decoded.pixels);
+        if (loaded.texture == nullptr)
+            decoded.error = SDL_GetError();
+        loaded.opaque = decoded.opaque;
+        // Only the software renderer stretches our copies, from 32-bit pixels.
         if (res_->software && loaded.texture != nullptr)
-            loaded.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
+            std::swap(loaded.pixels, decoded.rgba);
     }
+    discardPicture(decoded);
     if (loaded.texture != nullptr)
         prepareForBlending(loaded.texture);
     else
-        log_.warning("picture " + owned + " not loaded (" + SDL_GetError() + "); drawing its rectangle");
+        log_.warning("picture " + owned + " not loaded (" + decoded.error + "); drawing its rectangle");
     return loaded;
 }
 

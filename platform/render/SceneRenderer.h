@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "platform/base/Canvas.h"
+#include "platform/base/DecodeAhead.h"
 #include "platform/base/Log.h"
 #include "platform/base/Vec3.h"
 #include "platform/render/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace cs {
@@ -37,8 +39,24 @@ public:
     // Drawn after the UI with the helpers below (ad screens, debug readouts).
     using Overlay = std::function<void(SceneRenderer&)>;
 
-    // Draws texts with the fonts FontFiles finds for assetsDir.
-    SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Log& log);
+    // A picture file read into pixels, not yet a texture: made on any thread.
+    struct DecodedPicture {
+        SDL_Surface* pixels = nullptr;  // as the file has them; null when it failed
+        SDL_Surface* rgba = nullptr;    // the same in RGBA byte order, for stretching
+        bool opaque = false;            // every pixel covers what is under it
+        std::string error;              // why it failed
+    };
+    using PicturesAhead = DecodeAhead<DecodedPicture>;
+    static DecodedPicture decodePicture(const std::string& assetsDir, const std::string& name);
+    static void discardPicture(DecodedPicture& picture);
+    // Starts decoding the pictures a first frame will draw, and looking up the
+    // fonts, before there is a renderer to draw them with.
+    static std::unique_ptr<PicturesAhead> decodeAhead(const std::string& assetsDir, std::vector<std::string> pictures);
+
+    // Draws texts with the fonts FontFiles finds for assetsDir. Pictures
+    // decoded ahead are taken from there when first drawn.
+    SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Log& log,
+                  std::unique_ptr<PicturesAhead> ahead = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -107,6 +125,7 @@ private:
     std::string assetsDir_;
     Log& log_;
     std::unique_ptr<Resources> res_;
+    std::unique_ptr<PicturesAhead> ahead_;
     DrawList drawList_;
     std::vector<Overlay> overlays_;
     bool fingerprinting_ = false;

@@ -30,6 +30,7 @@ SdlAudio::SdlAudio(std::string assetsDir, Log& log)
 
 SdlAudio::~SdlAudio()
 {
+    ahead_.reset();  // its chunks go before the mixer
     if (!open_)
         return;
     Mix_HaltChannel(-1);
@@ -84,21 +85,39 @@ void SdlAudio::openWithFallback()
         log_.debug("the sound library said:\n" + said);
 }
 
+void SdlAudio::decodeAhead(std::vector<std::string> clips)
+{
+    if (!open_ || clips.empty())
+        return;
+    ahead_ = std::make_unique<DecodeAhead<DecodedClip>>(
+        std::move(clips), [dir = assetsDir_](const std::string& clip) { return decodeClip(dir, clip); },
+        [](DecodedClip& decoded) { Mix_FreeChunk(decoded.chunk); });
+}
+
+SdlAudio::DecodedClip SdlAudio::decodeClip(const std::string& assetsDir, const std::string& clip)
+{
+    // Opened here so a missing file is reported as such, not as a decoding error.
+    SDL_RWops* file = SDL_RWFromFile((assetsDir + "/" + clip).c_str(), "rb");
+    // The web build ships its clips as Ogg Vorbis, a tenth of the download:
+    // clip.wav is then read from clip.ogg beside it.
+    if (file == nullptr && clip.size() > 4 && clip.compare(clip.size() - 4, 4, ".wav") == 0)
+        file = SDL_RWFromFile((assetsDir + "/" + clip.substr(0, clip.size() - 4) + ".ogg").c_str(), "rb");
+    DecodedClip decoded;
+    decoded.chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
+    if (decoded.chunk == nullptr)
+        decoded.error = Mix_GetError();  // this thread's own
+    return decoded;
+}
+
 Mix_Chunk* SdlAudio::chunkFor(const std::string& clip)
 {
     if (auto found = chunks_.find(clip); found != chunks_.end())
         return found->second;
-    // Opened here so a missing file is reported as such, not as a decoding error.
-    SDL_RWops* file = SDL_RWFromFile((assetsDir_ + "/" + clip).c_str(), "rb");
-    // The web build ships its clips as Ogg Vorbis, a tenth of the download:
-    // clip.wav is then read from clip.ogg beside it.
-    if (file == nullptr && clip.size() > 4 && clip.compare(clip.size() - 4, 4, ".wav") == 0)
-        file = SDL_RWFromFile((assetsDir_ + "/" + clip.substr(0, clip.size() - 4) + ".ogg").c_str(), "rb");
-    Mix_Chunk* chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
-    if (chunk == nullptr)
-        log_.warning("sound clip " + clip + " not loaded: " + Mix_GetError());
-    chunks_[clip] = chunk;
-    return chunk;
+    const DecodedClip decoded = ahead_ && ahead_->has(clip) ? ahead_->take(clip) : decodeClip(assetsDir_, clip);
+    if (decoded.chunk == nullptr)
+        log_.warning("sound clip " + clip + " not loaded: " + decoded.error);
+    chunks_[clip] = decoded.chunk;
+    return decoded.chunk;
 }
 
 int SdlAudio::play(const std::string& clip, bool loop, float volume)

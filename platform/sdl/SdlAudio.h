@@ -1,11 +1,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/core/Audio.h"
+#include "platform/base/DecodeAhead.h"
 #include "platform/base/Log.h"
+#include "platform/core/Audio.h"
 
 struct Mix_Chunk;
 
@@ -40,7 +42,18 @@ public:
     // False when neither a device nor the dummy driver could be opened.
     bool isOpen() const { return open_; }
 
+    // Starts decoding these clips (a scene's first sounds, its music above
+    // all) so that playing them need not wait for the file.
+    void decodeAhead(std::vector<std::string> clips);
+
 private:
+    struct DecodedClip {
+        Mix_Chunk* chunk = nullptr;  // null when it failed
+        std::string error;
+    };
+    // On any thread, once the mixer is open (it decodes to the mixer's format).
+    static DecodedClip decodeClip(const std::string& assetsDir, const std::string& clip);
+
     bool openMixer(std::string& error);
     void openWithFallback();
     Mix_Chunk* chunkFor(const std::string& clip);
@@ -54,6 +67,7 @@ private:
     Log& log_;
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;  // null for clips that failed to load
+    std::unique_ptr<DecodeAhead<DecodedClip>> ahead_;
     std::vector<int> voiceOnChannel_;
     std::vector<bool> loopsOnChannel_;
     int playsStarted_ = 0;

@@ -10,9 +10,15 @@ namespace cs {
 
 SdlBackend::SdlBackend(std::string assetsDir, Log& log) : assetsDir_(std::move(assetsDir)), log_(log) {}
 
-bool SdlBackend::open(int width, int height, bool fullscreen, std::string& error)
+bool SdlBackend::open(int width, int height, bool fullscreen, std::string& error, const SceneAssets& firstScene)
 {
-    if (!video_.open(width, height, fullscreen, assetsDir_, log_, error))
+    if (!video_.startVideo(log_, error))
+        return false;
+    // The sound opens before the renderer is made, so that the first scene's
+    // clips (its music) decode meanwhile: decoding needs an open mixer.
+    audio_ = std::make_unique<SdlAudio>(assetsDir_, log_);
+    audio_->decodeAhead(firstScene.clips);
+    if (!video_.open(width, height, fullscreen, assetsDir_, log_, error, firstScene.pictures))
         return false;
     pads_ = std::make_unique<SdlGamepads>(log_);
 #ifndef __EMSCRIPTEN__
@@ -63,7 +69,12 @@ void SdlBackend::present(Runtime& runtime)
     }
 }
 
-std::unique_ptr<AudioOutput> SdlBackend::makeAudio() { return std::make_unique<SdlAudio>(assetsDir_, log_); }
+std::unique_ptr<AudioOutput> SdlBackend::makeAudio()
+{
+    if (audio_)
+        return std::move(audio_);
+    return std::make_unique<SdlAudio>(assetsDir_, log_);
+}
 
 bool SdlBackend::saveScreenshot(Runtime& /*runtime*/, const std::string& pngPath, std::string& error)
 {

@@ -6,8 +6,10 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/Backend.h"
+#include "platform/core/SceneAssets.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlVideo.h"
 
@@ -25,8 +27,10 @@ public:
     // Pictures and sounds come from assetsDir; the log must outlive the backend.
     SdlBackend(std::string assetsDir, Log& log);
 
-    // Opens the window (sizes of 0 take the canvas size); false and the reason when it cannot.
-    bool open(int width, int height, bool fullscreen, std::string& error);
+    // Opens the window (sizes of 0 take the canvas size) and the sound;
+    // false and the reason when there is no window. What the first scene
+    // shows and plays is decoded while the window opens.
+    bool open(int width, int height, bool fullscreen, std::string& error, const SceneAssets& firstScene = {});
     // Drawn over the game on every frame (ad screens); only after open().
     void addOverlay(SceneRenderer::Overlay overlay);
 
@@ -43,6 +47,7 @@ private:
     std::string assetsDir_;
     Log& log_;
     SdlVideo video_;
+    std::unique_ptr<SdlAudio> audio_;  // from open() until makeAudio() hands it over
     std::unique_ptr<FramePacer> pacer_;  // once the window is open
     std::unique_ptr<SdlGamepads> pads_;  // once the window is open
     Clock::time_point lastFrame_;

@@ -43,10 +43,14 @@ SdlVideo::~SdlVideo()
 }
 
 bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& assetsDir, Log& log,
-                    std::string& error)
+                    std::string& error, std::vector<std::string> firstPictures)
 {
     if (isOpen())
         return true;
+    // The renderer takes longest to make (tens of milliseconds, an OpenGL
+    // one most); the pictures and the fonts are got ready beside it.
+    firstPictures.insert(firstPictures.begin(), kIcon);
+    auto ahead = SceneRenderer::decodeAhead(assetsDir, std::move(firstPictures));
     // Touches are handled as fingers; they must not also arrive as mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
@@ -78,8 +82,8 @@ bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& a
     SDL_FlushEvent(SDL_WINDOWEVENT);
     // The canvas keeps its shape in any window; mouse events arrive in canvas pixels.
     SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
-    setWindowIcon(assetsDir);
-    scene_ = std::make_unique<SceneRenderer>(renderer_, assetsDir, log);
+    setWindowIcon(*ahead);
+    scene_ = std::make_unique<SceneRenderer>(renderer_, assetsDir, log, std::move(ahead));
 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -89,6 +93,8 @@ bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& a
 
 bool SdlVideo::startVideo(Log& log, std::string& error)
 {
+    if (videoStarted_)
+        return true;
     // Without a display the windowing libraries print lines of their own
     // (Wayland's about XDG_RUNTIME_DIR); the player gets one line from us.
     StderrCapture capture;
@@ -144,13 +150,12 @@ void SdlVideo::toggleFullscreen()
         SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void SdlVideo::setWindowIcon(const std::string& assetsDir)
+void SdlVideo::setWindowIcon(SceneRenderer::PicturesAhead& ahead)
 {
-    const std::string path = assetsDir + "/cratestack.png";
-    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
-    }
+    SceneRenderer::DecodedPicture icon = ahead.take(kIcon);
+    if (icon.pixels != nullptr)
+        SDL_SetWindowIcon(window_, icon.pixels);
+    SceneRenderer::discardPicture(icon);
 }
 
 // ---------------------------------------------------------------- input

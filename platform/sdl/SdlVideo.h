@@ -28,12 +28,17 @@ public:
 
     // Opens the window (sizes of 0 take the default) with a vsynced
     // accelerated renderer, or a software one when that is not available.
-    // Pictures come from assetsDir; the log must outlive the window.
+    // Pictures come from assetsDir; the log must outlive the window. The
+    // firstPictures (those the first frame draws) are decoded while the
+    // renderer is being made.
     // With no display to show it on (SDL fell back to its offscreen or dummy
     // driver without being asked), open() fails with the error kNoDisplay.
     bool open(int width, int height, bool fullscreen, const std::string& assetsDir, Log& log,
-              std::string& error);
+              std::string& error, std::vector<std::string> firstPictures = {});
     bool isOpen() const { return renderer_ != nullptr; }
+    // Starts SDL's video (open() does it too); false and the reason
+    // (kNoDisplay when there is no display). Once started it stays started.
+    bool startVideo(Log& log, std::string& error);
     static constexpr const char* kNoDisplay = "no display found";
 
     // The refresh rate of the window's display, 0 when it does not say.
@@ -72,9 +77,8 @@ private:
     void setPointer(float x, float y);
     // Finger positions come normalised to the window.
     void setPointerFromFinger(float normalisedX, float normalisedY);
-    void setWindowIcon(const std::string& assetsDir);
-    // Starts SDL's video; false and the reason when there is no display.
-    bool startVideo(Log& log, std::string& error);
+    void setWindowIcon(SceneRenderer::PicturesAhead& ahead);
+    static constexpr const char* kIcon = "cratestack.png";
 
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;

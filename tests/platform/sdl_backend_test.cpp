@@ -503,6 +503,31 @@ TEST_F(SoundTest, MissingClipCannotPlayAndIsReportedOnce)
     audio.stop(-1);  // harmless
 }
 
+TEST_F(SoundTest, ClipsDecodedAheadPlayAndTheirFaultsReadAsWhenLoadedOnFirstPlay)
+{
+    std::ofstream(assets / "broken.wav") << "not a sound";
+    std::vector<std::string> said[2];
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "loaded on first play");
+        cs::Log heard;
+        heard.setEcho(false);
+        cs::SdlAudio audio(assets.string(), heard);
+        if (ahead)
+            audio.decodeAhead({"long.wav", "gone.wav", "broken.wav"});
+        const int music = audio.play("long.wav", true, 1.0f);
+        audio.endOfFrame();
+        EXPECT_TRUE(audio.isPlaying(music));
+        EXPECT_EQ(audio.play("gone.wav", false, 1.0f), -1);
+        EXPECT_EQ(audio.play("broken.wav", false, 1.0f), -1);
+        for (const auto& line : heard.lines())
+            said[ahead].push_back(line.text);
+    }
+    ASSERT_EQ(said[0].size(), 2u);
+    EXPECT_NE(said[0][0].find("gone.wav"), std::string::npos);
+    EXPECT_NE(said[0][1].find("broken.wav"), std::string::npos);
+    EXPECT_EQ(said[1], said[0]) << "the worker's reasons are reported word for word";
+}
+
 TEST_F(SoundTest, UnusableDriverFallsBackWithOneWarning)
 {
     const char* before = std::getenv("SDL_AUDIODRIVER");
@@ -846,6 +871,68 @@ TEST_F(WindowTest, WindowScreenshotShowsTheScene)
     EXPECT_TRUE(near(shot.at(3, 3), kSky)) << show(shot.at(3, 3));
     EXPECT_TRUE(near(shot.at(536, 956), kSky));
     fs::remove_all(dir);
+}
+
+// Pictures decoded while the window opens draw as those loaded on first
+// draw, and a missing or broken one is reported in the same words.
+TEST(WindowPictures, DecodedAheadTheyDrawAndTheirFaultsReadAsWhenLoadedOnFirstDraw)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const fs::path assets = freshTempDir("ahead");
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(white, (assets / "white.png").string().c_str()), 0);
+    SDL_FreeSurface(white);
+    std::ofstream(assets / "broken.png") << "not a picture";
+    struct Shown {
+        const char* picture;
+        float x;
+        Color tint;
+        Color seen;  // a missing picture draws its rectangle in the tint
+    };
+    const std::vector<Shown> shown = {{"white.png", -1.5f, kGreen, kGreen},
+                                      {"missing.png", 0.0f, kRed, kRed},
+                                      {"broken.png", 1.5f, kYellow, kYellow}};
+    std::vector<std::string> said[2];
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "loaded on first draw");
+        cs::Runtime rt;
+        rt.log().setEcho(false);
+        auto root = std::make_unique<GameObject>("Scene");
+        auto& camera = root->addChild("Camera").add<cs::Camera>();
+        camera.background = kSky;
+        camera.size = 5.0f;  // 96 pixels a unit
+        for (const auto& s : shown) {
+            GameObject& o = root->addChild(s.picture);
+            o.setLocalPosition({s.x, 0.0f, 0.0f});
+            auto& sprite = o.add<cs::Sprite>();
+            sprite.picture = s.picture;
+            sprite.color = s.tint;
+        }
+        rt.adoptScene("Test", std::move(root));
+        cs::SdlVideo video;
+        std::string error;
+        const std::vector<std::string> first = {"white.png", "missing.png", "broken.png"};
+        ASSERT_TRUE(video.open(540, 960, false, assets.string(), rt.log(), error, ahead ? first : std::vector<std::string>{}))
+            << error;
+        video.present(rt);
+        const fs::path png = assets / (ahead ? "ahead.png" : "late.png");
+        ASSERT_TRUE(video.saveWindowScreenshot(png.string(), error)) << error;
+        Png shot(png);
+        ASSERT_TRUE(shot.loaded());
+        for (const auto& s : shown) {
+            const Color at = shot.at(270 + static_cast<int>(s.x * 96.0f), 480);
+            EXPECT_TRUE(near(at, s.seen)) << s.picture << " " << show(at);
+        }
+        for (const auto& line : rt.log().lines())
+            if (line.text.find("picture") != std::string::npos)
+                said[ahead].push_back(line.text);
+    }
+    ASSERT_EQ(said[0].size(), 2u);
+    EXPECT_NE(said[0][0].find("missing.png"), std::string::npos);
+    EXPECT_NE(said[0][1].find("broken.png"), std::string::npos);
+    EXPECT_EQ(said[1], said[0]) << "the worker's reasons are reported word for word";
+    fs::remove_all(assets);
 }
 
 }  // namespace
