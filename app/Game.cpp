@@ -37,6 +37,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/sdl/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "progress/FallReplay.h"
 #include "progress/LevelStars.h"
 #include "platform/store/FolderLock.h"
 #include "level/DailyTower.h"
@@ -192,9 +193,10 @@ Replay Game::currentRun() const
     return run;
 }
 
-std::string Game::runCode()
+std::string Game::runCode(long opensAt)
 {
-    const Replay run = currentRun();
+    Replay run = currentRun();
+    run.opensAt = opensAt >= 0 && opensAt < run.frames ? opensAt : -1;
     return ReplayCode::make(run, reportWith(run.frames));
 }
 
@@ -311,7 +313,7 @@ std::string Game::setUp()
     runSeed_ = options_.seed;
     runtime_.random().seed(options_.seed);
     runtime_.setSceneStartHook([this](const std::string& scene) { startRun(scene); });
-    runtime_.setRunCodeSource([this] { return runCode(); });
+    runtime_.setRunCodeSource([this](long opensAt) { return runCode(opensAt); });
     runtime_.setCodeWatcher([this](const std::string& text) { return askToWatch(text); });
 
     dataDir_ = findDataDir();
@@ -462,7 +464,7 @@ std::unique_ptr<Backend> Game::openBackend(const SceneAssets& firstScene)
                                                           options_.windowWidth, options_.windowHeight, assetsDir_);
         headless->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video in screenshots
         if (!options_.watch.empty())
-            headless->addOverlay(WatchBanner::of(watchProgress()));
+            headless->addOverlay(WatchBanner::of(watchStrip()));
         return headless;
     }
     auto window = std::make_unique<SdlBackend>(assetsDir_, runtime_.log());
@@ -476,7 +478,7 @@ std::unique_ptr<Backend> Game::openBackend(const SceneAssets& firstScene)
     }
     window->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
     window->addOverlay(SaveNotice::whileNotSaving(runtime_));
-    window->addOverlay(WatchBanner::of(watchProgress()));
+    window->addOverlay(WatchBanner::of(watchStrip()));
     return window;
 }
 
@@ -507,6 +509,9 @@ int Game::start()
     else if (options_.headless)
         lastFrame_ = options_.autoplay ? kAutoplayDefaultFrames : kHeadlessDefaultFrames;
     bot_ = options_.autoplay ? std::make_unique<Autoplay>(runtime_) : nullptr;
+    // --watch in a window; headless, a code plays straight through to its report.
+    if (replay_ && !options_.watch.empty() && !options_.headless)
+        startWatching();
     if (options_.headless)
         stopSignals_ = std::make_unique<StopSignals>();
     return 0;
@@ -549,39 +554,92 @@ bool Game::frame()
 
 bool Game::watchFrame(const InputSnapshot& window)
 {
-    constexpr int kFastForward = 4;
     constexpr long kEndShownFor = 150;  // frames a watch from the window holds its last picture
-    const long offset = std::max(0L, watchOffset_);
-    if (watchingInWindow() && (window.back || (watchEndedAt_ >= 0 && frame_ - watchEndedAt_ > kEndShownFor))) {
+    const bool heldLongEnough = watchEndedAt_ >= 0 && frame_ - watchEndedAt_ > kEndShownFor;
+    if (watchingInWindow() && (window.back || heldLongEnough)) {
         runtime_.log().debug(std::string("watch: ") + (window.back ? "stopped by the player" : "played to its end") +
                              " at frame " + std::to_string(frame_ - watchOffset_) + " of " +
                              std::to_string(replay_->frames));
         endWatch();
         return true;
     }
-    const int steps = window.held || window.pressed ? kFastForward : 1;
-    for (int i = 0; i < steps && watchEndedAt_ < 0; ++i) {
+    const int steps = window.held || window.pressed ? kWatchFastForward : 1;
+    if (fallShown_.get() != nullptr)
+        showWatchedFall(steps);
+    else
+        playWatchedFrames(steps);
+    backend_->present(runtime_);
+    // --watch in a window closes at the code's end, or once its fall has been shown.
+    const bool last = !watchingInWindow() && (watchEndReport_.empty() ? false
+                                              : fallShown_.get() == nullptr || heldLongEnough);
+    saveScreenshotIfDue(last);
+    return !last;
+}
+
+// The code's frames: one to each picture (more while fast-forwarding), or
+// as many as fit in a moment while catching up to the fall it opens at,
+// none of them drawn.
+void Game::playWatchedFrames(int steps)
+{
+    const long offset = std::max(0L, watchOffset_);
+    const bool catchingUp = catchingUp_;
+    const auto began = std::chrono::steady_clock::now();
+    for (int i = 0; watchEndReport_.empty(); ++i) {
+        if (catchingUp ? std::chrono::steady_clock::now() - began > kCatchUpSlice : i >= steps)
+            break;
         if (i > 0)
             ++frame_;
         const float seconds = replay_->secondsAt(frame_ - offset);
         const InputSnapshot in = replay_->inputAt(frame_ - offset);
         recordRunFrame(in, seconds);
         runtime_.frame(seconds, in);
-        if (frame_ == lastFrame_ && watchingInWindow()) {
-            watchEndedAt_ = frame_;
-            const std::string here = reportWith(replay_->frames);
-            watchEnd_ = here == recordedReport_ ? WatchEnd::AsRecorded : WatchEnd::Otherwise;
-            if (watchEnd_ == WatchEnd::Otherwise)
-                runtime_.log().warning("watch: this run ended differently here from where it was recorded\n  recorded: " +
-                                       recordedReport_ + "\n  here:     " + here);
-        }
         if (frame_ == lastFrame_)
-            break;
+            reachWatchedEnd();
     }
-    backend_->present(runtime_);
-    const bool last = frame_ == lastFrame_ && !watchingInWindow();
-    saveScreenshotIfDue(last);
-    return !last;
+}
+
+// The end of the code: whether it ended as where it was recorded, and for
+// a code saved at a fall, that fall's look back from where the code opens.
+void Game::reachWatchedEnd()
+{
+    watchEndReport_ = reportWith(replay_->frames);
+    watchEnd_ = watchEndReport_ == recordedReport_ ? WatchEnd::AsRecorded : WatchEnd::Otherwise;
+    if (watchEnd_ == WatchEnd::Otherwise && watchingInWindow())
+        runtime_.log().warning("watch: this run ended differently here from where it was recorded\n  recorded: " +
+                               recordedReport_ + "\n  here:     " + watchEndReport_);
+    if (catchingUp_) {
+        catchingUp_ = false;
+        runtime_.setSoundOn(soundWasOn_);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                 catchUpBegan_);
+        runtime_.log().debug("watch: caught up " + std::to_string(replay_->frames) + " frames in " +
+                             std::to_string(took.count()) + " ms");
+    }
+    FallReplay* fall = nullptr;
+    if (replay_->opensAt >= 0)
+        runtime_.forEachLive([&fall](GameObject& o) {
+            if (fall == nullptr)
+                fall = o.get<FallReplay>();
+        });
+    if (fall != nullptr && fall->playFrom(replay_->opensAt))
+        fallShown_ = Handle<GameObject>(fall->owner());
+    else
+        watchEndedAt_ = frame_;
+}
+
+// After the code's end: the fall's look back plays on the run as it ended,
+// with no input; a held tap plays it faster.
+void Game::showWatchedFall(int steps)
+{
+    for (int i = 0; i < steps && watchEndedAt_ < 0; ++i) {
+        if (i > 0)
+            ++frame_;
+        runtime_.frame(Replay::kUsualFrameSeconds, InputSnapshot{});
+        const GameObject* shown = fallShown_.get();
+        const FallReplay* fall = shown != nullptr ? shown->get<FallReplay>() : nullptr;
+        if (fall == nullptr || fall->playedThrough())
+            watchEndedAt_ = frame_;
+    }
 }
 
 // --screenshot: the frame it names, or the last one; a failed save fails the run.
@@ -596,15 +654,21 @@ void Game::saveScreenshotIfDue(bool last)
     }
 }
 
-WatchBanner::Progress Game::watchProgress()
+WatchBanner::Source Game::watchStrip()
 {
-    return [this](long& at, long& total) {
+    return [this]() -> WatchBanner::Strip {
         // A code watched (from --watch or pasted), not a --replay file.
         if (!replay_ || (options_.watch.empty() && !watchingInWindow()))
-            return false;
-        at = frame_ - std::max(0L, watchOffset_);
-        total = replay_->frames;
-        return true;
+            return {};
+        const long at = frame_ - std::max(0L, watchOffset_);
+        if (catchingUp_)
+            return {"Catching up to the fall\u2026  " + std::to_string(100 * at / std::max(1L, replay_->frames)) + "%",
+                    true};
+        if (fallShown_.get() != nullptr)
+            return {"The saved fall   hold to fast-forward", false};
+        return {"Replay  " + WatchBanner::clock(at) + " / " + WatchBanner::clock(replay_->frames) +
+                    "   hold to fast-forward",
+                false};
     };
 }
 
@@ -637,13 +701,30 @@ void Game::beginWatch()
     if (!replay_->date.empty())
         DailyTower::day = replay_->date;
     nextSeedGiven_ = true;
-    watchEnd_ = WatchEnd::NotYet;
-    watchOffset_ = frame_;
-    watchEndedAt_ = -1;
-    lastFrame_ = frame_ + replay_->frames;
+    // The scene comes now, before this frame: its first frame is this one,
+    // the code's frame 1, as it was where the run was recorded.
+    watchOffset_ = frame_ - 1;
+    lastFrame_ = watchOffset_ + replay_->frames;
+    startWatching();
     runtime_.log().debug("watch: " + replay_->scene + ", " + std::to_string(replay_->frames) + " frames");
     if (std::string err = runtime_.loadSceneNow(replay_->scene); !err.empty())
         runtime_.log().warning("watch: " + err);
+    runStartFrame_ = watchOffset_;
+}
+
+void Game::startWatching()
+{
+    watchEnd_ = WatchEnd::NotYet;
+    watchEndedAt_ = -1;
+    watchEndReport_.clear();
+    fallShown_ = {};
+    // A code that opens at a fall plays its run unseen and unheard first.
+    catchingUp_ = replay_->opensAt >= 0;
+    if (catchingUp_) {
+        catchUpBegan_ = std::chrono::steady_clock::now();
+        soundWasOn_ = runtime_.soundOn();
+        runtime_.setSoundOn(false);
+    }
 }
 
 void Game::endWatch()
@@ -653,6 +734,11 @@ void Game::endWatch()
     replay_.reset();
     recordedReport_.clear();
     watchOffset_ = -1;
+    if (catchingUp_)
+        runtime_.setSoundOn(soundWasOn_);
+    catchingUp_ = false;
+    fallShown_ = {};
+    watchEndReport_.clear();
     watchEndedAt_ = -1;
     lastFrame_ = options_.frames > 0 ? options_.frames : -1;
     if (std::string err = runtime_.loadSceneNow("Mainmenu"); !err.empty())
@@ -697,7 +783,8 @@ int Game::finish()
     // A last try for anything still waiting, then everything to the disk for
     // good: a sync the disk refuses is a lost write as much as a failed one.
     syncedAtExit_ = store.syncToDisk();
-    const std::string reportLine = report();
+    // A watched code's report is the one at its end, not after its fall was shown.
+    const std::string reportLine = !options_.watch.empty() && !watchEndReport_.empty() ? watchEndReport_ : report();
     if (!options_.shareCode.empty())
         writeShareCode(runCode());
     if (options_.report)

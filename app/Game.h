@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/Options.h"
 #include "app/Replay.h"
+#include "app/WatchBanner.h"
 #include "platform/core/Runtime.h"
 
 namespace cs {
@@ -53,11 +55,14 @@ public:
     // The record of the level run now going (from its scene's first frame
     // to this one), as a replay code would hold it.
     Replay currentRun() const;
-    // That record as a replay code, with the report it would end with now.
-    std::string runCode();
+    // That record as a replay code, with the report it would end with now;
+    // one that opens at that frame of the run when given one.
+    std::string runCode(long opensAt = -1);
     // How the last code watched from the window ended against the report it carries.
     enum class WatchEnd { NotYet, AsRecorded, Otherwise };
     WatchEnd lastWatchEnd() const { return watchEnd_; }
+    // Whether a watched code is being played unseen up to the fall it opens at.
+    bool catchingUp() const { return catchingUp_; }
     // Headless: the signal (TERM, INT or HUP) that ended the run, 0 if none.
     int stoppedBy() const;
 
@@ -90,6 +95,11 @@ private:
     // A window watching a code: the code's input, the window's only to stop
     // or to fast-forward (a held tap plays several frames to each one shown).
     bool watchFrame(const InputSnapshot& window);
+    void playWatchedFrames(int steps);
+    void reachWatchedEnd();
+    void showWatchedFall(int steps);
+    // A watch begins: nothing reached yet; a code that opens at a fall is caught up to first.
+    void startWatching();
     void saveScreenshotIfDue(bool last);
     // A code the player pasted in the window: checked now, played from the
     // next frame on (beginWatch) on a store of its own; "" or why it cannot.
@@ -97,8 +107,8 @@ private:
     void beginWatch();
     // A watch the player started ends: their own store, day and menu come back.
     void endWatch();
-    // For the Replay strip: where the watched run has got to, while one is watched.
-    std::function<bool(long& at, long& total)> watchProgress();
+    // The strip over a watched code: where it has got to, or that it is catching up.
+    WatchBanner::Source watchStrip();
     // Whether a watch started in the window is on, and where it has got to.
     bool watchingInWindow() const { return watchOffset_ >= 0; }
     std::string reportWith(long frames);
@@ -134,7 +144,17 @@ private:
     std::unique_ptr<Replay> pendingWatch_;
     std::string pendingReport_;
     long watchOffset_ = -1;     // -1: no watch from the window
-    long watchEndedAt_ = -1;    // the frame its end was reached
+    long watchEndedAt_ = -1;    // the frame its end was reached (and its fall shown)
+    std::string watchEndReport_;  // the report at the code's end, once reached
+    // A code that opens at a fall: its run is played unseen and unheard, as
+    // many frames to each picture as fit in kCatchUpSlice, then its fall's
+    // look back is shown.
+    static constexpr int kWatchFastForward = 4;
+    static constexpr std::chrono::milliseconds kCatchUpSlice{50};
+    bool catchingUp_ = false;
+    bool soundWasOn_ = true;
+    std::chrono::steady_clock::time_point catchUpBegan_;
+    Handle<GameObject> fallShown_;  // the object whose FallReplay shows the fall
     WatchEnd watchEnd_ = WatchEnd::NotYet;
     std::unique_ptr<SettingsStore> playerStore_;
     std::string playerDay_;

@@ -42,6 +42,10 @@ struct Replay {
     std::map<long, InputSnapshot> inputs;  // frames with no input are left out
     std::map<long, float> frameSeconds;    // frames that did not last the usual 1/60 s
     long frames = 0;
+    // A code saved at a fall opens there: the frame of the run its look back
+    // starts at (as the fall's replay counts them), -1 for a whole run. Replay
+    // codes carry it; the replay file does not.
+    long opensAt = -1;
 
     // Whether a frame's input is worth a line (anything but an idle pointer).
     static bool worthRecording(const InputSnapshot& in);

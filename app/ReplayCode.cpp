@@ -274,6 +274,8 @@ void packFrameLengths(const Replay& run, Packer& p)
     }
 }
 
+// The fields each version of the packing holds, in order; a later version
+// only adds fields at the end, so that the fields of an older code read the same.
 Bytes pack(const Replay& run, const std::string& report)
 {
     Packer p;
@@ -291,6 +293,8 @@ Bytes pack(const Replay& run, const std::string& report)
     packInputs(run, p);
     packFrameLengths(run, p);
     p.text(report);
+    // Version 2: the frame a watch opens at (a fall's look back), 0 for the run's start.
+    p.number(run.opensAt < 0 ? 0 : static_cast<std::uint64_t>(run.opensAt) + 1);
     return p.bytes();
 }
 
@@ -352,7 +356,7 @@ std::string unpackFrameLengths(Unpacker& u, Replay& run)
     return "";
 }
 
-std::string unpack(Unpacker& u, Replay& run, std::string& report)
+std::string unpack(Unpacker& u, int codeVersion, Replay& run, std::string& report)
 {
     const std::string version = u.text();
     if (u.ok() && version != CS_VERSION)
@@ -382,6 +386,12 @@ std::string unpack(Unpacker& u, Replay& run, std::string& report)
         if (std::string err = part(u, run); !err.empty())
             return "the replay code is damaged: " + err;
     report = u.text();
+    if (codeVersion >= 2) {
+        const std::uint64_t opensAt = u.number();
+        if (u.ok() && opensAt > static_cast<std::uint64_t>(run.frames))
+            return "the replay code is damaged: it opens at a frame outside the run";
+        run.opensAt = static_cast<long>(opensAt) - 1;
+    }
     if (u.ok() && !u.atEnd())
         return "the replay code is damaged: it goes on after the record";
     if (!u.ok())
@@ -447,10 +457,10 @@ std::string ReplayCode::read(const std::string& codeText, Replay& run, std::stri
         head.size() > prefix.size() + 6 || head.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
         return "this is not a Crate Stack replay code (one starts with \"" + prefix + std::to_string(kVersion) + ".\")";
     const int version = std::stoi(head.substr(prefix.size()));
-    if (version != kVersion)
+    if (version < kOldestRead || version > kVersion)
         return std::string("this replay code is from ") + (version > kVersion ? "a newer" : "an older") +
-               " Crate Stack (code version " + std::to_string(version) + "; this game reads version " +
-               std::to_string(kVersion) + "); it plays nothing";
+               " Crate Stack (code version " + std::to_string(version) + "; this game reads versions " +
+               std::to_string(kOldestRead) + " to " + std::to_string(kVersion) + "); it plays nothing";
     Bytes bytes;
     if (std::string err = fromLetters(code.substr(dot + 1), dot + 1, bytes); !err.empty())
         return err;
@@ -472,7 +482,7 @@ std::string ReplayCode::read(const std::string& codeText, Replay& run, std::stri
     Replay decoded;
     std::string decodedReport;
     Unpacker u(record, length);
-    if (std::string err = unpack(u, decoded, decodedReport); !err.empty())
+    if (std::string err = unpack(u, version, decoded, decodedReport); !err.empty())
         return err;
     run = std::move(decoded);
     report = std::move(decodedReport);

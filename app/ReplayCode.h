@@ -9,7 +9,7 @@ namespace cs {
 // A run's record as one line of URL-safe text, to paste, to share or to put
 // in a page address (?watch=CODE):
 //
-//   CS1.<base64url of the packed record>
+//   CS2.<base64url of the packed record>
 //
 // "CS" and the number say what the text is and which packing it uses. The
 // packed bytes are the length of the record, the record (varints, the
@@ -17,8 +17,11 @@ namespace cs {
 // cut short or changed on the way is told from a good one. The record
 // carries the game version it was made by and the report the run ended
 // with: whoever watches it can tell whether it played out the same there.
+// Version 2 adds the frame a watch opens at (a code saved at a fall);
+// codes of version 1, which players have shared, are still read.
 struct ReplayCode {
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
+    static constexpr int kOldestRead = 1;
     static constexpr const char* kPrefix = "CS";
     // Longest code text read (a record of hours of play in a browser).
     static constexpr std::size_t kLongestText = 16u << 20;

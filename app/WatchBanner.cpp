@@ -1,7 +1,5 @@
 #include "app/WatchBanner.h"
 
-#include <string>
-
 #include "platform/base/Canvas.h"
 #include "platform/render/OverlayPalette.h"
 
@@ -9,25 +7,32 @@ namespace cs {
 
 namespace {
 constexpr Color kStrip{8, 18, 40, 200};
+constexpr Color kCover{8, 18, 40, 255};
 constexpr float kHeight = 44.0f;
 }  // namespace
 
-SceneRenderer::Overlay WatchBanner::of(Progress progress)
+std::string WatchBanner::clock(long frames)
 {
-    return [progress = std::move(progress)](SceneRenderer& r) {
-        long at = 0;
-        long frames = 0;
-        if (!progress(at, frames))
+    const long seconds = frames / 60;
+    return std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
+}
+
+SceneRenderer::Overlay WatchBanner::of(Source source)
+{
+    return [source = std::move(source)](SceneRenderer& r) {
+        const Strip strip = source();
+        if (strip.text.empty())
             return;
         const float width = static_cast<float>(kCanvasWidth);
-        const float top = static_cast<float>(kCanvasHeight) - kHeight;
-        const long seconds = at / 60;
-        const long total = frames / 60;
+        const float height = static_cast<float>(kCanvasHeight);
+        if (strip.coversAll) {
+            r.drawRect(0.0f, 0.0f, width, height, kCover);
+            r.drawText(strip.text, 20.0f, height / 2 - kHeight / 2, width - 40.0f, kHeight, 24, overlay::kGold);
+            return;
+        }
+        const float top = height - kHeight;
         r.drawRect(0.0f, top, width, kHeight, kStrip);
-        r.drawText("Replay  " + std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
-                       std::to_string(seconds % 60) + " / " + std::to_string(total / 60) + ":" +
-                       (total % 60 < 10 ? "0" : "") + std::to_string(total % 60) + "   hold to fast-forward",
-                   10.0f, top + 6.0f, width - 20.0f, kHeight - 12.0f, 20, overlay::kGold);
+        r.drawText(strip.text, 10.0f, top + 6.0f, width - 20.0f, kHeight - 12.0f, 20, overlay::kGold);
     };
 }
 

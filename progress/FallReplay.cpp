@@ -105,8 +105,28 @@ FallCause::Ground FallReplay::ground() const
 void FallReplay::WatchAgain()
 {
     playSoundOf(ButtonSFX);
-    if (playing_ || Actor.get() == nullptr)
-        return;
+    if (!playing_)
+        show(-1);
+}
+
+bool FallReplay::playFrom(long runFrame)
+{
+    if (playing_)
+        stopShowing();
+    return show(runStart_ + runFrame);
+}
+
+long FallReplay::shownFrame() const
+{
+    return playing_ ? static_cast<long>(at_) - static_cast<long>(runStart_) : -1;
+}
+
+bool FallReplay::playedThrough() const { return playing_ && at_ >= to_; }
+
+bool FallReplay::show(std::int64_t from)
+{
+    if (Actor.get() == nullptr)
+        return false;
     // Every crate where it is now; those the ring never saw stood there all along.
     std::vector<FallCause::Still> now;
     runtime().forEachLive([&](GameObject& o) {
@@ -118,8 +138,9 @@ void FallReplay::WatchAgain()
     const std::int64_t crash = crashedAt_ >= 0 ? crashedAt_ : now64;
     const auto end = static_cast<std::uint32_t>(std::min(now64, crash + kRecordedAfterCrash));
     const auto lookBack = static_cast<std::int64_t>(seconds * kFramesPerSecond);
+    const std::int64_t wanted = from >= 0 ? std::min<std::int64_t>(from, end) : crash - lookBack;
     const auto first = static_cast<std::uint32_t>(
-        std::max<std::int64_t>(ring_.oldestWholeFrame(), std::max<std::int64_t>(0, crash - lookBack)));
+        std::max<std::int64_t>(ring_.oldestWholeFrame(), std::max<std::int64_t>(0, wanted)));
     const std::vector<PoseRing::Pose> history = ring_.since(first);
     cause_ = FallCause::find(history, now, ground());
     log().debug("fall: frames " + std::to_string(first) + " to " + std::to_string(end) + " looked at");
@@ -167,6 +188,7 @@ void FallReplay::WatchAgain()
     setActiveOf(EndPanel, false);
     setActiveOf(Panel, true);
     placeActors(at_);
+    return true;
 }
 
 void FallReplay::placeActors(float frame)
@@ -226,7 +248,9 @@ std::string FallReplay::saveFile() const
 void FallReplay::Save()
 {
     playSoundOf(ButtonSFX);
-    const std::string code = runtime().runCode();
+    // The code opens where this look back does: whoever watches it is taken
+    // straight to the fall.
+    const std::string code = runtime().runCode(playing_ ? static_cast<long>(from_) - static_cast<long>(runStart_) : -1);
     if (code.empty()) {
         setTextOf(Caption, "No replay code: this run was not recorded.");
         return;
@@ -242,14 +266,18 @@ void FallReplay::Save()
         if (out)
             where += (where.empty() ? "" : " ") + std::string("Saved in ") + file;
     }
-    setTextOf(Caption, "The replay code of this run" + std::string(where.empty() ? "." : ": ") + where);
+    setTextOf(Caption, "A replay code that opens at the fall" + std::string(where.empty() ? "." : ": ") + where);
 }
 
 void FallReplay::Back()
 {
     playSoundOf(ButtonSFX);
-    if (!playing_)
-        return;
+    if (playing_)
+        stopShowing();
+}
+
+void FallReplay::stopShowing()
+{
     playing_ = false;
     for (const Playing& p : actors_)
         if (GameObject* actor = p.actor.get())

@@ -17,8 +17,9 @@ namespace cs {
 // started the fall ringed and the edge it tipped over marked. It plays from
 // the poses of the crates that moved (PoseRing), kept as the run goes and
 // no longer once the crash is a second old, on sprites in the crates'
-// places: nothing is simulated again. "Save" keeps the run's replay code
-// with the moment of the fall.
+// places: nothing is simulated again. "Save" keeps the run's replay code,
+// which opens at the fall: a watch of it plays the run through unseen, then
+// this look back (playFrom).
 class FallReplay : public Described<FallReplay, Behaviour> {
 public:
     Handle<GameObject> Panel;       // the strip shown while the fall plays
@@ -37,6 +38,15 @@ public:
     void WatchAgain();
     void Save();
     void Back();
+
+    // A watched code that opens at the fall, played to its end: the look back
+    // from that frame of the run (as Save counted it), or from as far back as
+    // the poses go. False where there is nothing to play it with.
+    bool playFrom(long runFrame);
+    // The frame of the run the look back shows now, -1 while none plays.
+    long shownFrame() const;
+    // Whether the look back has played to its last frame (it holds there).
+    bool playedThrough() const;
 
     // What Save writes beside the save: the moment of the fall and the code.
     static std::string savedText(const std::string& scene, const std::string& day, float fallsAtSeconds,
@@ -59,7 +69,10 @@ private:
 
     void record();
     std::uint32_t numberOf(GameObject& crate);
-    void play();
+    // The look back from `from` (a frame of the runtime; -1: the seconds
+    // before the crash) to a second after the crash.
+    bool show(std::int64_t from);
+    void stopShowing();
     void placeActors(float frame);
     FallCause::Ground ground() const;
     std::string saveFile() const;

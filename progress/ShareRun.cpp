@@ -67,7 +67,7 @@ void ShareRun::Share()
     } else {
         const HostPage::Shared shared = HostPage::share(text, code);
         if (shared == HostPage::Shared::Sheet)
-            where = "Shared with its replay code.";
+            where = "Handed to the share sheet with its replay code.";
         else if (shared == HostPage::Shared::Clipboard)
             where = "Copied to the clipboard with its replay code.";
         if (const std::string file = shareFile(); !file.empty()) {

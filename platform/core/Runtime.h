@@ -100,9 +100,10 @@ public:
 
     // ---- replay codes: the app records each level run and can play a code
     // back; the game's buttons ask it through these.
-    // The replay code of the level run now going, "" where the app keeps none.
-    void setRunCodeSource(std::function<std::string()> source) { runCodeSource_ = std::move(source); }
-    std::string runCode() const { return runCodeSource_ ? runCodeSource_() : ""; }
+    // The replay code of the level run now going, "" where the app keeps none;
+    // one that opens at a frame of the run (a fall's look back) when given one.
+    void setRunCodeSource(std::function<std::string(long opensAt)> source) { runCodeSource_ = std::move(source); }
+    std::string runCode(long opensAt = -1) const { return runCodeSource_ ? runCodeSource_(opensAt) : ""; }
     // Starts watching a code from the next frame: "" when it will play, or
     // the one line on why it cannot (no player for codes here, or the code's own fault).
     void setCodeWatcher(std::function<std::string(const std::string&)> watcher) { codeWatcher_ = std::move(watcher); }
@@ -246,7 +247,7 @@ private:
     std::string sceneName_;
     SceneSource sceneSource_;
     std::function<void(const std::string&)> sceneStartHook_;
-    std::function<std::string()> runCodeSource_;
+    std::function<std::string(long)> runCodeSource_;
     std::function<std::string(const std::string&)> codeWatcher_;
     std::vector<std::string> knownScenes_;
     std::string pendingScene_;

@@ -52,7 +52,7 @@ TEST(ReplayCode, ARunComesBackWholeFromItsCodeInUrlSafeLetters)
 {
     const Replay run = sampleRun();
     const std::string code = ReplayCode::make(run, kReport);
-    ASSERT_EQ(code.rfind("CS1.", 0), 0u) << code;
+    ASSERT_EQ(code.rfind("CS2.", 0), 0u) << code;
     EXPECT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_", 4),
               std::string::npos);
     EXPECT_LT(code.size(), 1100u) << "600 browser frames of two lengths take a byte each (800 letters)";
@@ -77,6 +77,7 @@ TEST(ReplayCode, ARunComesBackWholeFromItsCodeInUrlSafeLetters)
             << frame;
     }
     EXPECT_EQ(back.frameSeconds, run.frameSeconds);
+    EXPECT_EQ(back.opensAt, -1) << "a whole run plays from its start";
 
     // Pasted with line breaks and spaces, as mail and chat wrap it.
     std::string wrapped = code;
@@ -85,9 +86,54 @@ TEST(ReplayCode, ARunComesBackWholeFromItsCodeInUrlSafeLetters)
     EXPECT_EQ(ReplayCode::read(wrapped, back, report), "");
 }
 
+// A code saved at a fall opens there; the first and the last frame of the
+// run are places it can open at too.
+TEST(ReplayCode, ACodeCarriesTheFrameItOpensAt)
+{
+    for (const long opensAt : {0L, 4200L, 4999L}) {
+        Replay run = sampleRun();
+        run.opensAt = opensAt;
+        Replay back;
+        std::string report;
+        ASSERT_EQ(ReplayCode::read(ReplayCode::make(run, kReport), back, report), "") << opensAt;
+        EXPECT_EQ(back.opensAt, opensAt);
+        EXPECT_EQ(back.frames, run.frames) << opensAt;
+        EXPECT_EQ(report, kReport) << opensAt;
+    }
+}
+
+// Codes of the first version, which players have shared, are read as
+// before and play from their start: this one is a Level1 run of 30 frames
+// with a tap at frame 5, written by the build before the second version.
+TEST(ReplayCode, ACodeOfTheFirstVersionIsStillReadAndPlaysFromItsStart)
+{
+    const std::string v1 =
+        "CS1.zAEFMS4wLjAGTGV2ZWwxAAEAAB4BBQMAtAF7InNjZW5lIjoiTGV2ZWwxIiwiZnJhbWVzIjozMCwicmVzdWx0IjoicnVubmluZyIsImNvdW"
+        "50ZWQiOjAsImNvaW5zIjowLCJ0b3RhbF9jb2lucyI6MCwic2F2ZWQiOnRydWUsImNyYXRlcyI6MSwibGFuZGVkIjowLCJjcmF0ZSI6MCwicGVy"
+        "ZmVjdHMiOjAsImJlc3Rfc3RyZWFrIjowLCJzdGFycyI6MCwic2VlZCI6MX0JS3q_";
+    Replay run;
+    std::string report;
+    ASSERT_EQ(ReplayCode::read(v1, run, report), "");
+    EXPECT_EQ(run.scene, "Level1");
+    EXPECT_EQ(run.seed, 1u);
+    EXPECT_EQ(run.frames, 30);
+    ASSERT_EQ(run.inputs.size(), 1u);
+    EXPECT_TRUE(run.inputAt(5).pressed && run.inputAt(5).released);
+    EXPECT_EQ(run.opensAt, -1);
+    EXPECT_EQ(report.rfind("{\"scene\":\"Level1\",\"frames\":30,", 0), 0u) << report;
+
+    const test::GameOutcome watched = test::runGame(test::watching(v1));
+    EXPECT_EQ(watched.code, 0) << watched.err;
+    EXPECT_EQ(watched.out, report + "\n");
+}
+
 TEST(ReplayCode, RefusesWhatIsNotAGoodCodeWithALineSayingWhy)
 {
     const std::string good = ReplayCode::make(sampleRun(), kReport);
+    Replay outside = sampleRun();
+    outside.opensAt = outside.frames;  // made by hand: the game never opens a code past its end
+    // A record of one version under the other's number: the checksum holds, the fields do not.
+    const std::string asFirst = "CS1." + good.substr(4);
     std::string changed = good;
     changed[good.size() / 2] = changed[good.size() / 2] == 'A' ? 'B' : 'A';
     struct Case {
@@ -100,13 +146,15 @@ TEST(ReplayCode, RefusesWhatIsNotAGoodCodeWithALineSayingWhy)
         {"foreign text", "hello there", "not a Crate Stack replay code"},
         {"a page address", "https://example.org/?watch=CS1.abc", "not a Crate Stack replay code"},
         {"no number", "CS.abcd", "not a Crate Stack replay code"},
-        {"a newer code", "CS2." + good.substr(4), "newer Crate Stack (code version 2"},
+        {"a newer code", "CS3." + good.substr(4), "newer Crate Stack (code version 3; this game reads versions 1 to 2"},
+        {"a second-version record named the first", asFirst, "damaged: it goes on after the record"},
+        {"opening past its end", ReplayCode::make(outside, kReport), "damaged: it opens at a frame outside the run"},
         {"an older code", "CS0." + good.substr(4), "older Crate Stack (code version 0"},
         {"a letter changed", changed, "damaged: its checksum does not match"},
         {"a letter that is not in codes", good.substr(0, 30) + "+" + good.substr(31), "'+' at character 31"},
         {"cut in half", good.substr(0, good.size() / 2), "cut short"},
         {"its last letters lost", good.substr(0, good.size() - 3), "cut short"},
-        {"only the prefix", "CS1.", "cut short"},
+        {"only the prefix", "CS2.", "cut short"},
         {"with more after it", good + "AAAA", "damaged: it goes on after its end"},
     };
     const Replay untouched = sampleRun();
@@ -144,14 +192,7 @@ std::string fileText(const std::string& path)
     return text.str();
 }
 
-Options watching(const std::string& code)
-{
-    Options o;
-    o.watch = code;
-    o.headless = true;
-    o.report = true;
-    return o;
-}
+using test::watching;
 
 // The whole road: a bot's Level3 run writes its code at exit; the code,
 // given on the command line or in a file, plays to the very same report.
@@ -169,7 +210,7 @@ TEST(ReplayCode, ASharedRunWatchedFromItsCodeEndsWithTheSameReport)
     const Outcome recorded = runGame(o);
     ASSERT_EQ(recorded.code, 0) << recorded.err;
     const std::string code = fileText(o.shareCode);
-    ASSERT_EQ(code.rfind("CS1.", 0), 0u) << code;
+    ASSERT_EQ(code.rfind("CS2.", 0), 0u) << code;
 
     for (const std::string& given : {code, "@" + o.shareCode}) {
         const Outcome watched = runGame(watching(given));
@@ -199,9 +240,21 @@ TEST(ReplayCode, WatchingABadCodeOrOneThatEndsOtherwiseSaysSo)
     EXPECT_NE(other.out.find("\"scene\":\"Level1\""), std::string::npos) << "still reports what it saw";
 }
 
+// Where every crate of the scene is, to the last bit.
+std::vector<float> cratePlaces(Runtime& rt)
+{
+    std::vector<float> places;
+    rt.forEachLive([&places](GameObject& g) {
+        if (g.tag() == "Box")
+            places.insert(places.end(), {g.position().x, g.position().y, g.angle()});
+    });
+    return places;
+}
+
 // The menu's Watch: a code handed to a running game plays its run from the
-// next frame on the progress it carries, ends as it ended where it was
-// recorded, and gives the player's own save and the menu back.
+// next frame on the progress it carries, to the very places its crates had
+// where it was recorded, ends as it ended there, and gives the player's own
+// save and the menu back.
 TEST(ReplayCode, ACodeWatchedInARunningGamePlaysItsRunAndGivesTheSaveBack)
 {
     const std::string dir = test::ShippedGame::freshDataDir();
@@ -213,19 +266,27 @@ TEST(ReplayCode, ACodeWatchedInARunningGamePlaysItsRunAndGivesTheSaveBack)
     o.dataDir = dir;
     o.shareCode = dir + "/run.code";
     o.report = true;
-    const Outcome recorded = runGame(o);
-    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    std::vector<float> recordedPlaces;
+    Outcome recorded;
+    {
+        resetGameRunWideValues();
+        Game sender(o);
+        ASSERT_EQ(sender.setUp(), "");
+        ASSERT_EQ(sender.start(), 0);
+        sender.runtime().log().setEcho(false);
+        while (sender.frame()) {
+        }
+        recordedPlaces = cratePlaces(sender.runtime());
+        ::testing::internal::CaptureStdout();
+        recorded.code = sender.finish();
+        recorded.out = ::testing::internal::GetCapturedStdout();
+    }
+    ASSERT_EQ(recorded.code, 0);
+    ASSERT_GT(recordedPlaces.size(), 6u);
     const std::string code = fileText(o.shareCode);
 
-    resetGameRunWideValues();
-    Options menu;
-    menu.headless = true;
-    menu.dataDir = test::ShippedGame::freshDataDir();
-    menu.frames = 100000;
-    Game game(menu);
-    ASSERT_EQ(game.setUp(), "");
-    ASSERT_EQ(game.start(), 0);
-    game.runtime().log().setEcho(false);
+    test::GameOnTheMenu menu(test::ShippedGame::freshDataDir());
+    Game& game = menu.game;
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(game.frame());
     EXPECT_NE(game.runtime().watchCode("CS1.AAAA"), "") << "a damaged code plays nothing";
@@ -235,6 +296,9 @@ TEST(ReplayCode, ACodeWatchedInARunningGamePlaysItsRunAndGivesTheSaveBack)
     ASSERT_TRUE(game.frame());
     EXPECT_EQ(game.runtime().activeSceneName(), "Level2");
     const SettingsStore* watchedOn = &game.runtime().store();
+    for (int i = 0; i < 20000 && game.lastWatchEnd() == Game::WatchEnd::NotYet; ++i)
+        ASSERT_TRUE(game.frame());
+    EXPECT_EQ(cratePlaces(game.runtime()), recordedPlaces) << "frame for frame as it was recorded";
     for (int i = 0; i < 20000 && game.runtime().activeSceneName() != "Mainmenu"; ++i)
         ASSERT_TRUE(game.frame());
     EXPECT_EQ(game.lastWatchEnd(), Game::WatchEnd::AsRecorded);
@@ -242,7 +306,6 @@ TEST(ReplayCode, ACodeWatchedInARunningGamePlaysItsRunAndGivesTheSaveBack)
     EXPECT_NE(&game.runtime().store(), watchedOn);
     EXPECT_EQ(game.runtime().store().getStoredInt("TotalCoins"), 0) << "the watched run's coins stay in the replay";
     EXPECT_NE(recorded.out.find("\"result\":\"complete\""), std::string::npos) << recorded.out;
-    resetGameRunWideValues();
 }
 
 }  // namespace

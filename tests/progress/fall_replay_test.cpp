@@ -11,11 +11,13 @@
 
 #include "app/Game.h"
 #include "app/GameClasses.h"
+#include "app/ReplayCode.h"
 #include "level/DailyTower.h"
 #include "level/GameManager.h"
 #include "progress/FallCause.h"
 #include "progress/FallReplay.h"
 #include "progress/PoseRing.h"
+#include "tests/scenarios/GameRun.h"
 #include "tests/scenarios/ShippedGame.h"
 
 namespace cs {
@@ -159,12 +161,9 @@ std::string fileText(const std::string& path)
 }
 
 // A bot's endless tower, one crate dropped early onto its top: it tips over
-// and the run ends. Watch again plays the fall with its marks on sprites in
-// the crates' places; Back gives the crates and the crash panel back; Save
-// keeps a code that plays the run again.
-TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresTheScene)
+// and the run ends. Watch again at frame 2300, Save at 2400.
+Options crashingTower(const std::string& dir, long frames)
 {
-    const std::string dir = test::ShippedGame::freshDataDir();
     Options o;
     o.scene = "Endless";
     o.headless = true;
@@ -172,8 +171,18 @@ TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresThe
     o.seed = 4;
     o.dataDir = dir;
     o.tapFrames = {1102};
-    o.presses = {{2300, "Canvas/GameOver/WatchAgain"}, {2400, "Canvas/FallWatch/Save"}, {3300, "Canvas/FallWatch/Back"}};
-    o.frames = 3320;
+    o.presses = {{2300, "Canvas/GameOver/WatchAgain"}, {2400, "Canvas/FallWatch/Save"}};
+    o.frames = frames;
+    return o;
+}
+
+// Watch again plays the fall with its marks on sprites in the crates'
+// places; Back gives the crates and the crash panel back; Save keeps a code.
+TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresTheScene)
+{
+    const std::string dir = test::ShippedGame::freshDataDir();
+    Options o = crashingTower(dir, 3320);
+    o.presses.push_back({3300, "Canvas/FallWatch/Back"});
     resetGameRunWideValues();
     Game game(o);
     ASSERT_EQ(game.setUp(), "");
@@ -208,7 +217,7 @@ TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresThe
 
     const std::string saved = fileText(dir + "/fall-Endless-" + DailyTower::day + ".txt");
     EXPECT_NE(saved.find("The fall starts at 0:1"), std::string::npos) << saved;  // frame 1147 of the run
-    EXPECT_NE(saved.find("\nCS1."), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nCS2."), std::string::npos) << saved;
 
     run(3310);
     EXPECT_TRUE(rt.find("Canvas/GameOver")->isVisible());
@@ -216,6 +225,67 @@ TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresThe
     EXPECT_EQ(visibleCrates(), crates);
     game.finish();
     resetGameRunWideValues();
+}
+
+// Save on the look back of a real crash keeps a code that opens at the fall.
+// Watched, it plays its run through unseen to the report it carries, then
+// shows that look back from the frame it opens at, with the marks found
+// again where it is watched; headless it prints the run's report.
+TEST(FallReplay, ASavedFallIsACodeThatOpensAtTheFall)
+{
+    const std::string dir = test::ShippedGame::freshDataDir();
+    const Options o = crashingTower(dir, 2410);
+    long shownFirst = -1;
+    {
+        resetGameRunWideValues();
+        Game game(o);
+        ASSERT_EQ(game.setUp(), "");
+        ASSERT_EQ(game.start(), 0);
+        game.runtime().log().setEcho(false);
+        const FallReplay* fall = game.runtime().find("Fall")->get<FallReplay>();
+        while (shownFirst < 0 && game.frame())
+            shownFirst = fall->shownFrame();
+        while (game.frame()) {
+        }
+        game.finish();
+        resetGameRunWideValues();
+    }
+    ASSERT_GT(shownFirst, 0) << "Watch again played";
+    const std::string saved = ReplayCode::codeIn(fileText(dir + "/fall-Endless-" + DailyTower::day + ".txt"));
+    Replay run;
+    std::string report;
+    ASSERT_EQ(ReplayCode::read(saved, run, report), "") << saved;
+    EXPECT_EQ(run.opensAt, shownFirst) << "the code opens where the look back began";
+    EXPECT_EQ(run.frames, 2400) << "the run up to Save";
+
+    const test::GameOutcome watched = test::runGame(test::watching(saved));
+    EXPECT_EQ(watched.code, 0) << watched.err;
+    EXPECT_EQ(watched.out, report + "\n");
+
+    // From the menu's Watch, as a player who was sent the code.
+    test::GameOnTheMenu menu(test::ShippedGame::freshDataDir());
+    Game& game = menu.game;
+    Runtime& rt = game.runtime();
+    ASSERT_TRUE(game.frame());
+    ASSERT_EQ(rt.watchCode(saved), "");
+    int pictures = 0;
+    do {
+        ASSERT_TRUE(game.frame());
+        ++pictures;
+    } while (game.catchingUp());
+    EXPECT_LT(pictures, 200) << "catching up takes many frames to a picture";
+    EXPECT_EQ(game.lastWatchEnd(), Game::WatchEnd::AsRecorded);
+    const FallReplay* fall = rt.find("Fall")->get<FallReplay>();
+    EXPECT_EQ(fall->shownFrame(), run.opensAt) << "the first picture after catching up is the fall's first";
+    const auto caption = [&rt] { return rt.find("Canvas/FallWatch/Caption")->get<Text>()->text; };
+    EXPECT_NE(caption().find("Watch the ringed crate"), std::string::npos) << caption();
+    while (!fall->playedThrough())
+        ASSERT_TRUE(game.frame());
+    EXPECT_NE(caption().find("tipped over the red edge below it"), std::string::npos) << caption();
+    for (int i = 0; i < 400 && rt.activeSceneName() != "Mainmenu"; ++i)
+        ASSERT_TRUE(game.frame());
+    EXPECT_EQ(rt.activeSceneName(), "Mainmenu") << "the menu comes back after the fall";
+    game.finish();
 }
 
 }  // namespace

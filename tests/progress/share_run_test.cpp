@@ -100,7 +100,7 @@ TEST(ShareRun, ASharedDailyRunIsSavedAsTextAndCodeThatPlaysBackToItsEnd)
     const std::string file = dir + "/" + ShareRun::fileName("Daily", "2026-12-25");
     const std::string shared = fileText(file);
     EXPECT_EQ(shared.rfind("Crate Stack \u00b7 Daily 2026-12-25\nHeight " + height + " \u00b7 ", 0), 0u) << shared;
-    EXPECT_NE(shared.find("\nCS1."), std::string::npos) << shared;
+    EXPECT_NE(shared.find("\nCS2."), std::string::npos) << shared;
 
     // Watched from the file as it is: the run to the moment it was shared,
     // ending as it did there (a watch that ends otherwise exits 1).

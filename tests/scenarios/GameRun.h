@@ -32,4 +32,36 @@ inline GameOutcome runGame(const Options& o)
     return r;
 }
 
+// A replay code played headless, printing its report (as --watch CODE --headless --report).
+inline Options watching(const std::string& code)
+{
+    Options o;
+    o.watch = code;
+    o.headless = true;
+    o.report = true;
+    return o;
+}
+
+// The game on its menu, headless and on a fresh save, set up and started,
+// for a code handed to it as the menu's Watch does.
+struct GameOnTheMenu {
+    explicit GameOnTheMenu(const std::string& dataDir) : game(optionsFor(dataDir))
+    {
+        resetGameRunWideValues();
+        EXPECT_EQ(game.setUp(), "");
+        EXPECT_EQ(game.start(), 0);
+        game.runtime().log().setEcho(false);
+    }
+    ~GameOnTheMenu() { resetGameRunWideValues(); }
+    static Options optionsFor(const std::string& dataDir)
+    {
+        Options o;
+        o.headless = true;
+        o.dataDir = dataDir;
+        o.frames = 100000;
+        return o;
+    }
+    Game game;
+};
+
 }  // namespace cs::test

@@ -328,8 +328,9 @@ class WebTest:
         self.screenshot("share.png")
         shared = dt.evaluate("copied")
         self.check("Share puts the day's text and a link that watches its code on the clipboard",
-                   shared.startswith("Crate Stack \u00b7 Daily 2026-12-25\nHeight ") and "?watch=CS1." in shared,
+                   shared.startswith("Crate Stack \u00b7 Daily 2026-12-25\nHeight ") and "?watch=CS2." in shared,
                    shared[:80].replace("\n", " / "))
+        self.share_sheet(shared)
         self.open()
         dt.evaluate(f"window.prompt = function() {{ return {json.dumps(shared)}; }}")
         self.tap_object("Canvas/WatchButton")
@@ -338,6 +339,46 @@ class WebTest:
         self.screenshot("watching.png")
         self.check("Watch plays a pasted share", watched.get("scene") == "Daily", f"scene {watched.get('scene')}")
         self.open()
+
+    def share_sheet(self, clipboard_text):
+        """Share on the same crash panel, now with a (stubbed) share sheet: it
+        gets the text and the link. A sheet the player cancels (AbortError)
+        leaves the clipboard alone and shows no error; one that refuses
+        (NotAllowedError) leaves the text and the link on the clipboard."""
+        dt = self.dt
+        text, link = clipboard_text.rsplit("\n", 1)
+        dt.evaluate("window.sheet = { given: [], answer: 'shared' }; window.unhandled = [];"
+                    "window.addEventListener('unhandledrejection', function(e) { unhandled.push(String(e.reason)); });"
+                    "Object.defineProperty(navigator, 'share', { configurable: true, value: function(data) {"
+                    "  sheet.given.push(data);"
+                    "  return sheet.answer === 'shared' ? Promise.resolve()"
+                    "       : Promise.reject(new DOMException('the sheet said no', sheet.answer)); } });")
+        seen = {}
+        for answer in ("shared", "AbortError", "NotAllowedError"):
+            dt.evaluate(f"sheet.answer = {json.dumps(answer)}; copied = ''")
+            self.tap_object("Canvas/Share/Done")
+            time.sleep(0.4)
+            self.tap_object("Canvas/GameOver/Share")
+            time.sleep(0.5)
+            if answer == "AbortError":
+                self.screenshot("share-sheet-cancelled.png")
+            seen[answer] = dt.evaluate("[sheet.given.length, sheet.given.length ? sheet.given[sheet.given.length - 1] : null,"
+                                       " copied, unhandled.length]")
+        # Each press makes the code of the run up to it: the same page and kind of link, a longer code.
+        page = link[:link.index("?watch=CS2.") + len("?watch=CS2.")]
+        given, data, _, _ = seen["shared"]
+        self.check("Share hands the share sheet the day's text and a link that watches its code",
+                   given == 1 and data.get("text") == text and data.get("url", "").startswith(page),
+                   f"text {data.get('text', '')[:40]!r}, url ...{data.get('url', '')[-20:]}")
+        given, _, copied, unhandled = seen["AbortError"]
+        self.check("a share the player cancels leaves the clipboard alone and shows no error",
+                   given == 2 and copied == "" and unhandled == 0 and not self.red_strip_shown(),
+                   f"clipboard {copied[:30]!r}, {unhandled} unhandled rejections")
+        given, data, copied, unhandled = seen["NotAllowedError"]
+        self.check("a share sheet that refuses leaves the text and the link on the clipboard",
+                   given == 3 and copied == data.get("text") + "\n" + data.get("url") and unhandled == 0,
+                   f"clipboard {copied[:30]!r}")
+        self.tap_object("Canvas/Share/Done")
 
     def landscape_hint(self):
         dt = self.dt
