@@ -15,8 +15,9 @@ void addOnce(std::vector<std::string>& names, const std::string& name)
         names.push_back(name);
 }
 
-void collect(const GameObject& object, SceneAssets& out)
+void collect(const GameObject& object, bool shown, SceneAssets& out)
 {
+    shown = shown && object.activeSelf();
     for (const Camera* camera : object.getAll<Camera>())
         addOnce(out.pictures, camera->backdrop);
     for (const Sprite* sprite : object.getAll<Sprite>())
@@ -27,8 +28,11 @@ void collect(const GameObject& object, SceneAssets& out)
         addOnce(out.pictures, button->picture);
     for (const SoundSource* source : object.getAll<SoundSource>())
         addOnce(out.clips, source->clip);
+    for (const Text* text : object.getAll<Text>())
+        if (shown && text->enabled() && !text->text.empty())
+            out.texts.push_back({text->text, text->fontSize, text->bold, text->color, text->align});
     for (const auto& child : object.children())
-        collect(*child, out);
+        collect(*child, shown, out);
 }
 
 }  // namespace
@@ -37,7 +41,7 @@ SceneAssets SceneAssets::of(const GameObject* root)
 {
     SceneAssets assets;
     if (root != nullptr)
-        collect(*root, assets);
+        collect(*root, true, assets);
     return assets;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneAssets.h"
 #include "platform/render/FontFiles.h"
 
 namespace cs {
@@ -148,6 +149,19 @@ int wrappedAlign(std::string_view align)
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
+// A text in the font, in pixels; null when it cannot be rendered.
+SDL_Surface* renderTextPixels(TTF_Font* font, const TextKey& key)
+{
+    const SDL_Color fg{key.color.r, key.color.g, key.color.b, 255};
+    if (key.align.empty())
+        return TTF_RenderUTF8_Blended(font, key.text.c_str(), fg);
+    TTF_SetFontWrappedAlign(font, wrappedAlign(key.align));
+    return TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), fg, 0);
+}
+
+using Fonts = std::map<std::pair<int, bool>, TTF_Font*>;  // (pixel size, bold)
+using TextPixels = std::map<TextKey, SDL_Surface*, TextOrder>;
+
 }  // namespace
 
 // A loaded picture. Its pixels stay with it under the software renderer,
@@ -165,7 +179,8 @@ struct SceneRenderer::Resources {
     std::map<ScaledKey, ScaledPicture, ScaledOrder> scaled;
     bool software = false;  // the renderer stretches on the CPU, once per draw
     std::map<TextKey, RenderedText, TextOrder> texts;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts;  // (pixel size, bold)
+    Fonts fonts;
+    TextPixels renderedAhead;  // texts rendered before the renderer was made, not yet drawn
     std::string regularFontPath;
     std::string boldFontPath;
     bool fontFailureLogged = false;
@@ -203,16 +218,12 @@ struct SceneRenderer::Resources {
     RenderedText render(SDL_Renderer* renderer, const TextKey& key, Log& log)
     {
         RenderedText made;
-        TTF_Font* f = font(key.pixelSize, key.bold, log);
-        if (f == nullptr)
-            return made;
-        const SDL_Color fg{key.color.r, key.color.g, key.color.b, 255};
         SDL_Surface* surface = nullptr;
-        if (key.align.empty()) {
-            surface = TTF_RenderUTF8_Blended(f, key.text.c_str(), fg);
-        } else {
-            TTF_SetFontWrappedAlign(f, wrappedAlign(key.align));
-            surface = TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), fg, 0);
+        if (auto ahead = renderedAhead.find(key); ahead != renderedAhead.end()) {
+            surface = ahead->second;
+            renderedAhead.erase(ahead);
+        } else if (TTF_Font* f = font(key.pixelSize, key.bold, log)) {
+            surface = renderTextPixels(f, key);
         }
         if (surface == nullptr)
             return made;
@@ -242,6 +253,8 @@ struct SceneRenderer::Resources {
         for (auto& [key, font] : fonts)
             if (font != nullptr)
                 TTF_CloseFont(font);
+        for (auto& [key, pixels] : renderedAhead)
+            SDL_FreeSurface(pixels);
         if (white != nullptr)
             SDL_DestroyTexture(white);
     }
@@ -271,22 +284,97 @@ void SceneRenderer::discardPicture(DecodedPicture& picture)
     picture.rgba = nullptr;
 }
 
-std::unique_ptr<SceneRenderer::PicturesAhead> SceneRenderer::decodeAhead(const std::string& assetsDir,
-                                                                         std::vector<std::string> pictures)
+// The first frame's texts in pixels, and the fonts they were rendered with.
+struct SceneRenderer::Ahead::Texts {
+    Fonts fonts;
+    TextPixels pixels;
+};
+
+namespace {
+
+SceneRenderer::Ahead::Texts renderTexts(const std::string& assetsDir, const std::vector<SceneAssets::Text>& texts,
+                                        float scale)
 {
-    // The PNG decoder is set up here, on the caller's thread, before the
-    // worker uses it.
+    SceneRenderer::Ahead::Texts out;
+    const FontFiles files = FontFiles::find(assetsDir);
+    if (files.regular.empty())
+        return out;  // the renderer says so
+    for (const auto& text : texts) {
+        // As drawText() asks for it at that scale.
+        const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
+        const bool multiLine = text.text.find('\n') != std::string::npos;
+        TextKey key(TextLook{text.text, pixelSize, text.bold, text.color, multiLine ? text.align : ""});
+        if (out.pixels.count(key) != 0)
+            continue;
+        TTF_Font*& font = out.fonts[{pixelSize, text.bold}];
+        if (font == nullptr)
+            font = TTF_OpenFont((text.bold ? files.bold : files.regular).c_str(), pixelSize);
+        if (font == nullptr)
+            continue;  // tried again, and reported, when drawn
+        if (SDL_Surface* pixels = renderTextPixels(font, key))
+            out.pixels.emplace(std::move(key), pixels);
+    }
+    std::erase_if(out.fonts, [](const auto& entry) { return entry.second == nullptr; });
+    return out;
+}
+
+void discardTexts(SceneRenderer::Ahead::Texts& texts)
+{
+    for (auto& [key, font] : texts.fonts)
+        TTF_CloseFont(font);
+    for (auto& [key, pixels] : texts.pixels)
+        SDL_FreeSurface(pixels);
+}
+
+constexpr const char* kTheTexts = "texts";
+
+}  // namespace
+
+SceneRenderer::Ahead::Ahead(const std::string& assetsDir, const SceneAssets& first, float textScale)
+    : assetsDir_(assetsDir)
+{
+    // The decoders start here, on the caller's thread, before the workers use them.
     IMG_Init(IMG_INIT_PNG);
-    return std::make_unique<PicturesAhead>(
-        std::move(pictures), [assetsDir](const std::string& name) { return decodePicture(assetsDir, name); },
-        discardPicture, [assetsDir] { FontFiles::find(assetsDir); });
+    pictures_ = std::make_unique<PicturesAhead>(
+        first.pictures, [assetsDir](const std::string& name) { return decodePicture(assetsDir, name); },
+        discardPicture);
+    fontsStarted_ = TTF_Init() == 0;
+    if (!fontsStarted_)
+        return;  // the renderer says so
+    texts_ = std::make_unique<DecodeAhead<Texts>>(
+        std::vector<std::string>{kTheTexts},
+        [assetsDir, texts = first.texts, textScale](const std::string&) {
+            return renderTexts(assetsDir, texts, textScale);
+        },
+        discardTexts, [assetsDir] { FontFiles::find(assetsDir); });
+}
+
+SceneRenderer::Ahead::~Ahead()
+{
+    // Fonts close before the library goes.
+    pictures_.reset();
+    texts_.reset();
+    if (fontsStarted_)
+        TTF_Quit();
+}
+
+SceneRenderer::DecodedPicture SceneRenderer::Ahead::takePicture(const std::string& name)
+{
+    return pictures_ && pictures_->has(name) ? pictures_->take(name) : decodePicture(assetsDir_, name);
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Log& log,
-                             std::unique_ptr<PicturesAhead> ahead)
+                             std::unique_ptr<Ahead> ahead)
     : renderer_(renderer), assetsDir_(assetsDir), log_(log), res_(std::make_unique<Resources>()),
       ahead_(std::move(ahead))
 {
+    // The fonts are this thread's once the worker has rendered the texts
+    // (the font library is not to be used from two threads at once).
+    if (ahead_ && ahead_->texts_) {
+        Ahead::Texts texts = ahead_->texts_->take(kTheTexts);
+        res_->fonts = std::move(texts.fonts);
+        res_->renderedAhead = std::move(texts.pixels);
+    }
     if (TTF_Init() != 0)
         log_.warning(std::string("text drawing is off: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -649,8 +737,7 @@ const SceneRenderer::Picture& SceneRenderer::picture(std::string_view name)
         return found->second;
     const std::string owned(name);
     Picture& loaded = res_->pictures[owned];
-    DecodedPicture decoded =
-        ahead_ && ahead_->has(owned) ? ahead_->take(owned) : decodePicture(assetsDir_, owned);
+    DecodedPicture decoded = ahead_ ? ahead_->takePicture(owned) : decodePicture(assetsDir_, owned);
     if (decoded.pixels != nullptr) {
         loaded.texture = SDL_CreateTextureFromSurface(renderer_, decoded.pixels);
         if (loaded.texture == nullptr)

@@ -12,6 +12,7 @@
 #include "platform/base/DecodeAhead.h"
 #include "platform/base/Log.h"
 #include "platform/base/Vec3.h"
+#include "platform/core/SceneAssets.h"
 #include "platform/render/DrawList.h"
 
 struct SDL_Renderer;
@@ -49,14 +50,34 @@ public:
     using PicturesAhead = DecodeAhead<DecodedPicture>;
     static DecodedPicture decodePicture(const std::string& assetsDir, const std::string& name);
     static void discardPicture(DecodedPicture& picture);
-    // Starts decoding the pictures a first frame will draw, and looking up the
-    // fonts, before there is a renderer to draw them with.
-    static std::unique_ptr<PicturesAhead> decodeAhead(const std::string& assetsDir, std::vector<std::string> pictures);
 
-    // Draws texts with the fonts FontFiles finds for assetsDir. Pictures
-    // decoded ahead are taken from there when first drawn.
+    // What a first frame draws, got ready before there is a renderer to draw
+    // it with: the pictures decoded on one thread; the fonts looked up,
+    // opened and the texts rendered into pixels on another. The texts are
+    // rendered at textScale output pixels per canvas pixel (the window's
+    // expected scale); drawn at another, they are rendered again.
+    class Ahead {
+    public:
+        Ahead(const std::string& assetsDir, const SceneAssets& first, float textScale);
+        ~Ahead();
+        Ahead(const Ahead&) = delete;
+        Ahead& operator=(const Ahead&) = delete;
+        // The picture, decoded ahead or else now.
+        DecodedPicture takePicture(const std::string& name);
+        struct Texts;  // the texts in pixels, with their fonts
+
+    private:
+        friend class SceneRenderer;
+        std::string assetsDir_;
+        std::unique_ptr<PicturesAhead> pictures_;
+        std::unique_ptr<DecodeAhead<Texts>> texts_;
+        bool fontsStarted_ = false;
+    };
+
+    // Draws texts with the fonts FontFiles finds for assetsDir. What was got
+    // ready ahead is taken from there when first drawn.
     SceneRenderer(SDL_Renderer* renderer, const std::string& assetsDir, Log& log,
-                  std::unique_ptr<PicturesAhead> ahead = nullptr);
+                  std::unique_ptr<Ahead> ahead = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -125,7 +146,7 @@ private:
     std::string assetsDir_;
     Log& log_;
     std::unique_ptr<Resources> res_;
-    std::unique_ptr<PicturesAhead> ahead_;
+    std::unique_ptr<Ahead> ahead_;
     DrawList drawList_;
     std::vector<Overlay> overlays_;
     bool fingerprinting_ = false;

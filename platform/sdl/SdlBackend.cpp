@@ -18,9 +18,8 @@ bool SdlBackend::open(int width, int height, bool fullscreen, std::string& error
     // clips (its music) decode meanwhile: decoding needs an open mixer.
     audio_ = std::make_unique<SdlAudio>(assetsDir_, log_);
     audio_->decodeAhead(firstScene.clips);
-    if (!video_.open(width, height, fullscreen, assetsDir_, log_, error, firstScene.pictures))
+    if (!video_.open(width, height, fullscreen, assetsDir_, log_, error, firstScene))
         return false;
-    pads_ = std::make_unique<SdlGamepads>(log_);
 #ifndef __EMSCRIPTEN__
     // (In a browser the page calls each frame when the display wants one,
     // requestAnimationFrame; sleeping here would only block the page.)
@@ -41,6 +40,11 @@ InputSnapshot SdlBackend::poll()
         lastFrame_ = Clock::now();
         clockStarted_ = true;
     }
+    // The pads are looked for once the first frame is on screen: starting
+    // SDL's game controllers takes milliseconds, and no pad can act on a
+    // frame not yet seen. Pads plugged in before are found then.
+    if (!pads_ && firstFrameShown_)
+        pads_ = std::make_unique<SdlGamepads>(log_);
     // The pads first: the window's poll empties SDL's queue.
     InputSnapshot snap;
     if (pads_)
@@ -61,6 +65,7 @@ void SdlBackend::present(Runtime& runtime)
 {
     runtime.audio().endOfFrame();
     const bool presented = video_.present(runtime);
+    firstFrameShown_ = firstFrameShown_ || presented;
     if (pacer_) {
         const bool slept = pacer_->sleeps();
         pacer_->frameDone(presented);

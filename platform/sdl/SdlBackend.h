@@ -49,7 +49,8 @@ private:
     SdlVideo video_;
     std::unique_ptr<SdlAudio> audio_;  // from open() until makeAudio() hands it over
     std::unique_ptr<FramePacer> pacer_;  // once the window is open
-    std::unique_ptr<SdlGamepads> pads_;  // once the window is open
+    std::unique_ptr<SdlGamepads> pads_;  // once the first frame is on screen
+    bool firstFrameShown_ = false;
     Clock::time_point lastFrame_;
     bool clockStarted_ = false;
 };

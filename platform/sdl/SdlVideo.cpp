@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -43,14 +44,18 @@ SdlVideo::~SdlVideo()
 }
 
 bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& assetsDir, Log& log,
-                    std::string& error, std::vector<std::string> firstPictures)
+                    std::string& error, const SceneAssets& firstScene)
 {
     if (isOpen())
         return true;
     // The renderer takes longest to make (tens of milliseconds, an OpenGL
-    // one most); the pictures and the fonts are got ready beside it.
-    firstPictures.insert(firstPictures.begin(), kIcon);
-    auto ahead = SceneRenderer::decodeAhead(assetsDir, std::move(firstPictures));
+    // one most); the pictures, the fonts and the texts are got ready beside it.
+    width = width > 0 ? width : kCanvasWidth;
+    height = height > 0 ? height : kCanvasHeight;
+    SceneAssets first = firstScene;
+    first.pictures.insert(first.pictures.begin(), kIcon);
+    const float textScale = std::min(static_cast<float>(width) / kCanvasWidth, static_cast<float>(height) / kCanvasHeight);
+    auto ahead = std::make_unique<SceneRenderer::Ahead>(assetsDir, first, fullscreen ? 1.0f : textScale);
     // Touches are handled as fingers; they must not also arrive as mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
@@ -61,7 +66,7 @@ bool SdlVideo::open(int width, int height, bool fullscreen, const std::string& a
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Crate Stack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width > 0 ? width : kCanvasWidth, height > 0 ? height : kCanvasHeight, flags);
+                               width, height, flags);
     if (window_ == nullptr) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
@@ -150,9 +155,9 @@ void SdlVideo::toggleFullscreen()
         SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void SdlVideo::setWindowIcon(SceneRenderer::PicturesAhead& ahead)
+void SdlVideo::setWindowIcon(SceneRenderer::Ahead& ahead)
 {
-    SceneRenderer::DecodedPicture icon = ahead.take(kIcon);
+    SceneRenderer::DecodedPicture icon = ahead.takePicture(kIcon);
     if (icon.pixels != nullptr)
         SDL_SetWindowIcon(window_, icon.pixels);
     SceneRenderer::discardPicture(icon);

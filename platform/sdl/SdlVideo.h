@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Input.h"
+#include "platform/core/SceneAssets.h"
 #include "platform/base/Log.h"
 #include "platform/render/SceneRenderer.h"
 
@@ -29,12 +30,12 @@ public:
     // Opens the window (sizes of 0 take the default) with a vsynced
     // accelerated renderer, or a software one when that is not available.
     // Pictures come from assetsDir; the log must outlive the window. The
-    // firstPictures (those the first frame draws) are decoded while the
-    // renderer is being made.
+    // pictures of the first scene are decoded while the
+    // renderer is being made, and so are its texts.
     // With no display to show it on (SDL fell back to its offscreen or dummy
     // driver without being asked), open() fails with the error kNoDisplay.
     bool open(int width, int height, bool fullscreen, const std::string& assetsDir, Log& log,
-              std::string& error, std::vector<std::string> firstPictures = {});
+              std::string& error, const SceneAssets& firstScene = {});
     bool isOpen() const { return renderer_ != nullptr; }
     // Starts SDL's video (open() does it too); false and the reason
     // (kNoDisplay when there is no display). Once started it stays started.
@@ -77,7 +78,7 @@ private:
     void setPointer(float x, float y);
     // Finger positions come normalised to the window.
     void setPointerFromFinger(float normalisedX, float normalisedY);
-    void setWindowIcon(SceneRenderer::PicturesAhead& ahead);
+    void setWindowIcon(SceneRenderer::Ahead& ahead);
     static constexpr const char* kIcon = "cratestack.png";
 
     bool videoStarted_ = false;

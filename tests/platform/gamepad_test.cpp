@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "level/GameManager.h"
+#include "platform/core/Runtime.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "stacking/BoxScript.h"
@@ -121,6 +122,9 @@ TEST(GamepadInAWindow, ThePadsButtonsReachTheGameBesideTheWindowsEvents)
     SdlBackend window("/nonexistent-assets", log);
     std::string error;
     ASSERT_TRUE(window.open(540, 960, false, error)) << error;
+    Runtime shown;
+    shown.log().setEcho(false);
+    window.present(shown);  // the pads are looked for once a first frame is on screen
     // SDL keeps a pad's buttons from a window without the keyboard focus,
     // which an offscreen window never has.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");

@@ -28,6 +28,7 @@
 #include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneAssets.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlVideo.h"
@@ -873,9 +874,10 @@ TEST_F(WindowTest, WindowScreenshotShowsTheScene)
     fs::remove_all(dir);
 }
 
-// Pictures decoded while the window opens draw as those loaded on first
-// draw, and a missing or broken one is reported in the same words.
-TEST(WindowPictures, DecodedAheadTheyDrawAndTheirFaultsReadAsWhenLoadedOnFirstDraw)
+// What the window gets ready while it opens (the first scene's pictures and
+// texts) draws pixel for pixel as what is loaded on first draw, and a missing
+// or broken picture is reported in the same words.
+TEST(WindowFirstFrame, GotReadyAheadItDrawsAsLoadedOnFirstDrawAndReportsFaultsAlike)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const fs::path assets = freshTempDir("ahead");
@@ -887,15 +889,14 @@ TEST(WindowPictures, DecodedAheadTheyDrawAndTheirFaultsReadAsWhenLoadedOnFirstDr
     struct Shown {
         const char* picture;
         float x;
-        Color tint;
-        Color seen;  // a missing picture draws its rectangle in the tint
+        Color tint;  // a missing picture draws its rectangle in it
     };
-    const std::vector<Shown> shown = {{"white.png", -1.5f, kGreen, kGreen},
-                                      {"missing.png", 0.0f, kRed, kRed},
-                                      {"broken.png", 1.5f, kYellow, kYellow}};
+    const std::vector<Shown> shown = {{"white.png", -1.5f, kGreen}, {"missing.png", 0.0f, kRed},
+                                      {"broken.png", 1.5f, kYellow}};
     std::vector<std::string> said[2];
+    std::vector<std::unique_ptr<Png>> shots;
     for (const bool ahead : {false, true}) {
-        SCOPED_TRACE(ahead ? "decoded ahead" : "loaded on first draw");
+        SCOPED_TRACE(ahead ? "got ready ahead" : "loaded on first draw");
         cs::Runtime rt;
         rt.log().setEcho(false);
         auto root = std::make_unique<GameObject>("Scene");
@@ -909,20 +910,35 @@ TEST(WindowPictures, DecodedAheadTheyDrawAndTheirFaultsReadAsWhenLoadedOnFirstDr
             sprite.picture = s.picture;
             sprite.color = s.tint;
         }
+        auto label = [&](GameObject& parent, const char* words, float y, const char* align) {
+            GameObject& o = parent.addChild(words);
+            o.setLocalPosition({270.0f, y, 0.0f});
+            auto& text = o.add<cs::Text>();
+            text.text = words;
+            text.align = align;
+            text.fontSize = 40;
+            text.size = {400.0f, 120.0f};
+            text.color = kYellow;
+            return &o;
+        };
+        label(*root, "CRATE STACK", 150.0f, "center");
+        label(*root, "two lines,\nright", 800.0f, "right");
+        label(*root, "shown later", 300.0f, "center")->setActive(false);
+        const cs::SceneAssets first = cs::SceneAssets::of(root.get());
+        EXPECT_EQ(first.texts.size(), 2u) << "a hidden text is not drawn first";
         rt.adoptScene("Test", std::move(root));
         cs::SdlVideo video;
         std::string error;
-        const std::vector<std::string> first = {"white.png", "missing.png", "broken.png"};
-        ASSERT_TRUE(video.open(540, 960, false, assets.string(), rt.log(), error, ahead ? first : std::vector<std::string>{}))
+        ASSERT_TRUE(video.open(540, 960, false, assets.string(), rt.log(), error, ahead ? first : cs::SceneAssets{}))
             << error;
         video.present(rt);
         const fs::path png = assets / (ahead ? "ahead.png" : "late.png");
         ASSERT_TRUE(video.saveWindowScreenshot(png.string(), error)) << error;
-        Png shot(png);
-        ASSERT_TRUE(shot.loaded());
+        shots.push_back(std::make_unique<Png>(png));
+        ASSERT_TRUE(shots.back()->loaded());
         for (const auto& s : shown) {
-            const Color at = shot.at(270 + static_cast<int>(s.x * 96.0f), 480);
-            EXPECT_TRUE(near(at, s.seen)) << s.picture << " " << show(at);
+            const Color at = shots.back()->at(270 + static_cast<int>(s.x * 96.0f), 480);
+            EXPECT_TRUE(near(at, s.tint)) << s.picture << " " << show(at);
         }
         for (const auto& line : rt.log().lines())
             if (line.text.find("picture") != std::string::npos)
@@ -932,6 +948,13 @@ TEST(WindowPictures, DecodedAheadTheyDrawAndTheirFaultsReadAsWhenLoadedOnFirstDr
     EXPECT_NE(said[0][0].find("missing.png"), std::string::npos);
     EXPECT_NE(said[0][1].find("broken.png"), std::string::npos);
     EXPECT_EQ(said[1], said[0]) << "the worker's reasons are reported word for word";
+    EXPECT_GT(shots[1]->countUnlike(kSky, 70, 90, 470, 210), 300) << "the title is drawn";
+    EXPECT_GT(shots[1]->countUnlike(kSky, 70, 740, 470, 860), 300) << "the two lines are drawn";
+    int differ = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x)
+            differ += shots[0]->at(x, y) == shots[1]->at(x, y) ? 0 : 1;
+    EXPECT_EQ(differ, 0) << "pixels that differ between the two ways";
     fs::remove_all(assets);
 }
 
