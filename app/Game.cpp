@@ -656,20 +656,21 @@ void Game::saveScreenshotIfDue(bool last)
 
 WatchBanner::Source Game::watchStrip()
 {
-    return [this]() -> WatchBanner::Strip {
-        // A code watched (from --watch or pasted), not a --replay file.
-        if (!replay_ || (options_.watch.empty() && !watchingInWindow()))
-            return {};
-        const long at = frame_ - std::max(0L, watchOffset_);
-        if (catchingUp_)
-            return {"Catching up to the fall\u2026  " + std::to_string(100 * at / std::max(1L, replay_->frames)) + "%",
-                    true};
-        if (fallShown_.get() != nullptr)
-            return {"The saved fall   hold to fast-forward", false};
-        return {"Replay  " + WatchBanner::clock(at) + " / " + WatchBanner::clock(replay_->frames) +
-                    "   hold to fast-forward",
-                false};
-    };
+    return [this] { return stripNow(); };
+}
+
+WatchBanner::Strip Game::stripNow() const
+{
+    // A code watched (from --watch or pasted), not a --replay file.
+    if (!replay_ || (options_.watch.empty() && !watchingInWindow()))
+        return {};
+    const long at = frame_ - std::max(0L, watchOffset_);
+    if (catchingUp_)
+        return {"Catching up to the fall\u2026  " + std::to_string(100 * at / std::max(1L, replay_->frames)) + "%", true};
+    if (fallShown_.get() != nullptr)
+        return {"The saved fall   hold to fast-forward", false};
+    return {"Replay  " + WatchBanner::clock(at) + " / " + WatchBanner::clock(replay_->frames) + "   hold to fast-forward",
+            false};
 }
 
 std::string Game::askToWatch(const std::string& text)

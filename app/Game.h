@@ -63,6 +63,8 @@ public:
     WatchEnd lastWatchEnd() const { return watchEnd_; }
     // Whether a watched code is being played unseen up to the fall it opens at.
     bool catchingUp() const { return catchingUp_; }
+    // The line over a watched code now, "" while none is watched.
+    std::string watchLine() const { return stripNow().text; }
     // Headless: the signal (TERM, INT or HUP) that ended the run, 0 if none.
     int stoppedBy() const;
 
@@ -109,6 +111,7 @@ private:
     void endWatch();
     // The strip over a watched code: where it has got to, or that it is catching up.
     WatchBanner::Source watchStrip();
+    WatchBanner::Strip stripNow() const;
     // Whether a watch started in the window is on, and where it has got to.
     bool watchingInWindow() const { return watchOffset_ >= 0; }
     std::string reportWith(long frames);

@@ -48,6 +48,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cratestack_report()
     return text.c_str();
 }
 
+// For the browser test: the line over a watched code ("Catching up to the
+// fall… 40%", "The saved fall …", "Replay 0:03 / 0:12 …"), "" when none is
+// watched, then '|' and how the last watch ended: 0 not yet, 1 as recorded,
+// 2 otherwise.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cratestack_watching()
+{
+    static std::string text;
+    text.clear();
+    if (game != nullptr)
+        text = game->watchLine() + "|" + std::to_string(static_cast<int>(game->lastWatchEnd()));
+    return text.c_str();
+}
+
 // For the browser test: "x,y" of the named object in canvas pixels, "" when
 // the scene has no such object.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cratestack_object_position(const char* name)

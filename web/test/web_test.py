@@ -331,6 +331,15 @@ class WebTest:
                    shared.startswith("Crate Stack \u00b7 Daily 2026-12-25\nHeight ") and "?watch=CS2." in shared,
                    shared[:80].replace("\n", " / "))
         self.share_sheet(shared)
+        # Watch again, then Save: the moment of the fall and a code that opens there.
+        self.tap_object("Canvas/GameOver/WatchAgain")
+        time.sleep(0.5)
+        dt.evaluate("copied = ''")
+        self.tap_object("Canvas/FallWatch/Save")
+        time.sleep(0.5)
+        fall = dt.evaluate("copied")
+        self.check("Save on the look back copies the moment of the fall and its code",
+                   "\nThe fall starts at " in fall and "\nCS2." in fall, fall[:60].replace("\n", " / "))
         self.open()
         dt.evaluate(f"window.prompt = function() {{ return {json.dumps(shared)}; }}")
         self.tap_object("Canvas/WatchButton")
@@ -338,6 +347,15 @@ class WebTest:
         time.sleep(1.0)
         self.screenshot("watching.png")
         self.check("Watch plays a pasted share", watched.get("scene") == "Daily", f"scene {watched.get('scene')}")
+        self.open()
+        dt.evaluate(f"window.prompt = function() {{ return {json.dumps(fall)}; }}")
+        self.tap_object("Canvas/WatchButton")
+        line = dt.wait_for("(() => { const w = Module.ccall('cratestack_watching', 'string', [], []);"
+                           " return w.startsWith('The saved fall') && w; })()", 30, "the saved fall shown")
+        time.sleep(2.0)
+        self.screenshot("watching-fall.png")
+        self.check("Watch of a saved fall catches up unseen, ends as recorded and shows the fall",
+                   line.endswith("|1"), line)
         self.open()
 
     def share_sheet(self, clipboard_text):
