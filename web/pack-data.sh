@@ -7,6 +7,10 @@
 #            game's smoothing blends them at the edges) and
 #            sounds as Ogg Vorbis (the 29-second music loop is 2.5 MB as WAV,
 #            about 0.13 MB as Ogg); SDL_mixer reads clip.ogg for clip.wav;
+#   menu-assets/, late-assets/  the same assets in two: what the menu
+#            shows and plays (cratestack.data, which the menu waits for) and
+#            the rest, the music and the levels' art (cratestack-late.data,
+#            which the page brings once the menu shows);
 #   fonts/   DejaVu Sans and Sans Bold cut down to the letters the game can
 #            show (printable ASCII and whatever else its data and code hold).
 # Each file is remade only when its source is newer. OUT/.stamp changes only
@@ -78,6 +82,43 @@ for out in "$OUT"/assets/*; do
 	[ -e "$ASSETS/$name" ] || [ -e "$ASSETS/${name%.ogg}.wav" ] || rm -f "$out"
 done
 
+# The menu's pictures and sounds are those its scene names, but for its
+# music (a looping sound), which starts when it comes.
+/usr/bin/python3 - "$DATA/scenes/Mainmenu.json" >"$OUT/menu-files.txt" <<'PYTHON'
+import json, sys
+def strings(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        if value.get("kind") == "SoundSource" and value.get("loop"):
+            return
+        for v in value.values():
+            yield from strings(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from strings(v)
+with open(sys.argv[1], encoding="utf-8") as f:
+    names = {s for s in strings(json.load(f)) if s.endswith((".png", ".wav"))}
+print("\n".join(sorted(n[:-4] + ".ogg" if n.endswith(".wav") else n for n in names)))
+PYTHON
+for part in menu late; do
+	rm -rf "$OUT/$part-assets.new"
+	mkdir -p "$OUT/$part-assets.new"
+done
+for file in "$OUT"/assets/*; do
+	part=late
+	if grep -qxF "$(basename "$file")" "$OUT/menu-files.txt"; then part=menu; fi
+	cp -p "$file" "$OUT/$part-assets.new/"
+done
+for part in menu late; do
+	if diff -rq "$OUT/$part-assets.new" "$OUT/$part-assets" >/dev/null 2>&1; then
+		rm -rf "$OUT/$part-assets.new"
+	else
+		rm -rf "$OUT/$part-assets"
+		mv "$OUT/$part-assets.new" "$OUT/$part-assets"
+	fi
+done
+
 # The letters to keep: printable ASCII, and every other character in the
 # game's data (its strings, "\u25b6" escapes read as the letter) and in its
 # code's string literals, so a name or symbol added later is kept too.
@@ -120,7 +161,7 @@ done
 mv "$letters.new" "$letters"
 
 # The stamp holds a digest of everything packed.
-digest=$(cd "$OUT" && find data assets fonts -type f -print0 | sort -z | xargs -0 sha1sum | sha1sum)
+digest=$(cd "$OUT" && find data menu-assets late-assets fonts -type f -print0 | sort -z | xargs -0 sha1sum | sha1sum)
 if [ "$(cat "$OUT/.stamp" 2>/dev/null)" != "$digest" ]; then
 	echo "$digest" >"$OUT/.stamp"
 fi
