@@ -37,6 +37,8 @@ void FallReplay::describe(Describe<FallReplay>& d)
         .field("TipMark", &FallReplay::TipMark)
         .field("ContactMark", &FallReplay::ContactMark)
         .field("ButtonSFX", &FallReplay::ButtonSFX)
+        .field("SaveButton", &FallReplay::SaveButton)
+        .field("BackButton", &FallReplay::BackButton)
         .field("seconds", &FallReplay::seconds)
         .field("speed", &FallReplay::speed)
         .operation("WatchAgain", &FallReplay::WatchAgain)
@@ -48,6 +50,8 @@ void FallReplay::start()
 {
     runStart_ = runtime().frameCount();
     setActiveOf(Panel, false);
+    if (const GameObject* back = BackButton.get())
+        backAt_ = back->localPosition();
 }
 
 void FallReplay::update()
@@ -113,7 +117,17 @@ bool FallReplay::playFrom(long runFrame)
 {
     if (playing_)
         stopShowing();
-    return show(runStart_ + runFrame);
+    if (!show(runStart_ + runFrame))
+        return false;
+    showSave(false);
+    return true;
+}
+
+void FallReplay::showSave(bool shown)
+{
+    setActiveOf(SaveButton, shown);
+    if (GameObject* back = BackButton.get())
+        back->setLocalPosition(shown ? backAt_ : Vec3{0.0f, backAt_.y, backAt_.z});
 }
 
 long FallReplay::shownFrame() const
@@ -291,6 +305,7 @@ void FallReplay::stopShowing()
             destroy(*m);
         *mark = {};
     }
+    showSave(true);
     setActiveOf(Panel, false);
     setActiveOf(EndPanel, true);
 }

@@ -29,6 +29,10 @@ public:
     Handle<GameObject> TipMark;     // template: the ring round the tipping crate
     Handle<GameObject> ContactMark; // template: the mark on the edge that gave way
     Handle<GameObject> ButtonSFX;
+    // The panel's buttons: a saved fall being watched has no Save (the
+    // watcher already holds its code), and its Back stands alone, centred.
+    Handle<GameObject> SaveButton;
+    Handle<GameObject> BackButton;
     float seconds = 5.0f;           // how far it looks back before the crash (and one second after it)
     float speed = 0.25f;
 
@@ -41,7 +45,8 @@ public:
 
     // A watched code that opens at the fall, played to its end: the look back
     // from that frame of the run (as Save counted it), or from as far back as
-    // the poses go. False where there is nothing to play it with.
+    // the poses go, with Back alone on its panel. False where there is
+    // nothing to play it with.
     bool playFrom(long runFrame);
     // The frame of the run the look back shows now, -1 while none plays.
     long shownFrame() const;
@@ -73,6 +78,8 @@ private:
     // before the crash) to a second after the crash.
     bool show(std::int64_t from);
     void stopShowing();
+    // The panel as a saved fall shows it (Back alone), or as Watch again does.
+    void showSave(bool shown);
     void placeActors(float frame);
     FallCause::Ground ground() const;
     std::string saveFile() const;
@@ -91,6 +98,7 @@ private:
     std::vector<Handle<GameObject>> hidden_;
     Handle<GameObject> tipMark_;
     Handle<GameObject> contactMark_;
+    Vec3 backAt_;  // Back's place beside Save, as the scene has it
 };
 
 }  // namespace cs
