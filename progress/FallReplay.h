@@ -35,6 +35,9 @@ public:
     Handle<GameObject> BackButton;
     float seconds = 5.0f;           // how far it looks back before the crash (and one second after it)
     float speed = 0.25f;
+    // Canvas y where the HUD ends: the look back widens the view until the
+    // highest crate it plays (the one swinging before its drop) is below it.
+    float playTop = 190.0f;
 
     void start() override;
     void update() override;
@@ -65,11 +68,13 @@ private:
     struct Known {
         Handle<GameObject> crate;
         std::string picture;
+        std::int64_t firstSeen = 0;  // the frame it first moved (a made crate moves from the start)
     };
     struct Playing {
         Handle<GameObject> actor;
         std::vector<PoseRing::Pose> track;
         FallCause::Still end;
+        bool madeMeanwhile = false;  // made during the look back: not there before its first pose
     };
 
     void record();
@@ -81,6 +86,10 @@ private:
     // The panel as a saved fall shows it (Back alone), or as Watch again does.
     void showSave(bool shown);
     void placeActors(float frame);
+    // The view widened, its bottom kept, so that `highest` (world y) shows
+    // under the HUD; the view as it was comes back when the look back ends.
+    void frameLookBack(float highest);
+    void restoreView();
     FallCause::Ground ground() const;
     std::string saveFile() const;
 
@@ -99,6 +108,9 @@ private:
     Handle<GameObject> tipMark_;
     Handle<GameObject> contactMark_;
     Vec3 backAt_;  // Back's place beside Save, as the scene has it
+    bool viewWidened_ = false;
+    float viewY_ = 0.0f;     // the camera's y and size before the look back widened them
+    float viewSize_ = 0.0f;
 };
 
 }  // namespace cs

@@ -15,6 +15,7 @@
 #include "level/DailyTower.h"
 #include "level/GameManager.h"
 #include "level/SavedProgress.h"
+#include "platform/core/CanvasPoint.h"
 #include "progress/FallCause.h"
 #include "progress/FallReplay.h"
 #include "progress/PoseRing.h"
@@ -225,6 +226,68 @@ TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresThe
     EXPECT_TRUE(rt.find("Canvas/GameOver")->isVisible());
     EXPECT_FALSE(rt.find("Canvas/FallWatch")->isVisible());
     EXPECT_EQ(visibleCrates(), crates);
+    game.finish();
+    resetGameRunWideValues();
+}
+
+// The crate that tipped was swinging on the hook when the look back began:
+// it swings there again (its pose was kept while game code moved it), shows
+// below the HUD however high it hung (the view widens for it), and the view
+// is as it was once Back is pressed.
+TEST(FallReplay, TheLookBackSwingsTheHeldCrateInViewAndGivesTheViewBack)
+{
+    const std::string dir = test::ShippedGame::freshDataDir();
+    Options o = crashingTower(dir, 3320);
+    o.presses.push_back({3300, "Canvas/FallWatch/Back"});
+    resetGameRunWideValues();
+    Game game(o);
+    ASSERT_EQ(game.setUp(), "");
+    ASSERT_EQ(game.start(), 0);
+    game.runtime().log().setEcho(false);
+    Runtime& rt = game.runtime();
+    while (rt.frameCount() < 2299)
+        game.frame();
+    const Camera* camera = rt.mainCamera();
+    ASSERT_NE(camera, nullptr);
+    const float sizeBefore = camera->size;
+    const float yBefore = camera->owner()->position().y;
+    const float playTop = rt.find("Fall")->get<FallReplay>()->playTop;
+
+    // The ring round the tipping crate, while it is shown.
+    auto ring = [&rt]() -> const GameObject* {
+        const GameObject* found = nullptr;
+        rt.forEachLive([&](GameObject& g) {
+            if (g.name() == "TipMark" && g.isVisible())
+                found = &g;
+        });
+        return found;
+    };
+    std::vector<float> xsWhileHung;
+    float hungAt = 0.0f;
+    float lowestCanvasY = 1e9f;
+    while (rt.frameCount() < 3290) {
+        game.frame();
+        const GameObject* mark = ring();
+        if (mark == nullptr)
+            continue;
+        const Vec2 at = canvasPointOf(rt, mark->position());
+        lowestCanvasY = std::min(lowestCanvasY, at.y);
+        if (xsWhileHung.empty())
+            hungAt = mark->position().y;
+        if (std::fabs(mark->position().y - hungAt) < 1e-4f)
+            xsWhileHung.push_back(mark->position().x);
+    }
+    ASSERT_FALSE(xsWhileHung.empty()) << "the tipping crate is ringed";
+    const auto [left, right] = std::minmax_element(xsWhileHung.begin(), xsWhileHung.end());
+    EXPECT_GT(*right - *left, 0.2f) << "it swings before it drops, not hangs at the point of release";
+    EXPECT_GE(lowestCanvasY, playTop - 1.0f) << "its ring shows below the HUD";
+    EXPECT_GT(camera->size, sizeBefore) << "the view widened for the crate on the hook";
+
+    while (rt.frameCount() < 3310)
+        game.frame();
+    EXPECT_TRUE(rt.find("Canvas/GameOver")->isVisible());
+    EXPECT_FLOAT_EQ(camera->size, sizeBefore);
+    EXPECT_FLOAT_EQ(camera->owner()->position().y, yBefore);
     game.finish();
     resetGameRunWideValues();
 }
