@@ -313,7 +313,9 @@ std::string Game::setUp()
     runSeed_ = options_.seed;
     runtime_.random().seed(options_.seed);
     runtime_.setSceneStartHook([this](const std::string& scene) { startRun(scene); });
-    runtime_.setRunCodeSource([this](long opensAt) { return runCode(opensAt); });
+    // A run played back is not the player's own to share: the Share and Save
+    // pressed where it was recorded hand nothing to the clipboard or the share sheet.
+    runtime_.setRunCodeSource([this](long opensAt) { return replay_ ? std::string() : runCode(opensAt); });
     runtime_.setCodeWatcher([this](const std::string& text) { return askToWatch(text); });
 
     dataDir_ = findDataDir();

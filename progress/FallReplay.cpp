@@ -252,7 +252,7 @@ void FallReplay::Save()
     // straight to the fall.
     const std::string code = runtime().runCode(playing_ ? static_cast<long>(from_) - static_cast<long>(runStart_) : -1);
     if (code.empty()) {
-        setTextOf(Caption, "No replay code: this run was not recorded.");
+        setTextOf(Caption, "No code saved: this is a replay (or a run not recorded).");
         return;
     }
     const float fallsAt = static_cast<float>(cause_.found ? cause_.frame : from_) - static_cast<float>(runStart_);

@@ -63,7 +63,7 @@ void ShareRun::Share()
     const std::string code = runtime().runCode();
     std::string where;
     if (code.empty()) {
-        where = "No replay code: this run was not recorded.";
+        where = "Not shared: this is a replay (or a run not recorded).";
     } else {
         const HostPage::Shared shared = HostPage::share(text, code);
         if (shared == HostPage::Shared::Sheet)

@@ -6,14 +6,20 @@
 //   bench_fairness_reference > bench/fairness/reference.txt        (all)
 //   bench_fairness_reference SHARD SHARDS                          (every SHARDS-th, from SHARD)
 //   bench_fairness_reference --steady-gravity [SHARD SHARDS]       (no re-roll at the taps)
+//   bench_fairness_reference --slices 16 --iterations 400/80 ...   (solved finer still)
 //
-// (tools/fairness_reference.sh runs the shards side by side and writes the file.)
+// The finer solutions tell which outcomes the reference has settled: a
+// sequence whose outcome moves when the slices or the iterations double is
+// decided by how far the solver got, not by how the crates were dropped.
+// (tools/fairness_reference.sh runs the shards side by side and writes the files.)
 
 #include <box2d/box2d.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "bench/fairness/DropSequences.h"
 
@@ -21,15 +27,17 @@ namespace {
 
 using namespace cs::bench::fairness;
 
-constexpr int kSlices = 8;
-constexpr int kVelocityIterations = 200;
-constexpr int kPositionIterations = 80;
+struct Solver {
+    int slices = 8;
+    int velocityIterations = 200;
+    int positionIterations = 80;
+};
 
 class ReferenceWorld {
 public:
     using Id = b2Body*;
 
-    ReferenceWorld() : world_({0.0f, kGravity})
+    explicit ReferenceWorld(const Solver& solver) : solver_(solver), world_({0.0f, kGravity})
     {
         b2BodyDef def;
         def.position = {0.0f, kGroundTop - 0.5f};
@@ -66,12 +74,14 @@ public:
     }
     void step(float seconds)
     {
-        for (int i = 0; i < kSlices; ++i)
-            world_.Step(seconds / kSlices, kVelocityIterations, kPositionIterations);
+        for (int i = 0; i < solver_.slices; ++i)
+            world_.Step(seconds / static_cast<float>(solver_.slices), solver_.velocityIterations,
+                        solver_.positionIterations);
     }
     float y(Id body) const { return body->GetPosition().y; }
 
 private:
+    Solver solver_;
     b2World world_;
 };
 
@@ -79,19 +89,31 @@ private:
 
 int main(int argc, char** argv)
 {
-    const bool steady = argc > 1 && std::strcmp(argv[1], "--steady-gravity") == 0;
-    const int first = steady ? 2 : 1;
-    const int rest = argc - first;
-    const int shard = rest == 2 ? std::atoi(argv[first]) : 0;
-    const int shards = rest == 2 ? std::atoi(argv[first + 1]) : 1;
-    if ((rest != 0 && rest != 2) || shards < 1 || shard < 0) {
-        std::fprintf(stderr, "usage: %s [--steady-gravity] [SHARD SHARDS]\n", argv[0]);
+    Gravity gravity = Gravity::RerolledEveryTap;
+    Solver solver;
+    std::vector<int> shardArgs;
+    bool ok = true;
+    for (int i = 1; i < argc && ok; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--steady-gravity")
+            gravity = Gravity::Steady;
+        else if (arg == "--slices" && i + 1 < argc)
+            ok = std::sscanf(argv[++i], "%d", &solver.slices) == 1 && solver.slices > 0;
+        else if (arg == "--iterations" && i + 1 < argc)
+            ok = std::sscanf(argv[++i], "%d/%d", &solver.velocityIterations, &solver.positionIterations) == 2 &&
+                 solver.velocityIterations > 0 && solver.positionIterations > 0;
+        else
+            shardArgs.push_back(std::atoi(argv[i]));
+    }
+    const int shard = shardArgs.size() == 2 ? shardArgs[0] : 0;
+    const int shards = shardArgs.size() == 2 ? shardArgs[1] : 1;
+    if (!ok || (shardArgs.size() != 0 && shardArgs.size() != 2) || shards < 1 || shard < 0) {
+        std::fprintf(stderr, "usage: %s [--steady-gravity] [--slices N] [--iterations V/P] [SHARD SHARDS]\n", argv[0]);
         return 2;
     }
-    const Gravity gravity = steady ? Gravity::Steady : Gravity::RerolledEveryTap;
     const auto sequences = pinnedSequences();
     for (std::size_t i = static_cast<std::size_t>(shard); i < sequences.size(); i += static_cast<std::size_t>(shards)) {
-        ReferenceWorld world;
+        ReferenceWorld world(solver);
         const bool stands = playAndJudge(world, sequences[i], gravity);
         std::printf("%d %zu %s\n", sequences[i].id, sequences[i].drops.size(), stands ? "stands" : "falls");
         std::fflush(stdout);

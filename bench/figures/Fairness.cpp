@@ -6,6 +6,10 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "bench/fairness/DropSequences.h"
 #include "platform/physics/Physics.h"
@@ -86,6 +90,54 @@ bool parseSeconds(const std::string& text, float& out)
     return true;
 }
 
+// Whether each sequence stands, played by `jobs` processes side by side
+// (each world is independent; processes keep Box2D's global counters apart).
+std::vector<bool> playAll(const std::vector<Sequence>& sequences, const PhysicsSettings& settings, Gravity gravity,
+                          int jobs)
+{
+    std::vector<bool> out(sequences.size(), false);
+    std::vector<std::pair<pid_t, int>> workers;  // pid, read end of its pipe
+    for (int job = 0; job < jobs; ++job) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            std::perror("fairness: pipe");
+            std::exit(1);
+        }
+        const pid_t pid = fork();
+        if (pid < 0) {
+            std::perror("fairness: fork");
+            std::exit(1);
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            for (std::size_t i = static_cast<std::size_t>(job); i < sequences.size(); i += static_cast<std::size_t>(jobs)) {
+                GameWorld world(settings);
+                const char stands = playAndJudge(world, sequences[i], gravity) ? 1 : 0;
+                if (write(fds[1], &stands, 1) != 1)
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        workers.emplace_back(pid, fds[0]);
+    }
+    for (int job = 0; job < jobs; ++job) {
+        const int fd = workers[static_cast<std::size_t>(job)].second;
+        for (std::size_t i = static_cast<std::size_t>(job); i < sequences.size(); i += static_cast<std::size_t>(jobs)) {
+            char stands = 0;
+            if (read(fd, &stands, 1) != 1) {
+                std::fprintf(stderr, "fairness: a worker stopped early\n");
+                std::exit(1);
+            }
+            out[i] = stands != 0;
+        }
+        close(fd);
+        int status = 0;
+        waitpid(workers[static_cast<std::size_t>(job)].first, &status, 0);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<FairnessOptions> parseFairnessOptions(const std::vector<std::string>& args)
@@ -105,12 +157,15 @@ std::optional<FairnessOptions> parseFairnessOptions(const std::vector<std::strin
                         : key == "slices"      ? parsePositive(value, s.subSteps) && s.subSteps > 0
                         : key == "early_sleep" ? parseSeconds(value, s.earlySleepSeconds)
                         : key == "still"       ? parseSeconds(value, s.freezeStillSeconds)
+                        : key == "margin"      ? parseSeconds(value, s.balanceMargin)
+                        : key == "calm"        ? parsePositive(value, s.calmLevels)
+                        : key == "jobs"        ? parsePositive(value, options.jobs) && options.jobs > 0 && options.jobs <= 64
                         : key == "iterations"  ? slash != std::string::npos &&
                                                     parsePositive(value.substr(0, slash), s.velocityIterations) &&
                                                     parsePositive(value.substr(slash + 1), s.positionIterations)
                                                : false;
         if (!ok) {
-            std::fprintf(stderr, "fairness: cannot read '%s' (depth=N slices=N iterations=V/P early_sleep=S still=S "
+            std::fprintf(stderr, "fairness: cannot read '%s' (depth=N slices=N iterations=V/P early_sleep=S still=S margin=M calm=N jobs=N "
                                  "steady-gravity)\n", arg.c_str());
             return std::nullopt;
         }
@@ -118,12 +173,33 @@ std::optional<FairnessOptions> parseFairnessOptions(const std::vector<std::strin
     return options;
 }
 
+namespace {
+
+// How the game's outcomes compare with the reference's over some sequences.
+struct Tally {
+    int sequences = 0;
+    int agree = 0;
+    int unfairFalls = 0;  // falls where the reference stands
+    int falseStands = 0;  // stands where the reference falls
+
+    void add(bool stands, bool should)
+    {
+        ++sequences;
+        agree += stands == should ? 1 : 0;
+        unfairFalls += should && !stands ? 1 : 0;
+        falseStands += !should && stands ? 1 : 0;
+    }
+    double pct(int count) const { return sequences > 0 ? 100.0 * count / sequences : 0.0; }
+};
+
+}  // namespace
+
 int fairnessFigure(const FairnessOptions& options)
 {
     const PhysicsSettings& settings = options.settings;
     const Gravity gravity = options.steadyGravity ? Gravity::Steady : Gravity::RerolledEveryTap;
-    const std::string path = std::string(CS_SOURCE_DIR) + "/bench/fairness/" +
-                             (options.steadyGravity ? "reference_steady_gravity.txt" : "reference.txt");
+    const std::string folder = std::string(CS_SOURCE_DIR) + "/bench/fairness/";
+    const std::string path = folder + (options.steadyGravity ? "reference_steady_gravity.txt" : "reference.txt");
     const std::map<int, bool> reference = readReference(path);
     const auto sequences = pinnedSequences();
     if (reference.size() != sequences.size()) {
@@ -131,32 +207,45 @@ int fairnessFigure(const FairnessOptions& options)
                      path.c_str(), reference.size(), sequences.size());
         return 1;
     }
-    int agree = 0;
-    int unfairFalls = 0;  // falls where the reference stands
-    int falseStands = 0;  // stands where the reference falls
+    // The same towers solved finer still: where either of them comes out
+    // otherwise, the reference's outcome is the solver's, not the drops'.
+    std::vector<std::map<int, bool>> finer;
+    if (!options.steadyGravity)
+        for (const char* name : {"reference_16_slices.txt", "reference_400_iterations.txt"})
+            if (auto outcomes = readReference(folder + name); outcomes.size() == sequences.size())
+                finer.push_back(std::move(outcomes));
+    const bool haveFiner = finer.size() == 2;
+
+    const std::vector<bool> outcomes = playAll(sequences, settings, gravity, options.jobs);
+    Tally all;
+    Tally settled;
     int referenceStands = 0;
     std::string disagreeing;
-    for (const Sequence& s : sequences) {
-        GameWorld world(settings);
-        const bool stands = playAndJudge(world, s, gravity);
-        const bool should = reference.at(s.id);
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        const int id = sequences[i].id;
+        const bool stands = outcomes[i];
+        const bool should = reference.at(id);
         referenceStands += should ? 1 : 0;
-        agree += stands == should ? 1 : 0;
-        unfairFalls += should && !stands ? 1 : 0;
-        falseStands += !should && stands ? 1 : 0;
+        all.add(stands, should);
+        if (haveFiner && finer[0].at(id) == should && finer[1].at(id) == should)
+            settled.add(stands, should);
         if (stands != should)
-            disagreeing += " " + std::to_string(s.id) + (stands ? "s" : "f");
+            disagreeing += " " + std::to_string(id) + (stands ? "s" : "f");
     }
     // Which ones, for a look at them: the id, and s where the game's world
     // stood a tower that should fall, f where it dropped one that should stand.
     std::fprintf(stderr, "fairness: disagree on%s\n", disagreeing.c_str());
-    const double n = static_cast<double>(sequences.size());
-    std::printf("gravity=%s depth=%d slices=%d iterations=%d/%d early_sleep=%.2f reference_stands=%d sequences=%zu "
-                "agree_pct=%.1f unfair_falls_pct=%.1f false_stands_pct=%.1f\n",
-                options.steadyGravity ? "steady" : "rerolled", settings.freezeDepth, settings.subSteps,
-                settings.velocityIterations, settings.positionIterations, settings.earlySleepSeconds,
-                referenceStands, sequences.size(), 100.0 * agree / n, 100.0 * unfairFalls / n,
-                100.0 * falseStands / n);
+    std::printf("gravity=%s depth=%d margin=%.2f calm=%d slices=%d iterations=%d/%d early_sleep=%.2f "
+                "reference_stands=%d sequences=%d agree_pct=%.1f unfair_falls_pct=%.1f false_stands_pct=%.1f",
+                options.steadyGravity ? "steady" : "rerolled", settings.freezeDepth, settings.balanceMargin,
+                settings.calmLevels, settings.subSteps, settings.velocityIterations, settings.positionIterations,
+                settings.earlySleepSeconds, referenceStands, all.sequences, all.pct(all.agree),
+                all.pct(all.unfairFalls), all.pct(all.falseStands));
+    if (haveFiner)
+        std::printf(" settled=%d settled_agree_pct=%.1f settled_unfair_falls_pct=%.1f settled_false_stands_pct=%.1f",
+                    settled.sequences, settled.pct(settled.agree), settled.pct(settled.unfairFalls),
+                    settled.pct(settled.falseStands));
+    std::printf("\n");
     return 0;
 }
 

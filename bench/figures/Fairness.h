@@ -11,6 +11,7 @@ namespace cs::bench {
 struct FairnessOptions {
     PhysicsSettings settings;   // the game's, unless a sweep asks for others
     bool steadyGravity = false;  // no re-roll at the taps, against the reference without it
+    int jobs = 1;                // processes playing the sequences side by side
 };
 
 // depth=N slices=N iterations=V/P early_sleep=S still=S steady-gravity, in

@@ -552,8 +552,10 @@ void endlessScalingRows(Table& table)
     }
 }
 
-// The pinned drop sequences in the game's world against plain Box2D solved finely.
-void fairnessRow(Table& table)
+// The pinned drop sequences in the game's world against plain Box2D solved
+// finely; then only those whose outcome the reference keeps when solved with
+// twice its slices and with twice its iterations.
+void fairnessRows(Table& table)
 {
     const std::string name = "towers standing as the fine solver says, 260 drop sequences";
     const std::string goal = ">= " + fixed(kAgreeGoalPct, 0) + " %, unfair falls <= " + fixed(kUnfairFallsGoalPct, 0) + " %";
@@ -562,12 +564,17 @@ void fairnessRow(Table& table)
         table.add(failedRow(name, goal));
         return;
     }
-    const double agree = number(*run, "agree_pct");
-    const double unfair = number(*run, "unfair_falls_pct");
-    table.add({name,
-               fixed(agree, 1) + " % agree (falls where it stands " + fixed(unfair, 1) + " %, stands where it falls " +
-                   fixed(number(*run, "false_stands_pct"), 1) + " %)",
-               "-", "-", goal, yesNo(agree >= kAgreeGoalPct && unfair <= kUnfairFallsGoalPct)});
+    auto add = [&](const std::string& rowName, const std::string& prefix) {
+        const double agree = number(*run, prefix + "agree_pct");
+        const double unfair = number(*run, prefix + "unfair_falls_pct");
+        table.add({rowName,
+                   fixed(agree, 1) + " % agree (falls where it stands " + fixed(unfair, 1) + " %, stands where it falls " +
+                       fixed(number(*run, prefix + "false_stands_pct"), 1) + " %)",
+                   "-", "-", goal, yesNo(agree >= kAgreeGoalPct && unfair <= kUnfairFallsGoalPct)});
+    };
+    add(name, "");
+    if (run->count("settled") != 0)
+        add("the same, on the " + text(*run, "settled") + " the reference keeps when solved finer", "settled_");
 }
 
 }  // namespace
@@ -612,7 +619,7 @@ int main(int argc, char** argv)
     endlessPhysicsRows(table);
     randomTowersRow(table);
     endlessScalingRows(table);
-    fairnessRow(table);
+    fairnessRows(table);
     std::printf("\n%s", table.text().c_str());
     return 0;
 }

@@ -391,19 +391,19 @@ struct PhysicsWorld::Impl {
 
         const std::vector<BodyRecord*> bodies = freezingWindow();
         visits += bodies.size();
-        const StackGraph graph(bodies, ledger);
+        const StackGraph graph(bodies, ledger, settings.balanceMargin);
         for (int i : graph.upwards()) {
             const StackGraph::Node& n = graph.node(i);
             n.record->buried = n.depth >= settings.freezeDepth;
         }
         for (int i : graph.upwards()) {
             const StackGraph::Node& n = graph.node(i);
-            if (n.record->frozen && !mayStayFrozen(graph, n))
+            if (n.record->frozen && !mayStayFrozen(graph, i))
                 thaw(*n.record);
         }
         for (int i : graph.upwards()) {
             const StackGraph::Node& n = graph.node(i);
-            if (n.record->frozen || !n.record->buried || !restsOnGround(graph, n))
+            if (n.record->frozen || !n.record->buried || !restsOnGround(graph, i))
                 continue;
             if (stillFor(*n.record, settings.freezeStillSeconds))
                 freeze(*n.record);
@@ -467,18 +467,23 @@ struct PhysicsWorld::Impl {
     }
 
     // Rests on something, and only on ground or frozen bodies, with the
-    // weight on it balanced over them (a leaning stack tips as it would).
-    static bool restsOnGround(const StackGraph& graph, const StackGraph::Node& n)
+    // weight on it well inside what holds it up, and so is every body resting
+    // on it for settings.calmLevels up: a leaning stack tips as it would, and
+    // a stack near its edge keeps the crates under it loose, to rock as they
+    // would under it.
+    bool restsOnGround(const StackGraph& graph, int i) const
     {
-        if (n.onMovable || (!n.onGround && n.supports.empty()) || !n.balanced)
+        const StackGraph::Node& n = graph.node(i);
+        if (n.onMovable || (!n.onGround && n.supports.empty()) || !n.balanced ||
+            !graph.calmAbove(i, settings.calmLevels))
             return false;
         return std::all_of(n.supports.begin(), n.supports.end(),
                            [&](int s) { return graph.node(s).record->frozen; });
     }
 
-    bool mayStayFrozen(const StackGraph& graph, const StackGraph::Node& n) const
+    bool mayStayFrozen(const StackGraph& graph, int i) const
     {
-        return n.depth >= settings.freezeDepth && restsOnGround(graph, n);
+        return graph.node(i).depth >= settings.freezeDepth && restsOnGround(graph, i);
     }
 
     void step(float seconds)

@@ -44,13 +44,26 @@ struct PhysicsSettings {
     // freezing off.
     //
     // Against plain Box2D solved finely (bench_figures fairness, 260 drop
-    // sequences of 20 and 30 crates) these settings agree on 81 % of the
-    // towers, and drop 5 % that should stand. Any freezing moves outcomes:
-    // agreement reaches 95 % only at depth 16 to 20 with 8 slices, 200/80
-    // and no early sleep, where the 20-crate towers are hardly frozen at
-    // all, and that costs Level10 about 30 times the CPU (bench/README.md,
-    // "Fairness"). Kept cheap until a better way to rest a tower is found.
+    // sequences of 20 and 30 crates) these settings, with the margin below,
+    // agree on 84 % of the towers and drop 4.6 % that should stand (81 % and
+    // 5.4 % by depth and balance alone). Agreement reaches 95 % only at depth
+    // 16 with 8 slices, 200/80 and no early sleep, about 45 times the CPU.
+    // The reference itself is not settled on many of them: solved with twice
+    // its iterations or twice its slices it keeps only 85 % and 78 % of its
+    // own outcomes (bench/README.md, "Fairness").
     int freezeDepth = 2;
+    // How far inside the edges of what holds it up the centre of weight of a
+    // crate and its load must lie for it to freeze, and how many levels of
+    // the stack on it must lie so too. A crate whose stack balances near an
+    // edge rocks at a landing, or tips when a tap draws heavier gravity for
+    // the crates on the overhanging side (2 or 3 times: that moves the centre
+    // of two crates 0.6 apart by up to 0.06); frozen it would hold up a
+    // tower that falls. Chosen on the fairness sweep: 0.05 to 0.08 with 3 to
+    // 6 levels all agree on 82-84 % with 4.2-4.6 % unfair falls; wider
+    // margins leave more of the top to the coarse solver, which drops more
+    // (0.12: 10.8 %). The bot's straight columns are never near an edge.
+    float balanceMargin = 0.07f;
+    int calmLevels = 4;
     // A quarter of a second at rest by Box2D's own sleep tolerances: long
     // enough that a crate still rocking after a landing is not caught
     // mid-swing, short enough that it is frozen before the next crate lands

@@ -34,7 +34,7 @@ void addWeight(const b2Body& body, double& weight, double& moment)
 
 }  // namespace
 
-StackGraph::StackGraph(const std::vector<BodyRecord*>& bodies, const ContactLedger& ledger)
+StackGraph::StackGraph(const std::vector<BodyRecord*>& bodies, const ContactLedger& ledger, float margin)
 {
     nodes_.reserve(bodies.size());
     for (BodyRecord* record : bodies) {
@@ -76,7 +76,7 @@ StackGraph::StackGraph(const std::vector<BodyRecord*>& bodies, const ContactLedg
         upwards_[i] = static_cast<int>(i);
     std::sort(upwards_.begin(), upwards_.end(), [&](int a, int b) { return node(a).y < node(b).y; });
     countDepths();
-    weighLoads();
+    weighLoads(margin);
 }
 
 void StackGraph::addRest(const b2Fixture& lower, const b2Fixture& upper)
@@ -111,6 +111,16 @@ void StackGraph::countDepths()
     }
 }
 
+bool StackGraph::calmAbove(int i, int levels) const
+{
+    if (levels <= 0)
+        return true;
+    const Node& n = node(i);
+    return std::all_of(n.above.begin(), n.above.end(), [&](int up) {
+        return node(up).y <= n.y || (node(up).balanced && calmAbove(up, levels - 1));
+    });
+}
+
 }  // namespace cs::physics
 
 namespace cs::physics {
@@ -119,7 +129,7 @@ namespace cs::physics {
 // rests on, shared evenly among them (exact for a column, near enough where
 // a crate bridges two). Its centre must lie over where its own extent and
 // its supports' extents meet.
-void StackGraph::weighLoads()
+void StackGraph::weighLoads(float margin)
 {
     for (auto it = upwards_.rbegin(); it != upwards_.rend(); ++it) {
         Node& n = nodes_[static_cast<std::size_t>(*it)];
@@ -127,7 +137,7 @@ void StackGraph::weighLoads()
         const float left = std::max(n.left, n.supportLeft);
         const float right = std::min(n.right, n.supportRight);
         const double centre = n.loadWeight > 0.0 ? n.loadMoment / n.loadWeight : 0.5 * (n.left + n.right);
-        n.balanced = left < right && centre >= left && centre <= right;
+        n.balanced = left + margin < right - margin && centre >= left + margin && centre <= right - margin;
         const std::size_t below = n.supports.size();
         for (int s : n.supports) {
             Node& support = nodes_[static_cast<std::size_t>(s)];

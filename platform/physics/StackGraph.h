@@ -32,20 +32,26 @@ public:
         double loadWeight = 0.0;        // its weight and the weight resting on it, and their moment in x
         double loadMoment = 0.0;
         // The centre of weight of it and what rests on it lies over what holds
-        // it up: it would not tip if it were free to, so holding it still
-        // changes nothing.
+        // it up, at least the graph's margin inside its edges: it would not
+        // tip if it were free to, nor when a landing or a heavier crate up
+        // there pushes it a little, so holding it still changes nothing.
         bool balanced = false;
     };
 
-    StackGraph(const std::vector<BodyRecord*>& bodies, const ContactLedger& ledger);
+    // margin: how far inside the edges of its support a body's centre of
+    // weight must lie for it to count as balanced.
+    StackGraph(const std::vector<BodyRecord*>& bodies, const ContactLedger& ledger, float margin = 0.0f);
 
     // Bottom first.
     const std::vector<int>& upwards() const { return upwards_; }
     const Node& node(int i) const { return nodes_[static_cast<std::size_t>(i)]; }
+    // Every body resting on node i, and on those, for `levels` up, is
+    // balanced.
+    bool calmAbove(int i, int levels) const;
 private:
     void addRest(const b2Fixture& lower, const b2Fixture& upper);
     void countDepths();
-    void weighLoads();
+    void weighLoads(float margin);
 
     std::vector<Node> nodes_;
     std::vector<int> upwards_;

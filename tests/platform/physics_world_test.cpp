@@ -344,6 +344,37 @@ TEST_P(HeavyTopStackTest, StandsOnlyWhileItsCentreOfWeightIsOverItsBase)
 
 INSTANTIATE_TEST_SUITE_P(UpperHalfGravity, HeavyTopStackTest, ::testing::Values(1.0f, 3.0f));
 
+// A crate resting near the edge of the one under it keeps the crates under
+// it loose for four levels down, where a landing or a heavier draw of
+// gravity would rock them with it; one well inside lets them freeze. The
+// straight tower freezes first (crates 0-5, two or more on each), then the
+// crate goes on its top, 0.44 out (0.05 inside the edge, under the margin):
+// crates 4 and 5 thaw and 6 stays loose. At 0.2 or 0 out, 6 freezes too.
+class CrateNearAnEdgeTest : public PhysicsWorldTest, public ::testing::WithParamInterface<float> {
+protected:
+    CrateNearAnEdgeTest() : PhysicsWorldTest(PhysicsSettings{}) {}
+};
+
+TEST_P(CrateNearAnEdgeTest, KeepsTheFourCratesUnderItLooseAndOnlyThose)
+{
+    const float offset = GetParam();
+    const bool nearEdge = offset > 0.4925f - PhysicsSettings{}.balanceMargin;
+    const std::vector<BodyId> tower = standTower(8);
+    run(1.5f);
+    ASSERT_EQ(frozen(tower), 6);
+
+    const float top = world.pose(tower.back()).position.y;
+    const BodyId crate = addCrate({offset, top + 0.99f});
+    run(2.0f);
+    ASSERT_GT(world.pose(crate).position.y, top + 0.9f) << "the crate stands on the tower";
+    for (int i = 0; i < 8; ++i) {
+        const bool expected = nearEdge ? i < 4 : i < 7;
+        EXPECT_EQ(world.isFrozen(tower[static_cast<std::size_t>(i)]), expected) << "crate " << i << ", top " << offset << " out";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TopOffsets, CrateNearAnEdgeTest, ::testing::Values(0.0f, 0.2f, 0.44f));
+
 // ---- deep frozen crates share one body
 
 // Freezing two deep and looking four under the loose top: a tower of 30 has

@@ -129,6 +129,13 @@ TEST(ShareRun, ASharedDailyRunIsSavedAsTextAndCodeThatPlaysBackToItsEnd)
         game.frame();
     EXPECT_EQ(game.runtime().activeSceneName(), "Daily");
     EXPECT_FALSE(game.runtime().find("Canvas/Watch") != nullptr && game.runtime().find("Canvas/Watch")->isVisible());
+    // Its Share, pressed where it was recorded, is pressed again at its end,
+    // but shares nothing from the watcher's game.
+    for (int f = 0; f < 2000 && game.lastWatchEnd() == Game::WatchEnd::NotYet; ++f)
+        game.frame();
+    EXPECT_EQ(game.lastWatchEnd(), Game::WatchEnd::AsRecorded);
+    const std::string message = game.runtime().find("Canvas/Share/Message")->get<Text>()->text;
+    EXPECT_NE(message.find("Not shared: this is a replay"), std::string::npos) << message;
     resetGameRunWideValues();
 }
 
