@@ -66,6 +66,22 @@ TEST(PoseRing, HoldsWhatWasAddedInOrderUntilFull)
     EXPECT_EQ(ring.oldestWholeFrame(), 4u) << "frame 3 may have had more poses than the one left";
 }
 
+TEST(PoseRing, ClearedBeforeItWasFullItStartsAfreshAndWrapsAsBefore)
+{
+    PoseRing ring(4);
+    for (std::uint32_t f = 1; f <= 2; ++f)
+        ring.add({f, 7, 0.0f, 0.0f, 0.0f});
+    ring.clear();
+    EXPECT_TRUE(ring.since(0).empty());
+    for (std::uint32_t f = 10; f <= 15; ++f)
+        ring.add({f, 7, 0.0f, 0.0f, 0.0f});
+    const auto kept = ring.since(0);
+    ASSERT_EQ(kept.size(), 4u);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i].frame, 12u + i) << "oldest first, none from before the clear";
+    EXPECT_EQ(ring.bytes(), 4 * sizeof(PoseRing::Pose));
+}
+
 // Built towers: crates 0..n-1 standing one on another at x 0 from the
 // ground (top at 0), and the poses of those that move.
 struct Tower {
