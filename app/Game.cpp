@@ -464,7 +464,7 @@ std::unique_ptr<Backend> Game::openBackend(const SceneAssets& firstScene)
     if (options_.headless) {
         // --tap-at and --press are the headless player, or the recorded input of a replay.
         auto headless = std::make_unique<HeadlessBackend>(
-            [this] { return replay_ ? replay_->inputAt(frame_) : scriptedInput(frame_); },
+            [this] { return replay_ && !watchingInWindow() ? replay_->inputAt(frame_) : scriptedInput(frame_); },
                                                           options_.windowWidth, options_.windowHeight, assetsDir_);
         headless->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video in screenshots
         if (!options_.watch.empty())
@@ -572,14 +572,22 @@ bool Game::watchFrame(const InputSnapshot& window)
         return true;
     }
     const int steps = window.held || window.pressed ? kWatchFastForward : 1;
+    bool leftTheFall = false;
     if (fallShown_.get() != nullptr)
-        showWatchedFall(steps);
+        leftTheFall = showWatchedFall(window, steps);
     else
         playWatchedFrames(steps);
+    // Back on the fall's panel leaves as the end of the watch does: the
+    // menu and the player's own save come back.
+    if (leftTheFall && watchingInWindow()) {
+        runtime_.log().debug("watch: the player left the saved fall at frame " + std::to_string(frame_));
+        endWatch();
+        return true;
+    }
     backend_->present(runtime_);
-    // --watch in a window closes at the code's end, or once its fall has been shown.
+    // --watch in a window closes at the code's end, or once its fall has been shown or left.
     const bool last = !watchingInWindow() && (watchEndReport_.empty() ? false
-                                              : fallShown_.get() == nullptr || heldLongEnough);
+                                              : fallShown_.get() == nullptr || heldLongEnough || leftTheFall);
     saveScreenshotIfDue(last);
     return !last;
 }
@@ -635,19 +643,35 @@ void Game::reachWatchedEnd()
         watchEndedAt_ = frame_;
 }
 
-// After the code's end: the fall's look back plays on the run as it ended,
-// with no input; a held tap plays it faster.
-void Game::showWatchedFall(int steps)
+// After the code's end: the fall's look back plays on the run as it ended.
+// The window's taps and button keys reach its panel, so its Back works; a
+// held tap plays it faster. True once the player has left it.
+bool Game::showWatchedFall(const InputSnapshot& window, int steps)
 {
-    for (int i = 0; i < steps && watchEndedAt_ < 0; ++i) {
+    InputSnapshot toPanel;
+    toPanel.held = window.held;
+    toPanel.pressed = window.pressed;
+    toPanel.released = window.released;
+    toPanel.position = window.position;
+    toPanel.positionKnown = window.positionKnown;
+    for (bool InputSnapshot::*key : {&InputSnapshot::up, &InputSnapshot::down, &InputSnapshot::left,
+                                     &InputSnapshot::right, &InputSnapshot::next, &InputSnapshot::previous,
+                                     &InputSnapshot::confirm, &InputSnapshot::padA})
+        toPanel.*key = window.*key;
+    // Played through, its last picture holds for the same time, fast-forwarded or not.
+    const int frames = watchEndedAt_ < 0 ? steps : 1;
+    for (int i = 0; i < frames; ++i) {
         if (i > 0)
             ++frame_;
-        runtime_.frame(Replay::kUsualFrameSeconds, InputSnapshot{});
+        runtime_.frame(Replay::kUsualFrameSeconds, i == 0 ? toPanel : InputSnapshot{});
         const GameObject* shown = fallShown_.get();
         const FallReplay* fall = shown != nullptr ? shown->get<FallReplay>() : nullptr;
-        if (fall == nullptr || fall->playedThrough())
+        if (fall == nullptr || fall->shownFrame() < 0)
+            return true;
+        if (watchEndedAt_ < 0 && fall->playedThrough())
             watchEndedAt_ = frame_;
     }
+    return false;
 }
 
 // --screenshot: the frame it names, or the last one; a failed save fails the run.

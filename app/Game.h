@@ -99,7 +99,7 @@ private:
     bool watchFrame(const InputSnapshot& window);
     void playWatchedFrames(int steps);
     void reachWatchedEnd();
-    void showWatchedFall(int steps);
+    bool showWatchedFall(const InputSnapshot& window, int steps);
     // A watch begins: nothing reached yet; a code that opens at a fall is caught up to first.
     void startWatching();
     void saveScreenshotIfDue(bool last);
