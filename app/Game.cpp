@@ -26,6 +26,7 @@
 #include "level/Vibration.h"
 #include "menu/SettingsPanel.h"
 #include "platform/adnet/AdNetwork.h"
+#include "platform/base/HostPage.h"
 #include "platform/base/Paths.h"
 #include "platform/base/PrefPath.h"
 #include "platform/core/ClassRegistry.h"
@@ -51,6 +52,7 @@ namespace cs {
 namespace fs = std::filesystem;
 
 namespace {
+constexpr const char* kMenuScene = "Mainmenu";
 constexpr long kHeadlessDefaultFrames = 600;
 constexpr long kAutoplayDefaultFrames = 60L * 60 * 20;  // twenty minutes: the bot stops when the run ends
 
@@ -495,6 +497,8 @@ int Game::start()
     if (!backend_)
         return 1;
     runtime_.setAudio(backend_->makeAudio());
+    if (!HostPage::allFilesHere())
+        waitForFiles();
     if (!options_.record.empty()) {
         if (std::string err = startRecording(); !err.empty()) {
             std::cerr << "cratestack: " << err << '\n';
@@ -526,7 +530,9 @@ bool Game::frame()
     InputSnapshot in = backend_->poll();
     if (in.quit)
         return false;
-    if (pendingWatch_)
+    if (filesArriving_)
+        checkFilesArrived();
+    if (pendingWatch_ && sceneMayStart(pendingWatch_->scene))
         beginWatch();
     if (replay_ && (!options_.headless || watchingInWindow()))
         return watchFrame(in);
@@ -714,6 +720,32 @@ std::string Game::askToWatch(const std::string& text)
     return "";
 }
 
+void Game::waitForFiles()
+{
+    filesArriving_ = true;
+    backend_->setFilesArriving(true);
+    runtime_.audio().setFilesArriving(true);
+    runtime_.setSceneGate([this](const std::string& scene) { return sceneMayStart(scene); });
+}
+
+bool Game::sceneMayStart(const std::string& scene)
+{
+    if (!filesArriving_ || scene == kMenuScene)
+        return true;
+    HostPage::sayWaitingForFiles();
+    return false;
+}
+
+void Game::checkFilesArrived()
+{
+    if (!HostPage::allFilesHere())
+        return;
+    filesArriving_ = false;
+    backend_->setFilesArriving(false);
+    runtime_.audio().setFilesArriving(false);
+    runtime_.replayMissedMusic();
+}
+
 void Game::beginWatch()
 {
     replay_ = std::move(pendingWatch_);
@@ -768,7 +800,7 @@ void Game::endWatch()
     watchEndReport_.clear();
     watchEndedAt_ = -1;
     lastFrame_ = options_.frames > 0 ? options_.frames : -1;
-    if (std::string err = runtime_.loadSceneNow("Mainmenu"); !err.empty())
+    if (std::string err = runtime_.loadSceneNow(kMenuScene); !err.empty())
         runtime_.log().warning("watch: " + err);
 }
 
