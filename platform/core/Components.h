@@ -78,6 +78,9 @@ public:
     // Gives a playing clip the loudness the switches now allow.
     void refreshVolume();
     int voice() const { return voice_.value; }
+    // Whether the last play() found nothing to play (its file not there yet)
+    // and nothing has stopped it since.
+    bool missedClip() const { return missedClip_.value; }
 
     void onShown() override;
     void onHidden() override;
@@ -88,6 +91,7 @@ public:
 private:
     NotCopied<int, -1> voice_;
     NotCopied<int> playCount_;
+    NotCopied<bool> missedClip_;
 };
 
 // Orthographic camera: size is half the view height in world units.

@@ -270,6 +270,17 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
             showTree(*c);
 }
 
+void Runtime::replayMissedMusic()
+{
+    std::vector<GameObject*> all;
+    for (const auto& c : sceneRoot_->children())
+        collect(*c, all);
+    for (GameObject* o : all)
+        for (auto* s : o->getAll<SoundSource>())
+            if (s->loop && s->missedClip() && s->enabled())
+                s->play();
+}
+
 void Runtime::unloadScene()
 {
     sceneChanged();
@@ -704,7 +715,7 @@ void Runtime::frame(float seconds, const InputSnapshot& in)
     for (auto& service : services_)
         service();
     destroyPending();
-    if (!pendingScene_.empty()) {
+    if (!pendingScene_.empty() && (!sceneGate_ || sceneGate_(pendingScene_))) {
         std::string next = std::move(pendingScene_);
         pendingScene_.clear();
         if (std::string err = loadSceneNow(next); !err.empty())

@@ -79,6 +79,11 @@ public:
     bool knowsScene(const std::string& name) const;
     // Deferred to the end of the frame; an unknown name is refused with a log line.
     bool requestSceneLoad(const std::string& name);
+    // Asked before a requested scene is loaded: false keeps the request for
+    // a later frame (a browser page still bringing the levels' files).
+    void setSceneGate(std::function<bool(const std::string&)> gate) { sceneGate_ = std::move(gate); }
+    // Music of the live scene that found no clip (its file came later) starts now.
+    void replayMissedMusic();
     // Loads at once (start-up and tests); returns "" or the loader's message.
     std::string loadSceneNow(const std::string& name);
     // Reads a scene without making it the active one (start-up reads the
@@ -251,6 +256,7 @@ private:
     std::function<std::string(const std::string&)> codeWatcher_;
     std::vector<std::string> knownScenes_;
     std::string pendingScene_;
+    std::function<bool(const std::string&)> sceneGate_;
     std::vector<PendingCall> calls_;
     std::uint64_t callOrder_ = 0;
     std::vector<std::function<void()>> services_;

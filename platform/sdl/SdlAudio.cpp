@@ -116,6 +116,8 @@ Mix_Chunk* SdlAudio::chunkFor(const std::string& clip)
     if (auto found = chunks_.find(clip); found != chunks_.end())
         return found->second;
     const DecodedClip decoded = ahead_ && ahead_->has(clip) ? ahead_->take(clip) : decodeClip(assetsDir_, clip);
+    if (decoded.chunk == nullptr && filesArriving_)
+        return nullptr;  // perhaps not here yet: asked again next time
     if (decoded.chunk == nullptr)
         log_.warning("sound clip " + clip + " not loaded: " + decoded.error);
     chunks_[clip] = decoded.chunk;

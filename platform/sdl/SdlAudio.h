@@ -40,6 +40,7 @@ public:
     void setVolume(int voice, float volume) override;
     void setPaused(bool paused) override;
     void endOfFrame() override;
+    void setFilesArriving(bool arriving) override { filesArriving_ = arriving; }
 
     // False when neither a device nor the dummy driver could be opened.
     bool isOpen() const { return open_; }
@@ -73,6 +74,7 @@ private:
     Log& log_;
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;  // null for clips that failed to load
+    bool filesArriving_ = false;
     std::unique_ptr<DecodeAhead<DecodedClip>> ahead_;
     Mix_Chunk* silence_ = nullptr;  // stands in for a loop's clip still being decoded
     std::vector<unsigned char> silentBytes_;

@@ -39,9 +39,10 @@ target_link_options(cratestack_web PRIVATE
   # The page tells the game how the browser keeps its saves.
   "-sEXPORTED_FUNCTIONS=[_main,_cratestack_report,_cratestack_object_position,_cratestack_bot_would_tap,_cratestack_reduced_motion,_cratestack_storage_trouble,_cratestack_storage_persisted,_malloc,_free]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall]"
-  # Everything the game reads, at the paths web/WebMain.cpp points it at.
+  # What the menu reads, at the paths web/WebMain.cpp points it at; the
+  # rest of the assets are a second package (web/build.sh).
   "--preload-file=${CS_WEB_GAME_FILES}/data@/game/data"
-  "--preload-file=${CS_WEB_GAME_FILES}/assets@/game/assets"
+  "--preload-file=${CS_WEB_GAME_FILES}/menu-assets@/game/assets"
   "--preload-file=${CS_WEB_GAME_FILES}/fonts@/game/assets/fonts")
 # Relink when the packed data or the page's JavaScript changes.
 set_property(TARGET cratestack_web APPEND PROPERTY LINK_DEPENDS
