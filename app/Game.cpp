@@ -648,16 +648,10 @@ void Game::reachWatchedEnd()
 // held tap plays it faster. True once the player has left it.
 bool Game::showWatchedFall(const InputSnapshot& window, int steps)
 {
-    InputSnapshot toPanel;
-    toPanel.held = window.held;
-    toPanel.pressed = window.pressed;
-    toPanel.released = window.released;
-    toPanel.position = window.position;
-    toPanel.positionKnown = window.positionKnown;
-    for (bool InputSnapshot::*key : {&InputSnapshot::up, &InputSnapshot::down, &InputSnapshot::left,
-                                     &InputSnapshot::right, &InputSnapshot::next, &InputSnapshot::previous,
-                                     &InputSnapshot::confirm, &InputSnapshot::padA})
-        toPanel.*key = window.*key;
+    // The pointer and the keys that walk and press buttons; closing, Escape,
+    // pausing and a lost window are the watch's own (watchFrame).
+    InputSnapshot toPanel = window;
+    toPanel.quit = toPanel.back = toPanel.pauseKey = toPanel.focusLost = toPanel.padUnplugged = false;
     // Played through, its last picture holds for the same time, fast-forwarded or not.
     const int frames = watchEndedAt_ < 0 ? steps : 1;
     for (int i = 0; i < frames; ++i) {

@@ -20,7 +20,7 @@ namespace cs {
 // places: nothing is simulated again. "Save" keeps the run's replay code,
 // which opens at the fall: a watch of it plays the run through unseen, then
 // this look back (playFrom).
-class FallReplay : public Described<FallReplay, Behaviour> {
+class FallReplay final : public Described<FallReplay, Behaviour> {
 public:
     Handle<GameObject> Panel;       // the strip shown while the fall plays
     Handle<Text> Caption;

@@ -84,6 +84,37 @@ TEST_F(RuntimeTest, AnObjectUnderAHiddenParentGetsNoHooksUntilTheParentIsShown)
     EXPECT_EQ(times("Child.start"), 1);
 }
 
+// Only objects with a body tell physics of their moves; one under a moved
+// parent is moved with it, and one that gets its body later is heard from then.
+TEST_F(RuntimeTest, BodiesFollowTheMovesOfTheirObjectsAndParentsButNotOfOthers)
+{
+    auto root = object("Scene");
+    GameObject& carrier = root->addChild(object("Carrier"));
+    carrier.addChild(object("Label"));
+    GameObject& held = carrier.addChild(object("Held"));
+    held.add<Body>().setGravityScale(0.0f);
+    held.add<BoxCollider>();
+    GameObject& late = root->addChild(object("Late", false));
+    late.add<Body>().setGravityScale(0.0f);
+    late.add<BoxCollider>();
+    rt.adoptScene("Test", std::move(root));
+    rt.frame(kFrame);
+
+    GameObject* c = rt.find("Carrier");
+    c->setPosition({3.0f, 4.0f, 0.0f});
+    rt.frame(kFrame);
+    EXPECT_EQ(rt.find("Carrier/Held")->position(), (Vec3{3.0f, 4.0f, 0.0f})) << "the write-back took it back";
+    EXPECT_EQ(rt.find("Carrier/Label")->position(), (Vec3{3.0f, 4.0f, 0.0f}));
+
+    GameObject* l = rt.find("Late");
+    l->setPosition({-2.0f, 1.0f, 0.0f});  // hidden: no body yet
+    l->setActive(true);
+    rt.frame(kFrame);
+    l->setPosition({-2.0f, 6.0f, 0.0f});
+    rt.frame(kFrame);
+    EXPECT_EQ(l->position(), (Vec3{-2.0f, 6.0f, 0.0f}));
+}
+
 TEST_F(RuntimeTest, ADisabledBehaviourIsNotStartedOrUpdated)
 {
     auto root = object("Scene");

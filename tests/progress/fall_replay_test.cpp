@@ -194,27 +194,47 @@ Options crashingTower(const std::string& dir, long frames)
     return o;
 }
 
+// The crashing tower, with Watch again pressed at frame 2300, Save at 2400
+// and Back at 3300.
+class WatchedAgain : public ::testing::Test {
+protected:
+    static Options options(const std::string& dir)
+    {
+        Options o = crashingTower(dir, 3320);
+        o.presses.push_back({3300, "Canvas/FallWatch/Back"});
+        return o;
+    }
+    void SetUp() override
+    {
+        ASSERT_EQ(game.setUp(), "");
+        ASSERT_EQ(game.start(), 0);
+        game.runtime().log().setEcho(false);
+    }
+    void TearDown() override
+    {
+        game.finish();
+        resetGameRunWideValues();
+    }
+    void run(long to)
+    {
+        while (rt.frameCount() < static_cast<std::uint64_t>(to))
+            game.frame();
+    }
+
+    const std::string dir = test::ShippedGame::freshDataDir();
+    bool reset = (resetGameRunWideValues(), true);  // before the game is made, as a new program starts
+    Game game{options(dir)};
+    Runtime& rt = game.runtime();
+};
+
 // Watch again plays the fall with its marks on sprites in the crates'
 // places; Back gives the crates and the crash panel back; Save keeps a code.
-TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresTheScene)
+TEST_F(WatchedAgain, RingsTheTippingCrateAndBackRestoresTheScene)
 {
-    const std::string dir = test::ShippedGame::freshDataDir();
-    Options o = crashingTower(dir, 3320);
-    o.presses.push_back({3300, "Canvas/FallWatch/Back"});
-    resetGameRunWideValues();
-    Game game(o);
-    ASSERT_EQ(game.setUp(), "");
-    ASSERT_EQ(game.start(), 0);
-    game.runtime().log().setEcho(false);
-    Runtime& rt = game.runtime();
-    auto visibleCrates = [&rt] {
+    auto visibleCrates = [this] {
         int n = 0;
         rt.forEachLive([&](GameObject& g) { n += g.tag() == "Box" && g.isVisible() ? 1 : 0; });
         return n;
-    };
-    auto run = [&](long to) {
-        while (rt.frameCount() < to)
-            game.frame();
     };
     run(2299);
     ASSERT_TRUE(GameManager::gameover);
@@ -229,7 +249,7 @@ TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresThe
     EXPECT_TRUE(rt.find("Canvas/FallWatch")->isVisible());
     EXPECT_TRUE(rt.find("Canvas/FallWatch/Save")->isVisible()) << "the player's own fall can be saved";
     EXPECT_EQ(visibleCrates(), 0) << "sprites play the crates meanwhile";
-    const auto caption = [&rt] { return rt.find("Canvas/FallWatch/Caption")->get<Text>()->text; };
+    const auto caption = [this] { return rt.find("Canvas/FallWatch/Caption")->get<Text>()->text; };
     EXPECT_NE(caption().find("Watch the ringed crate"), std::string::npos) << caption();
     run(3290);
     EXPECT_NE(caption().find("tipped over the red edge below it"), std::string::npos) << caption();
@@ -242,27 +262,15 @@ TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresThe
     EXPECT_TRUE(rt.find("Canvas/GameOver")->isVisible());
     EXPECT_FALSE(rt.find("Canvas/FallWatch")->isVisible());
     EXPECT_EQ(visibleCrates(), crates);
-    game.finish();
-    resetGameRunWideValues();
 }
 
 // The crate that tipped was swinging on the hook when the look back began:
 // it swings there again (its pose was kept while game code moved it), shows
 // below the HUD however high it hung (the view widens for it), and the view
 // is as it was once Back is pressed.
-TEST(FallReplay, TheLookBackSwingsTheHeldCrateInViewAndGivesTheViewBack)
+TEST_F(WatchedAgain, SwingsTheHeldCrateInViewAndGivesTheViewBack)
 {
-    const std::string dir = test::ShippedGame::freshDataDir();
-    Options o = crashingTower(dir, 3320);
-    o.presses.push_back({3300, "Canvas/FallWatch/Back"});
-    resetGameRunWideValues();
-    Game game(o);
-    ASSERT_EQ(game.setUp(), "");
-    ASSERT_EQ(game.start(), 0);
-    game.runtime().log().setEcho(false);
-    Runtime& rt = game.runtime();
-    while (rt.frameCount() < 2299)
-        game.frame();
+    run(2299);
     const Camera* camera = rt.mainCamera();
     ASSERT_NE(camera, nullptr);
     const float sizeBefore = camera->size;
@@ -270,7 +278,7 @@ TEST(FallReplay, TheLookBackSwingsTheHeldCrateInViewAndGivesTheViewBack)
     const float playTop = rt.find("Fall")->get<FallReplay>()->playTop;
 
     // The ring round the tipping crate, while it is shown.
-    auto ring = [&rt]() -> const GameObject* {
+    auto ring = [this]() -> const GameObject* {
         const GameObject* found = nullptr;
         rt.forEachLive([&](GameObject& g) {
             if (g.name() == "TipMark" && g.isVisible())
@@ -299,13 +307,10 @@ TEST(FallReplay, TheLookBackSwingsTheHeldCrateInViewAndGivesTheViewBack)
     EXPECT_GE(lowestCanvasY, playTop - 1.0f) << "its ring shows below the HUD";
     EXPECT_GT(camera->size, sizeBefore) << "the view widened for the crate on the hook";
 
-    while (rt.frameCount() < 3310)
-        game.frame();
+    run(3310);
     EXPECT_TRUE(rt.find("Canvas/GameOver")->isVisible());
     EXPECT_FLOAT_EQ(camera->size, sizeBefore);
     EXPECT_FLOAT_EQ(camera->owner()->position().y, yBefore);
-    game.finish();
-    resetGameRunWideValues();
 }
 
 // The crashing tower's fall, saved from its look back: the code, and the
