@@ -7,12 +7,14 @@
 #include <typeinfo>
 #include <vector>
 
+// Complete here: as<T>() takes the typeid of a component, which the
+// compilers that check a template when it is read (clang) need whole.
+#include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/base/Vec3.h"
 
 namespace cs {
 
-class Component;
 class Runtime;
 
 // A node of a scene: name, tag, active flag, position, children, components.

@@ -818,6 +818,8 @@ class WebTest:
         self.check("prefers-reduced-motion starts the game with reduced motion", motion == 0 and calm == 1,
                    f"reduced motion {motion} without, {calm} with the system's wish")
 
+        # Counted once the second package is in too (it comes after the first frame).
+        dt.wait_for("cratestackPage.allFilesHere()", 30, "the second package after a reload")
         sounds = dt.evaluate("[cratestackSounds.decoded, cratestackSounds.leftOgg]")
         print(f"  sounds decoded by the browser: {sounds[0]}, left to SDL_mixer: {sounds[1]}", flush=True)
         # The game's own words for a file it could not read (a save the
