@@ -12,6 +12,11 @@ endif()
 # start: compiled for size, it is 0.02 MB less to download (gzipped).
 set_source_files_properties(app/Options.cpp PROPERTIES COMPILE_OPTIONS -Os)
 
+# The files that catch what the parsers throw, and those the throws pass
+# through on their way there: only these run destructors and catch blocks.
+set_property(SOURCE app/Options.cpp platform/data/JsonReader.cpp platform/data/SceneLoader.cpp
+             platform/data/AdConfigLoader.cpp APPEND PROPERTY COMPILE_OPTIONS -sDISABLE_EXCEPTION_CATCHING=0)
+
 add_executable(cratestack_web web/WebMain.cpp)
 set_target_properties(cratestack_web PROPERTIES OUTPUT_NAME cratestack SUFFIX ".js")
 target_compile_options(cratestack_web PRIVATE ${CS_WARNINGS})
