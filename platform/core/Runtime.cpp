@@ -523,8 +523,11 @@ void Runtime::refreshHookLists()
         segments_.clear();
         for (const auto& top : sceneRoot_->children())
             collectSegment(*top);
+        countWaitingStarts();
         return;
     }
+    if (staleTops_.empty())
+        return;
     auto stale = std::move(staleTops_);
     staleTops_.clear();
     for (auto& [order, handle] : stale) {
@@ -534,6 +537,14 @@ void Runtime::refreshHookLists()
         else
             collectSegment(*top);
     }
+    countWaitingStarts();
+}
+
+void Runtime::countWaitingStarts()
+{
+    waitingStarts_ = 0;
+    for (const auto& [order, segment] : segments_)
+        waitingStarts_ += segment.toStart.size();
 }
 
 // The lists are not changed while they are walked: a hook that shows, makes
@@ -541,6 +552,9 @@ void Runtime::refreshHookLists()
 void Runtime::runStarts()
 {
     refreshHookLists();
+    // Nearly every frame has nothing to start: no walk over the segments then.
+    if (waitingStarts_ == 0)
+        return;
     for (const auto& [order, segment] : segments_) {
         for (const auto& h : segment.toStart) {
             ++visits_;

@@ -229,6 +229,7 @@ private:
     void showTree(GameObject& root);
     void hideTree(GameObject& root);
     void refreshHookLists();
+    void countWaitingStarts();
     void runStarts();
     void runUpdates();
     void runButtons();
@@ -280,6 +281,7 @@ private:
     std::vector<std::uint64_t> treeKey(const GameObject& object) const;
     bool earlierInTree(const GameObject& a, const GameObject& b) const;
     std::map<std::uint64_t, HookSegment> segments_;
+    std::size_t waitingStarts_ = 0;  // behaviours in the segments' toStart lists
     std::map<std::uint64_t, Handle<GameObject>> staleTops_;
     bool allHooksStale_ = true;
     std::uint64_t nextTopOrder_ = 1;
