@@ -26,6 +26,7 @@
 #include "level/Vibration.h"
 #include "menu/SettingsPanel.h"
 #include "platform/adnet/AdNetwork.h"
+#include "platform/base/HostPage.h"
 #include "platform/base/Paths.h"
 #include "platform/base/PrefPath.h"
 #include "platform/core/ClassRegistry.h"
@@ -51,6 +52,7 @@ namespace cs {
 namespace fs = std::filesystem;
 
 namespace {
+constexpr const char* kMenuScene = "Mainmenu";
 constexpr long kHeadlessDefaultFrames = 600;
 constexpr long kAutoplayDefaultFrames = 60L * 60 * 20;  // twenty minutes: the bot stops when the run ends
 
@@ -462,7 +464,7 @@ std::unique_ptr<Backend> Game::openBackend(const SceneAssets& firstScene)
     if (options_.headless) {
         // --tap-at and --press are the headless player, or the recorded input of a replay.
         auto headless = std::make_unique<HeadlessBackend>(
-            [this] { return replay_ ? replay_->inputAt(frame_) : scriptedInput(frame_); },
+            [this] { return replay_ && !watchingInWindow() ? replay_->inputAt(frame_) : scriptedInput(frame_); },
                                                           options_.windowWidth, options_.windowHeight, assetsDir_);
         headless->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video in screenshots
         if (!options_.watch.empty())
@@ -495,6 +497,8 @@ int Game::start()
     if (!backend_)
         return 1;
     runtime_.setAudio(backend_->makeAudio());
+    if (!HostPage::allFilesHere())
+        waitForFiles();
     if (!options_.record.empty()) {
         if (std::string err = startRecording(); !err.empty()) {
             std::cerr << "cratestack: " << err << '\n';
@@ -526,7 +530,9 @@ bool Game::frame()
     InputSnapshot in = backend_->poll();
     if (in.quit)
         return false;
-    if (pendingWatch_)
+    if (filesArriving_)
+        checkFilesArrived();
+    if (pendingWatch_ && sceneMayStart(pendingWatch_->scene))
         beginWatch();
     if (replay_ && (!options_.headless || watchingInWindow()))
         return watchFrame(in);
@@ -566,14 +572,22 @@ bool Game::watchFrame(const InputSnapshot& window)
         return true;
     }
     const int steps = window.held || window.pressed ? kWatchFastForward : 1;
+    bool leftTheFall = false;
     if (fallShown_.get() != nullptr)
-        showWatchedFall(steps);
+        leftTheFall = showWatchedFall(window, steps);
     else
         playWatchedFrames(steps);
+    // Back on the fall's panel leaves as the end of the watch does: the
+    // menu and the player's own save come back.
+    if (leftTheFall && watchingInWindow()) {
+        runtime_.log().debug("watch: the player left the saved fall at frame " + std::to_string(frame_));
+        endWatch();
+        return true;
+    }
     backend_->present(runtime_);
-    // --watch in a window closes at the code's end, or once its fall has been shown.
+    // --watch in a window closes at the code's end, or once its fall has been shown or left.
     const bool last = !watchingInWindow() && (watchEndReport_.empty() ? false
-                                              : fallShown_.get() == nullptr || heldLongEnough);
+                                              : fallShown_.get() == nullptr || heldLongEnough || leftTheFall);
     saveScreenshotIfDue(last);
     return !last;
 }
@@ -629,19 +643,29 @@ void Game::reachWatchedEnd()
         watchEndedAt_ = frame_;
 }
 
-// After the code's end: the fall's look back plays on the run as it ended,
-// with no input; a held tap plays it faster.
-void Game::showWatchedFall(int steps)
+// After the code's end: the fall's look back plays on the run as it ended.
+// The window's taps and button keys reach its panel, so its Back works; a
+// held tap plays it faster. True once the player has left it.
+bool Game::showWatchedFall(const InputSnapshot& window, int steps)
 {
-    for (int i = 0; i < steps && watchEndedAt_ < 0; ++i) {
+    // The pointer and the keys that walk and press buttons; closing, Escape,
+    // pausing and a lost window are the watch's own (watchFrame).
+    InputSnapshot toPanel = window;
+    toPanel.quit = toPanel.back = toPanel.pauseKey = toPanel.focusLost = toPanel.padUnplugged = false;
+    // Played through, its last picture holds for the same time, fast-forwarded or not.
+    const int frames = watchEndedAt_ < 0 ? steps : 1;
+    for (int i = 0; i < frames; ++i) {
         if (i > 0)
             ++frame_;
-        runtime_.frame(Replay::kUsualFrameSeconds, InputSnapshot{});
+        runtime_.frame(Replay::kUsualFrameSeconds, i == 0 ? toPanel : InputSnapshot{});
         const GameObject* shown = fallShown_.get();
         const FallReplay* fall = shown != nullptr ? shown->get<FallReplay>() : nullptr;
-        if (fall == nullptr || fall->playedThrough())
+        if (fall == nullptr || fall->shownFrame() < 0)
+            return true;
+        if (watchEndedAt_ < 0 && fall->playedThrough())
             watchEndedAt_ = frame_;
     }
+    return false;
 }
 
 // --screenshot: the frame it names, or the last one; a failed save fails the run.
@@ -688,6 +712,32 @@ std::string Game::askToWatch(const std::string& text)
     pendingWatch_ = std::move(run);
     pendingReport_ = std::move(report);
     return "";
+}
+
+void Game::waitForFiles()
+{
+    filesArriving_ = true;
+    backend_->setFilesArriving(true);
+    runtime_.audio().setFilesArriving(true);
+    runtime_.setSceneGate([this](const std::string& scene) { return sceneMayStart(scene); });
+}
+
+bool Game::sceneMayStart(const std::string& scene)
+{
+    if (!filesArriving_ || scene == kMenuScene)
+        return true;
+    HostPage::sayWaitingForFiles();
+    return false;
+}
+
+void Game::checkFilesArrived()
+{
+    if (!HostPage::allFilesHere())
+        return;
+    filesArriving_ = false;
+    backend_->setFilesArriving(false);
+    runtime_.audio().setFilesArriving(false);
+    runtime_.replayMissedMusic();
 }
 
 void Game::beginWatch()
@@ -744,7 +794,7 @@ void Game::endWatch()
     watchEndReport_.clear();
     watchEndedAt_ = -1;
     lastFrame_ = options_.frames > 0 ? options_.frames : -1;
-    if (std::string err = runtime_.loadSceneNow("Mainmenu"); !err.empty())
+    if (std::string err = runtime_.loadSceneNow(kMenuScene); !err.empty())
         runtime_.log().warning("watch: " + err);
 }
 

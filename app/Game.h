@@ -99,7 +99,7 @@ private:
     bool watchFrame(const InputSnapshot& window);
     void playWatchedFrames(int steps);
     void reachWatchedEnd();
-    void showWatchedFall(int steps);
+    bool showWatchedFall(const InputSnapshot& window, int steps);
     // A watch begins: nothing reached yet; a code that opens at a fall is caught up to first.
     void startWatching();
     void saveScreenshotIfDue(bool last);
@@ -107,6 +107,12 @@ private:
     // next frame on (beginWatch) on a store of its own; "" or why it cannot.
     std::string askToWatch(const std::string& text);
     void beginWatch();
+    // A browser page may still be bringing the levels' pictures and the music
+    // when the menu shows: the menu plays, and any other scene waits for them
+    // with a line on the page.
+    void waitForFiles();
+    bool sceneMayStart(const std::string& scene);
+    void checkFilesArrived();
     // A watch the player started ends: their own store, day and menu come back.
     void endWatch();
     // The strip over a watched code: where it has got to, or that it is catching up.
@@ -145,6 +151,7 @@ private:
     // A code pasted in the window: waiting for the next frame, then being
     // watched from frame watchOffset_ + 1 on, the player's store set aside.
     std::unique_ptr<Replay> pendingWatch_;
+    bool filesArriving_ = false;  // see waitForFiles()
     std::string pendingReport_;
     long watchOffset_ = -1;     // -1: no watch from the window
     long watchEndedAt_ = -1;    // the frame its end was reached (and its fall shown)

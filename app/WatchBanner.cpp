@@ -8,7 +8,7 @@ namespace cs {
 namespace {
 constexpr Color kStrip{8, 18, 40, 200};
 constexpr Color kCover{8, 18, 40, 255};
-constexpr float kHeight = 44.0f;
+constexpr float kHeight = WatchBanner::kStripHeight;
 }  // namespace
 
 std::string WatchBanner::clock(long frames)

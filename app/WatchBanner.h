@@ -18,6 +18,8 @@ public:
         bool coversAll = false;
     };
     using Source = std::function<Strip()>;
+    // The strip's height in canvas pixels: what is shown under it keeps above it.
+    static constexpr float kStripHeight = 44.0f;
     static SceneRenderer::Overlay of(Source source);
     // Frames as m:ss.
     static std::string clock(long frames);

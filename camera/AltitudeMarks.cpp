@@ -58,11 +58,11 @@ void AltitudeMarks::update()
     if (camera == nullptr)
         return;
     const float eye = camera->owner()->position().y;
-    placeMarks(eye - camera->size, eye + camera->size);
-    placeBestFlag(eye - camera->size);
+    placeMarks(*camera, eye - camera->size, eye + camera->size);
+    placeBestFlag(*camera, eye - camera->size);
 }
 
-void AltitudeMarks::placeMarks(float viewBottom, float viewTop)
+void AltitudeMarks::placeMarks(const Camera& camera, float viewBottom, float viewTop)
 {
     GameObject* marks = Marks.get();
     if (marks == nullptr)
@@ -70,7 +70,7 @@ void AltitudeMarks::placeMarks(float viewBottom, float viewTop)
     // The first multiple of `every` whose height is in view, then up from there.
     int crates = std::max(every, every * static_cast<int>(std::ceil((viewBottom - groundTop_) / pitch / every)));
     for (const auto& label : marks->children()) {
-        const Vec2 at = canvasPointOf(runtime(), {0.0f, heightOf(crates), 0.0f});
+        const Vec2 at = canvasPointOf(&camera, {0.0f, heightOf(crates), 0.0f});
         const bool shown = heightOf(crates) <= viewTop && at.y >= playTop;
         label->setActive(shown);
         if (!shown)
@@ -82,7 +82,7 @@ void AltitudeMarks::placeMarks(float viewBottom, float viewTop)
     }
 }
 
-void AltitudeMarks::placeBestFlag(float viewBottom)
+void AltitudeMarks::placeBestFlag(const Camera& camera, float viewBottom)
 {
     GameObject* flag = BestFlag.get();
     if (flag == nullptr)
@@ -99,7 +99,7 @@ void AltitudeMarks::placeBestFlag(float viewBottom)
             if (auto* text = label->get<Text>())
                 text->setText(kFlagPassedText);
     }
-    const Vec2 at = canvasPointOf(runtime(), {0.0f, height, 0.0f});
+    const Vec2 at = canvasPointOf(&camera, {0.0f, height, 0.0f});
     const Vec3 p = flag->position();
     flag->setPosition({p.x, std::max(at.y, playTop), 0.0f});
     auto* image = flag->get<Image>();

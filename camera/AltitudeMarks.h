@@ -33,8 +33,8 @@ public:
     static void describe(Describe<AltitudeMarks>& d);
 
 private:
-    void placeMarks(float viewBottom, float viewTop);
-    void placeBestFlag(float viewBottom);
+    void placeMarks(const Camera& camera, float viewBottom, float viewTop);
+    void placeBestFlag(const Camera& camera, float viewBottom);
 
     float groundTop_ = 0.0f;
     int best_ = 0;

@@ -19,7 +19,7 @@ namespace cs {
 // - keepStackInView: the top of the stack (the ground's, before a crate has
 //   landed) stays at least `stackMargin` above the view's bottom edge. This
 //   rule wins over the first: a player who cannot see the tower drops blind.
-class CameraFollow : public Described<CameraFollow, Behaviour> {
+class CameraFollow final : public Described<CameraFollow, Behaviour> {
 public:
     Vec3 targetPos;  // taken from the object's own position before the first frame
     Handle<GameObject> keepInView;

@@ -7,7 +7,7 @@ namespace cs {
 // Beside the level's camera: a short dip of the view, e.g. when a crate
 // lands. The dip springs back within `duration`; kicks that overlap never add
 // up beyond the deepest of them nor beyond maxDepth.
-class CameraNudge : public Described<CameraNudge, Behaviour> {
+class CameraNudge final : public Described<CameraNudge, Behaviour> {
 public:
     float maxDepth = 0.12f;  // world units
     float duration = 0.25f;  // seconds from the kick until the view is back

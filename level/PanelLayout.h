@@ -8,7 +8,7 @@ namespace cs {
 // first child at `first`, each next one `rowStep` further, and after
 // `perColumn` of them a new column `columnStep` aside. Offsets are from the
 // object's own position, in the units of its children (canvas pixels for UI).
-class PanelLayout : public Described<PanelLayout, Behaviour> {
+class PanelLayout final : public Described<PanelLayout, Behaviour> {
 public:
     Vec2 first{0.0f, 0.0f};
     Vec2 rowStep{0.0f, -30.0f};

@@ -4,15 +4,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "level/DailyTower.h"
 #include "level/GameManager.h"
+#include "platform/base/Canvas.h"
 #include "platform/base/HostPage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/ScenePhysics.h"
 #include "platform/store/SettingsStore.h"
 #include "stacking/BoxScript.h"
+#include "stacking/CrateStack.h"
 
 namespace cs {
 
@@ -23,7 +26,7 @@ constexpr std::int64_t kRecordedAfterCrash = 60;  // frames: the crates on their
 bool isCrate(const GameObject& o)
 {
     const auto* box = o.get<BoxScript>();
-    return box != nullptr && o.tag() == "Box" && !box->isHeld();
+    return box != nullptr && o.tag() == "Box";
 }
 }  // namespace
 
@@ -37,8 +40,11 @@ void FallReplay::describe(Describe<FallReplay>& d)
         .field("TipMark", &FallReplay::TipMark)
         .field("ContactMark", &FallReplay::ContactMark)
         .field("ButtonSFX", &FallReplay::ButtonSFX)
+        .field("SaveButton", &FallReplay::SaveButton)
+        .field("BackButton", &FallReplay::BackButton)
         .field("seconds", &FallReplay::seconds)
         .field("speed", &FallReplay::speed)
+        .field("playTop", &FallReplay::playTop)
         .operation("WatchAgain", &FallReplay::WatchAgain)
         .operation("Save", &FallReplay::Save)
         .operation("Back", &FallReplay::Back);
@@ -48,6 +54,8 @@ void FallReplay::start()
 {
     runStart_ = runtime().frameCount();
     setActiveOf(Panel, false);
+    if (const GameObject* back = BackButton.get())
+        backAt_ = back->localPosition();
 }
 
 void FallReplay::update()
@@ -63,16 +71,23 @@ void FallReplay::update()
         record();
 }
 
-// Only what physics moved last frame: a settled tower adds nothing.
+// Only what moved last frame: what physics solved, and the held crate,
+// which game code swings. A settled tower adds nothing.
 void FallReplay::record()
 {
     const auto frame = static_cast<std::uint32_t>(runtime().frameCount());
+    GameObject* held = CrateStack::live().held();
+    auto keep = [&](GameObject& o) { ring_.add({frame, numberOf(o), o.position().x, o.position().y, o.angle()}); };
     for (const Handle<GameObject>& handle : runtime().physics().solvedLastFrame()) {
         GameObject* o = handle.get();
         if (o == nullptr || !isCrate(*o))
             continue;
-        ring_.add({frame, numberOf(*o), o->position().x, o->position().y, o->angle()});
+        keep(*o);
+        if (o == held)
+            held = nullptr;
     }
+    if (held != nullptr && held->isVisible())
+        keep(*held);
 }
 
 std::uint32_t FallReplay::numberOf(GameObject& crate)
@@ -83,7 +98,8 @@ std::uint32_t FallReplay::numberOf(GameObject& crate)
         return it->second;
     const auto number = static_cast<std::uint32_t>(known_.size());
     const auto* sprite = crate.get<Sprite>();
-    known_.push_back({Handle<GameObject>(&crate), sprite != nullptr ? sprite->picture : ""});
+    known_.push_back({Handle<GameObject>(&crate), sprite != nullptr ? sprite->picture : "",
+                      static_cast<std::int64_t>(runtime().frameCount())});
     numbers_[&crate] = number;
     return number;
 }
@@ -113,7 +129,17 @@ bool FallReplay::playFrom(long runFrame)
 {
     if (playing_)
         stopShowing();
-    return show(runStart_ + runFrame);
+    if (!show(runStart_ + runFrame))
+        return false;
+    showSave(false);
+    return true;
+}
+
+void FallReplay::showSave(bool shown)
+{
+    setActiveOf(SaveButton, shown);
+    if (GameObject* back = BackButton.get())
+        back->setLocalPosition(shown ? backAt_ : Vec3{0.0f, backAt_.y, backAt_.z});
 }
 
 long FallReplay::shownFrame() const
@@ -157,7 +183,7 @@ bool FallReplay::show(std::int64_t from)
             GameObject* actor = instantiate(*Actor.get());
             if (auto* sprite = actor->get<Sprite>())
                 sprite->picture = known_[number].picture;
-            actors_.push_back({Handle<GameObject>(actor), {}, {}});
+            actors_.push_back({Handle<GameObject>(actor), {}, {}, known_[number].firstSeen > first});
         }
         return actors_[it->second];
     };
@@ -166,8 +192,12 @@ bool FallReplay::show(std::int64_t from)
         p.end = s;
         p.track.clear();
     }
-    for (const PoseRing::Pose& pose : history)
+    float highest = -1e30f;
+    for (const PoseRing::Pose& pose : history) {
         actorFor(pose.crate).track.push_back(pose);
+        highest = std::max(highest, pose.y);
+    }
+    frameLookBack(highest);
     for (const FallCause::Still& s : now)
         if (GameObject* crate = known_[s.crate].crate.get()) {
             crate->setActive(false);
@@ -191,6 +221,41 @@ bool FallReplay::show(std::int64_t from)
     return true;
 }
 
+void FallReplay::frameLookBack(float highest)
+{
+    Camera* camera = runtime().mainCamera();
+    if (camera == nullptr || highest < -1e29f)
+        return;
+    GameObject& eye = *camera->owner();
+    // A crate's half height and a little sky over it.
+    constexpr float kClearance = 0.9f;
+    const float bottom = eye.position().y - camera->size;
+    // The part of the view under the HUD, as a share of the view's height.
+    const float open = 1.0f - std::clamp(playTop / static_cast<float>(kCanvasHeight), 0.0f, 0.9f);
+    const float size = (highest + kClearance - bottom) / (2.0f * open);
+    if (size <= camera->size)
+        return;
+    if (!viewWidened_) {
+        viewWidened_ = true;
+        viewY_ = eye.position().y;
+        viewSize_ = camera->size;
+    }
+    const Vec3 at = eye.position();
+    eye.setPosition({at.x, bottom + size, at.z});
+    camera->size = size;
+}
+
+void FallReplay::restoreView()
+{
+    Camera* camera = runtime().mainCamera();
+    if (!std::exchange(viewWidened_, false) || camera == nullptr)
+        return;
+    GameObject& eye = *camera->owner();
+    const Vec3 at = eye.position();
+    eye.setPosition({at.x, viewY_, at.z});
+    camera->size = viewSize_;
+}
+
 void FallReplay::placeActors(float frame)
 {
     const auto f = static_cast<std::uint32_t>(frame);
@@ -199,6 +264,8 @@ void FallReplay::placeActors(float frame)
         if (actor == nullptr)
             continue;
         PoseRing::Pose pose{f, p.end.crate, p.end.x, p.end.y, p.end.angle};
+        const bool made = !p.madeMeanwhile || p.track.empty() || p.track.front().frame <= f;
+        actor->setActive(made);
         if (!p.track.empty()) {
             pose = p.track.front();
             for (const PoseRing::Pose& q : p.track) {
@@ -210,8 +277,10 @@ void FallReplay::placeActors(float frame)
         actor->setPosition({pose.x, pose.y, 0.0f});
         actor->setAngle(pose.angle);
         if (cause_.found && pose.crate == cause_.crate)
-            if (GameObject* mark = tipMark_.get())
+            if (GameObject* mark = tipMark_.get()) {
+                mark->setActive(made);
                 mark->setPosition({pose.x, pose.y, 0.0f});
+            }
     }
     const bool tipped = cause_.found && f >= cause_.frame;
     setActiveOf(contactMark_, tipped);
@@ -291,6 +360,8 @@ void FallReplay::stopShowing()
             destroy(*m);
         *mark = {};
     }
+    restoreView();
+    showSave(true);
     setActiveOf(Panel, false);
     setActiveOf(EndPanel, true);
 }

@@ -20,7 +20,7 @@ namespace cs {
 // places: nothing is simulated again. "Save" keeps the run's replay code,
 // which opens at the fall: a watch of it plays the run through unseen, then
 // this look back (playFrom).
-class FallReplay : public Described<FallReplay, Behaviour> {
+class FallReplay final : public Described<FallReplay, Behaviour> {
 public:
     Handle<GameObject> Panel;       // the strip shown while the fall plays
     Handle<Text> Caption;
@@ -29,8 +29,15 @@ public:
     Handle<GameObject> TipMark;     // template: the ring round the tipping crate
     Handle<GameObject> ContactMark; // template: the mark on the edge that gave way
     Handle<GameObject> ButtonSFX;
+    // The panel's buttons: a saved fall being watched has no Save (the
+    // watcher already holds its code), and its Back stands alone, centred.
+    Handle<GameObject> SaveButton;
+    Handle<GameObject> BackButton;
     float seconds = 5.0f;           // how far it looks back before the crash (and one second after it)
     float speed = 0.25f;
+    // Canvas y where the HUD ends: the look back widens the view until the
+    // highest crate it plays (the one swinging before its drop) is below it.
+    float playTop = 190.0f;
 
     void start() override;
     void update() override;
@@ -41,7 +48,8 @@ public:
 
     // A watched code that opens at the fall, played to its end: the look back
     // from that frame of the run (as Save counted it), or from as far back as
-    // the poses go. False where there is nothing to play it with.
+    // the poses go, with Back alone on its panel. False where there is
+    // nothing to play it with.
     bool playFrom(long runFrame);
     // The frame of the run the look back shows now, -1 while none plays.
     long shownFrame() const;
@@ -60,11 +68,13 @@ private:
     struct Known {
         Handle<GameObject> crate;
         std::string picture;
+        std::int64_t firstSeen = 0;  // the frame it first moved (a made crate moves from the start)
     };
     struct Playing {
         Handle<GameObject> actor;
         std::vector<PoseRing::Pose> track;
         FallCause::Still end;
+        bool madeMeanwhile = false;  // made during the look back: not there before its first pose
     };
 
     void record();
@@ -73,7 +83,13 @@ private:
     // before the crash) to a second after the crash.
     bool show(std::int64_t from);
     void stopShowing();
+    // The panel as a saved fall shows it (Back alone), or as Watch again does.
+    void showSave(bool shown);
     void placeActors(float frame);
+    // The view widened, its bottom kept, so that `highest` (world y) shows
+    // under the HUD; the view as it was comes back when the look back ends.
+    void frameLookBack(float highest);
+    void restoreView();
     FallCause::Ground ground() const;
     std::string saveFile() const;
 
@@ -91,6 +107,10 @@ private:
     std::vector<Handle<GameObject>> hidden_;
     Handle<GameObject> tipMark_;
     Handle<GameObject> contactMark_;
+    Vec3 backAt_;  // Back's place beside Save, as the scene has it
+    bool viewWidened_ = false;
+    float viewY_ = 0.0f;     // the camera's y and size before the look back widened them
+    float viewSize_ = 0.0f;
 };
 
 }  // namespace cs

@@ -38,8 +38,9 @@ public:
     std::size_t bytes() const { return poses_.capacity() * sizeof(Pose); }
 
 private:
-    std::vector<Pose> poses_;
-    std::size_t next_ = 0;   // where the next pose goes
+    std::size_t capacity_;
+    std::vector<Pose> poses_;  // grows to capacity_ over the first round
+    std::size_t next_ = 0;     // where the next pose goes
     std::size_t count_ = 0;  // poses held
 };
 

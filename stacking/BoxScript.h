@@ -9,7 +9,7 @@ namespace cs {
 // drops it; half a second after it lands on the platform or another crate it
 // declares itself landed and asks the level's spawner for the next crate,
 // once, and never while it still hangs.
-class BoxScript : public Described<BoxScript, Behaviour> {
+class BoxScript final : public Described<BoxScript, Behaviour> {
 public:
     Handle<GameObject> boxFall;  // holds the landing sound, switched on at the first crate contact
     Handle<GameObject> dropSound;  // holds the sound of the release, played as a held crate is dropped

@@ -158,6 +158,15 @@ StackSurvey CrateStack::survey(Runtime& runtime)
     return out;
 }
 
+GameObject* CrateStack::held() const
+{
+    GameObject* newest = nullptr;
+    for (const auto& [order, handle] : onItsWay_)
+        if (const BoxScript* crate = handle.get(); crate != nullptr && counts(*crate) && crate->isHeld())
+            newest = crate->owner();
+    return newest;
+}
+
 void CrateStack::tapSettled(Runtime& runtime)
 {
     if (runtime.frameCount() == tappedFrame_)

@@ -37,6 +37,8 @@ public:
     // The held crate, the highest landed one and whether any is on its way,
     // as a walk over every crate of the scene would find them.
     StackSurvey survey(Runtime& runtime);
+    // The newest crate on the hook (game code swings it; physics does not), or none.
+    GameObject* held() const;
 
     // A settled crate leaves the update hooks, and with them its own tap
     // check; from then on a tap reaches it from here.

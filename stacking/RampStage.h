@@ -11,7 +11,7 @@ namespace cs {
 // `speed`, and a wind blows its whole swing (both limits and the point where
 // crates appear) up to `wind` to one side. `announce` is said once when the
 // step begins ("Faster!", "Wind!"; empty says nothing).
-class RampStage : public Described<RampStage, Behaviour> {
+class RampStage final : public Described<RampStage, Behaviour> {
 public:
     int fromCrate = 0;
     float speed = 3.0f;   // world units per second, the swing's pace either way

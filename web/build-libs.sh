@@ -79,10 +79,12 @@ if ! built sdl2; then
 	# only to pages served with cross-origin isolation headers. The joystick
 	# system stays: gamepads come through the browser's Gamepad API. Left
 	# out, as the game uses none of them: rumble, raw USB pads (HIDAPI),
-	# sensors, battery, locale and URL opening.
+	# sensors, battery, locale and URL opening. SDL's own text conversion
+	# (UTF-8, UTF-16, UCS-4, Latin-1), not the C library's iconv(), whose
+	# tables for every Asian character set are 0.1 MB of the download.
 	cmake_library sdl2 "$dir" -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_THREADS=OFF -DSDL_TEST=OFF \
 		-DSDL_JOYSTICK=ON -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
-		-DSDL_LOCALE=OFF -DSDL_MISC=OFF
+		-DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_SYSTEM_ICONV=OFF
 	stamp sdl2
 fi
 
@@ -106,6 +108,18 @@ if ! built freetype; then
 		FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 		FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 	MODULES
+	# Nor what only other kinds of font file need: compressed or Mac fonts,
+	# glyph names, bitmaps, colour and SVG glyphs, variable fonts and the
+	# rarer character maps (ours have format 4; 12 stays for letters beyond
+	# it). The glyphs our fonts draw come out the same.
+	for option in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_POSTSCRIPT_NAMES \
+		FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK \
+		FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS \
+		TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_POSTSCRIPT_NAMES TT_CONFIG_OPTION_GX_VAR_SUPPORT \
+		TT_CONFIG_OPTION_BDF TT_CONFIG_CMAP_FORMAT_0 TT_CONFIG_CMAP_FORMAT_2 TT_CONFIG_CMAP_FORMAT_6 \
+		TT_CONFIG_CMAP_FORMAT_8 TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14; do
+		sed -i "s|^#define $option\\b.*|/* #undef $option */|" "$dir/include/freetype/config/ftoption.h"
+	done
 	cmake_library freetype "$dir" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
 		-DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 	stamp freetype
@@ -144,22 +158,36 @@ fi
 if ! built sqlite3; then
 	echo "==> building sqlite3 for the web"
 	dir=$(unpack sqlite3 'sqlite3_*.orig.tar.xz')
-	# The one-file amalgamation is made by the native configure (it needs tclsh).
-	if [ ! -f "$dir/sqlite3.c" ]; then
-		(cd "$dir" && ./configure >"$WORK/sqlite3.log" 2>&1 && make -j "$JOBS" sqlite3.c >>"$WORK/sqlite3.log" 2>&1) ||
-			{ tail -n 30 "$WORK/sqlite3.log"; exit 1; }
-	fi
-	mkdir -p "$PREFIX/include" "$PREFIX/lib"
 	# THREADSAFE=0: the page has one thread. No loadable extensions: there is
-	# no dlopen in the browser. The rest are SQLite's own recommended options
-	# for a smaller, quicker library, and no JSON functions (the store keeps
-	# integers); none changes what the store's SQL does.
-	emcc -Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 \
-		-DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_MAX_EXPR_DEPTH=0 -DSQLITE_OMIT_DECLTYPE \
-		-DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_SHARED_CACHE \
-		-DSQLITE_USE_ALLOCA -DSQLITE_OMIT_JSON -c "$dir/sqlite3.c" -o "$WORK/sqlite3.o"
+	# no dlopen in the browser. Then SQLite's own recommended options for a
+	# smaller, quicker library, and the SQL the store never speaks (it keeps
+	# one table of integers: see platform/store and platform/recovery). Kept:
+	# WAL, UPSERT, transactions, integrity_check, table-valued pragmas and
+	# ATTACH and VACUUM, which the rest of SQLite needs. None of these changes
+	# the file format.
+	options=(-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0
+		-DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_MAX_EXPR_DEPTH=0 -DSQLITE_OMIT_DECLTYPE
+		-DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_SHARED_CACHE
+		-DSQLITE_USE_ALLOCA -DSQLITE_OMIT_JSON -DSQLITE_UNTESTABLE
+		-DSQLITE_OMIT_ALTERTABLE -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_AUTOMATIC_INDEX
+		-DSQLITE_OMIT_BLOB_LITERAL -DSQLITE_OMIT_CHECK -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_COMPOUND_SELECT
+		-DSQLITE_OMIT_CTE -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_DESERIALIZE -DSQLITE_OMIT_EXPLAIN
+		-DSQLITE_OMIT_FLAG_PRAGMAS -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_GENERATED_COLUMNS
+		-DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_INCRBLOB -DSQLITE_OMIT_LOCALTIME -DSQLITE_OMIT_REINDEX
+		-DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_TRIGGER -DSQLITE_OMIT_UTF16
+		-DSQLITE_OMIT_VIEW -DSQLITE_OMIT_WINDOWFUNC -DSQLITE_OMIT_XFER_OPT)
+	# The one-file amalgamation is made by the native configure (it needs
+	# tclsh), with the same options: some of them change its SQL grammar.
+	rm -rf "$WORK/sqlite3-build"
+	mkdir -p "$WORK/sqlite3-build"
+	(cd "$WORK/sqlite3-build" && "$dir/configure" >"$WORK/sqlite3.log" 2>&1 &&
+		make -j "$JOBS" OPTS="${options[*]}" sqlite3.c >>"$WORK/sqlite3.log" 2>&1) ||
+		{ tail -n 30 "$WORK/sqlite3.log"; exit 1; }
+	mkdir -p "$PREFIX/include" "$PREFIX/lib"
+	emcc -Os "${options[@]}" -c "$WORK/sqlite3-build/sqlite3.c" -o "$WORK/sqlite3.o"
+	rm -f "$PREFIX/lib/libsqlite3.a"
 	emar rcs "$PREFIX/lib/libsqlite3.a" "$WORK/sqlite3.o"
-	cp "$dir/sqlite3.h" "$dir/sqlite3ext.h" "$PREFIX/include/"
+	cp "$WORK/sqlite3-build/sqlite3.h" "$WORK/sqlite3-build/sqlite3ext.h" "$PREFIX/include/"
 	stamp sqlite3
 fi
 

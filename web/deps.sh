@@ -4,14 +4,14 @@
 # tcl (SQLite's configure makes its one-file amalgamation with it) and dpkg-dev
 # (`apt-get source` unpacks with dpkg-source), and what makes the download
 # small: vorbis-tools (Ogg Vorbis sounds), python3-fonttools (fonts cut down to
-# the letters the game shows), optipng (smaller pictures, same pixels) and
-# python3-brotli (the compressed copies a host sends).
+# the letters the game shows), optipng and zopfli (smaller pictures, same
+# pixels) and python3-brotli (the compressed copies a host sends).
 # The library sources come from the Debian archive too, so a deb-src line for
 # bookworm is added once.
 # Run as root it installs what is missing; otherwise it prints the command.
 set -euo pipefail
 
-PACKAGES="emscripten chromium python3-websocket tcl dpkg-dev cmake make gzip vorbis-tools python3-fonttools optipng python3-brotli"
+PACKAGES="emscripten chromium python3-websocket tcl dpkg-dev cmake make gzip vorbis-tools python3-fonttools optipng zopfli python3-brotli"
 SRC_LIST=/etc/apt/sources.list.d/cratestack-web-src.list
 
 missing=""

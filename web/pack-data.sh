@@ -2,20 +2,27 @@
 # Makes the files the browser build packs into cratestack.data, as small as
 # they can be without changing what the player sees or hears:
 #   data/    the scenes and templates, without their indentation;
-#   assets/  the generated pictures (optipng: the same pixels, fewer bytes) and
+#   assets/  the generated pictures (zopflipng: the same pixels, a tenth fewer
+#            bytes than optipng; colours under clear pixels kept, as the
+#            game's smoothing blends them at the edges) and
 #            sounds as Ogg Vorbis (the 29-second music loop is 2.5 MB as WAV,
 #            about 0.13 MB as Ogg); SDL_mixer reads clip.ogg for clip.wav;
+#   menu-assets/, late-assets/  the same assets in two: what the menu
+#            shows and plays (cratestack.data, which the menu waits for) and
+#            the rest, the music and the levels' art (cratestack-late.data,
+#            which the page brings once the menu shows);
 #   fonts/   DejaVu Sans and Sans Bold cut down to the letters the game can
 #            show (printable ASCII and whatever else its data and code hold).
 # Each file is remade only when its source is newer. OUT/.stamp changes only
 # when something in OUT did, so the game is relinked only then.
 #
-# usage: web/pack-data.sh ASSETS_DIR DATA_DIR OUT
+# usage: web/pack-data.sh ASSETS_DIR DATA_DIR OUT [JOBS]
 set -euo pipefail
 
 ASSETS=$(realpath "$1")
 DATA=$(realpath "$2")
 OUT=$(realpath -m "$3")
+JOBS=${4:-4}
 REPO=$(cd "$(dirname "$0")/.." && pwd)
 FONT_DIR=/usr/share/fonts/truetype/dejavu
 mkdir -p "$OUT/data" "$OUT/assets" "$OUT/fonts"
@@ -40,13 +47,16 @@ else
 	rm -rf "$OUT/data.new"
 fi
 
+# Zopfli takes a few seconds a picture: JOBS at a time. Pictures an
+# earlier build packed another way are packed again.
+if [ "$(cat "$OUT/.pictures" 2>/dev/null)" != zopflipng ]; then
+	rm -f "$OUT"/assets/*.png
+	echo zopflipng >"$OUT/.pictures"
+fi
 for png in "$ASSETS"/*.png; do
-	out="$OUT/assets/$(basename "$png")"
-	if newer "$png" "$out"; then
-		rm -f "$out"
-		optipng -quiet -o2 -out "$out" "$png"
-	fi
-done
+	if newer "$png" "$OUT/assets/$(basename "$png")"; then printf '%s\0' "$png"; fi
+done | xargs -0 -r -P "$JOBS" -I{} sh -c 'out="$1/$(basename "$2")"; rm -f "$out" &&
+	zopflipng -y "$2" "$out.new" >/dev/null && mv "$out.new" "$out"' sh "$OUT/assets" {}
 
 for wav in "$ASSETS"/*.wav; do
 	name=$(basename "$wav" .wav)
@@ -70,6 +80,43 @@ done
 for out in "$OUT"/assets/*; do
 	name=$(basename "$out")
 	[ -e "$ASSETS/$name" ] || [ -e "$ASSETS/${name%.ogg}.wav" ] || rm -f "$out"
+done
+
+# The menu's pictures and sounds are those its scene names, but for its
+# music (a looping sound), which starts when it comes.
+/usr/bin/python3 - "$DATA/scenes/Mainmenu.json" >"$OUT/menu-files.txt" <<'PYTHON'
+import json, sys
+def strings(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        if value.get("kind") == "SoundSource" and value.get("loop"):
+            return
+        for v in value.values():
+            yield from strings(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from strings(v)
+with open(sys.argv[1], encoding="utf-8") as f:
+    names = {s for s in strings(json.load(f)) if s.endswith((".png", ".wav"))}
+print("\n".join(sorted(n[:-4] + ".ogg" if n.endswith(".wav") else n for n in names)))
+PYTHON
+for part in menu late; do
+	rm -rf "$OUT/$part-assets.new"
+	mkdir -p "$OUT/$part-assets.new"
+done
+for file in "$OUT"/assets/*; do
+	part=late
+	if grep -qxF "$(basename "$file")" "$OUT/menu-files.txt"; then part=menu; fi
+	cp -p "$file" "$OUT/$part-assets.new/"
+done
+for part in menu late; do
+	if diff -rq "$OUT/$part-assets.new" "$OUT/$part-assets" >/dev/null 2>&1; then
+		rm -rf "$OUT/$part-assets.new"
+	else
+		rm -rf "$OUT/$part-assets"
+		mv "$OUT/$part-assets.new" "$OUT/$part-assets"
+	fi
 done
 
 # The letters to keep: printable ASCII, and every other character in the
@@ -114,7 +161,7 @@ done
 mv "$letters.new" "$letters"
 
 # The stamp holds a digest of everything packed.
-digest=$(cd "$OUT" && find data assets fonts -type f -print0 | sort -z | xargs -0 sha1sum | sha1sum)
+digest=$(cd "$OUT" && find data menu-assets late-assets fonts -type f -print0 | sort -z | xargs -0 sha1sum | sha1sum)
 if [ "$(cat "$OUT/.stamp" 2>/dev/null)" != "$digest" ]; then
 	echo "$digest" >"$OUT/.stamp"
 fi

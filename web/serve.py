@@ -7,7 +7,7 @@ service worker beyond a revalidation (a new build is seen at once).
 
 Used by `make web-serve` and by the browser test, which can also slow it down
 to a phone's line: one shared line of LINE_BITS a second and a wait before
-every response, as a cell tower would.
+every response, as a cell tower would; and hold a file back until it says.
 
 usage: serve.py FOLDER PORT [BIND]
 """
@@ -51,6 +51,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     sent_bytes = 0     # body bytes sent, for the test's count of a visit's download
     sent_lock = threading.Lock()
     compress = True
+    holds = {}         # file name: a threading.Event its responses wait for
 
     def log_message(self, *args):
         pass
@@ -70,6 +71,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if name.startswith("..") or os.path.isabs(name) or "/." in "/" + name or not os.path.isfile(full):
             self.send_error(404)
             return
+        if name in self.holds:
+            self.holds[name].wait(120)
         encoding, served = self.pick_encoding(full)
         with open(served, "rb") as f:
             data = f.read()
@@ -108,19 +111,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return None, full
 
 
-def make_server(folder, port=0, bind="127.0.0.1", line=None, compress=True):
+def make_server(folder, port=0, bind="127.0.0.1", line=None, compress=True, holds=None):
     handler = type("SiteHandler", (Handler,), {"folder": os.path.abspath(folder), "line": line,
                                                "compress": compress, "sent_bytes": 0,
-                                               "sent_lock": threading.Lock()})
+                                               "sent_lock": threading.Lock(), "holds": holds or {}})
     server = http.server.ThreadingHTTPServer((bind, port), handler)
     server.daemon_threads = True
     server.handler = handler  # its sent_bytes: what the site has sent so far
     return server
 
 
-def start(folder, port=0, bind="127.0.0.1", line=None, compress=True):
+def start(folder, port=0, bind="127.0.0.1", line=None, compress=True, holds=None):
     """A server in a thread of its own; returns it (its port: server.server_address[1])."""
-    server = make_server(folder, port, bind, line, compress)
+    server = make_server(folder, port, bind, line, compress, holds)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 

@@ -12,13 +12,19 @@ var cratestackSounds = {
 
   audioContext: function() {
     if (!cratestackSounds.context) {
-      var AudioContextClass = window.AudioContext || window.webkitAudioContext;
-      if (!AudioContextClass) return null;
-      // Made before any tap, so it starts suspended; web/tab.js resumes it on
-      // the first tap. SDL uses it rather than making its own.
-      cratestackSounds.context = new AudioContextClass();
-      Module['SDL2'] = Module['SDL2'] || {};
-      Module['SDL2'].audioContext = cratestackSounds.context;
+      // The page makes it while the code downloads (index.html); a page
+      // that did not gets it here.
+      var made = Module['SDL2'] && Module['SDL2'].audioContext;
+      if (!made) {
+        var AudioContextClass = window.AudioContext || window.webkitAudioContext;
+        if (!AudioContextClass) return null;
+        // Made before any tap, so it starts suspended; web/tab.js resumes it
+        // on the first tap. SDL uses it rather than making its own.
+        made = new AudioContextClass();
+        Module['SDL2'] = Module['SDL2'] || {};
+        Module['SDL2'].audioContext = made;
+      }
+      cratestackSounds.context = made;
     }
     return cratestackSounds.context;
   },

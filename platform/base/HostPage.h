@@ -25,6 +25,14 @@ void install();
 // page's folder is out of their reach).
 bool hasFiles();
 
+// Whether every picture and sound file is here. A browser page brings the
+// menu's own first and the rest (the levels' art, the music) once the menu
+// shows; a desktop has them all from the start.
+bool allFilesHere();
+// Says on the page that what the player asked for waits for those files;
+// the page takes the line away when they are here.
+void sayWaitingForFiles();
+
 // Puts text on the clipboard; false when it could not.
 bool copyText(const std::string& text);
 // The clipboard's text; in a browser, whatever the player pastes into the

@@ -24,6 +24,10 @@ public:
     // After each frame: an output that lets music run on from one source to
     // the next settles what the frame started and stopped.
     virtual void endOfFrame() {}
+    // While some sound files are still on their way (a browser page's second
+    // download), a clip not there yet is not reported as missing and is
+    // looked for again when next played.
+    virtual void setFilesArriving(bool /*arriving*/) {}
 };
 
 // Silence that remembers what it was asked to play.

@@ -29,6 +29,10 @@ public:
     virtual std::unique_ptr<AudioOutput> makeAudio() = 0;
     // Saves the frame that has just run as a PNG; false and the reason when it cannot.
     virtual bool saveScreenshot(Runtime& runtime, const std::string& pngPath, std::string& error) = 0;
+    // While some picture files are still on their way (a browser page's
+    // second download), one not there yet is not reported as missing and is
+    // looked for again when next drawn.
+    virtual void setFilesArriving(bool /*arriving*/) {}
 };
 
 }  // namespace cs

@@ -7,11 +7,12 @@
 
 namespace cs {
 
-Vec2 canvasPointOf(const Runtime& runtime, Vec3 world)
+Vec2 canvasPointOf(const Runtime& runtime, Vec3 world) { return canvasPointOf(runtime.mainCamera(), world); }
+
+Vec2 canvasPointOf(const Camera* camera, Vec3 world)
 {
     constexpr float kWidth = kCanvasWidth;
     constexpr float kHeight = kCanvasHeight;
-    const Camera* camera = runtime.mainCamera();
     if (camera == nullptr || camera->size <= 0.0f)
         return {kWidth / 2.0f, kHeight / 2.0f};
     // As the renderer draws sprites: the view is 2 * size units high, centred on the camera.

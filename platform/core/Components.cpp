@@ -104,6 +104,7 @@ void SoundSource::play()
         out.stop(voice_.value);
     playCount_ = playCount_.value + 1;
     voice_ = out.play(clip, loop, heardVolume());
+    missedClip_ = voice_.value < 0;
 }
 
 float SoundSource::heardVolume() const
@@ -125,6 +126,7 @@ void SoundSource::stop()
     if (voice_.value >= 0 && owner() && owner()->runtime())
         runtime().audio().stop(voice_.value);
     voice_ = -1;
+    missedClip_ = false;
 }
 
 bool SoundSource::isPlaying() const

@@ -15,7 +15,7 @@
 namespace cs {
 
 // 2D rigid body. Its colliders are the BoxCollider components of the same object.
-class Body : public Described<Body, Component> {
+class Body final : public Described<Body, Component> {
 public:
     using Type = BodyType;
 
@@ -43,7 +43,7 @@ private:
 
 // Axis-aligned box shape in the object's frame; a trigger reports overlaps
 // instead of colliding.
-class BoxCollider : public Described<BoxCollider, Component> {
+class BoxCollider final : public Described<BoxCollider, Component> {
 public:
     Vec2 size{1.0f, 1.0f};
     Vec2 offset{0.0f, 0.0f};
@@ -58,7 +58,7 @@ public:
 
 // Plays one clip. With playOnAwake set it starts whenever its object becomes
 // visible or it is switched on while visible, and stops when hidden.
-class SoundSource : public Described<SoundSource, Component> {
+class SoundSource final : public Described<SoundSource, Component> {
 public:
     std::string clip;
     bool loop = false;
@@ -78,6 +78,9 @@ public:
     // Gives a playing clip the loudness the switches now allow.
     void refreshVolume();
     int voice() const { return voice_.value; }
+    // Whether the last play() found nothing to play (its file not there yet)
+    // and nothing has stopped it since.
+    bool missedClip() const { return missedClip_.value; }
 
     void onShown() override;
     void onHidden() override;
@@ -88,10 +91,11 @@ public:
 private:
     NotCopied<int, -1> voice_;
     NotCopied<int> playCount_;
+    NotCopied<bool> missedClip_;
 };
 
 // Orthographic camera: size is half the view height in world units.
-class Camera : public Described<Camera, Component> {
+class Camera final : public Described<Camera, Component> {
 public:
     float size = 6.0f;
     Color background{120, 190, 235, 255};
@@ -105,7 +109,7 @@ public:
 };
 
 // A picture in the world, centred on its object, drawn through the camera.
-class Sprite : public Described<Sprite, Component> {
+class Sprite final : public Described<Sprite, Component> {
 public:
     std::string picture;  // asset name, e.g. "crate01.png"; empty draws a plain rectangle
     Color color{255, 255, 255, 255};
@@ -118,7 +122,7 @@ public:
 
 // Screen-space elements. Their object's position is in pixels of the
 // reference canvas (Canvas.h), origin top-left, y down; position is the centre.
-class Image : public Described<Image, Component> {
+class Image final : public Described<Image, Component> {
 public:
     std::string picture;
     Color color{255, 255, 255, 255};
@@ -128,7 +132,7 @@ public:
     static void describe(Describe<Image>& d);
 };
 
-class Text : public Described<Text, Component> {
+class Text final : public Described<Text, Component> {
 public:
     std::string text;
     int fontSize = 32;
@@ -151,7 +155,7 @@ struct ClickBinding {
 };
 
 // Fires its bindings on press and release inside it, only while visible and interactable.
-class Button : public Described<Button, Component> {
+class Button final : public Described<Button, Component> {
 public:
     Vec2 size{200.0f, 80.0f};
     bool interactable = true;

@@ -72,7 +72,7 @@ void GameObject::setLocalPosition(Vec3 local)
 {
     local_ = local;
     ++transformVersion_;
-    if (isLive())
+    if (inPhysics_ && isLive())
         runtime_->objectMoved(*this);
     // Children move with their parent, so physics must follow them too.
     for (auto& c : children_)
@@ -83,7 +83,7 @@ void GameObject::setAngle(float radians)
 {
     angle_ = radians;
     ++transformVersion_;
-    if (isLive())
+    if (inPhysics_ && isLive())
         runtime_->objectMoved(*this);
 }
 

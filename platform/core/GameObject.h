@@ -3,14 +3,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
+// Complete here: as<T>() takes the typeid of a component, which the
+// compilers that check a template when it is read (clang) need whole.
+#include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/base/Vec3.h"
 
 namespace cs {
 
-class Component;
 class Runtime;
 
 // A node of a scene: name, tag, active flag, position, children, components.
@@ -60,7 +64,7 @@ public:
     T* get() const
     {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = as<T>(c.get()))
                 return t;
         return nullptr;
     }
@@ -69,9 +73,21 @@ public:
     {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = as<T>(c.get()))
                 out.push_back(t);
         return out;
+    }
+    // The component as a T, or null. A class that nothing derives from (final)
+    // is matched by its exact type: every frame asks objects for their
+    // sprites, bodies and scripts many times over, and a dynamic_cast that
+    // misses walks the class tree each time.
+    template <class T>
+    static T* as(Component* c)
+    {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
     }
     template <class T, class... Args>
     T& add(Args&&... args)
@@ -90,6 +106,7 @@ public:
 private:
     friend class Runtime;
     friend class Scene;
+    friend class ScenePhysics;
     void cloneInto(GameObject& copy, class CopyMap& map) const;
     void remapTree(const class CopyMap& map);
     void markDestroyed();
@@ -101,6 +118,9 @@ private:
     bool destroyed_ = false;
     bool awoken_ = false;
     bool shown_ = false;  // its components have been told it is visible
+    // It has a body in the physics world, which must hear of its moves. Most
+    // objects that move (the camera, the HUD under it, clouds) have none.
+    bool inPhysics_ = false;
     GameObject* parent_ = nullptr;
     Runtime* runtime_ = nullptr;
     Vec3 local_;

@@ -270,6 +270,17 @@ void Runtime::adoptScene(const std::string& name, std::unique_ptr<GameObject> ob
             showTree(*c);
 }
 
+void Runtime::replayMissedMusic()
+{
+    std::vector<GameObject*> all;
+    for (const auto& c : sceneRoot_->children())
+        collect(*c, all);
+    for (GameObject* o : all)
+        for (auto* s : o->getAll<SoundSource>())
+            if (s->loop && s->missedClip() && s->enabled())
+                s->play();
+}
+
 void Runtime::unloadScene()
 {
     sceneChanged();
@@ -512,8 +523,11 @@ void Runtime::refreshHookLists()
         segments_.clear();
         for (const auto& top : sceneRoot_->children())
             collectSegment(*top);
+        countWaitingStarts();
         return;
     }
+    if (staleTops_.empty())
+        return;
     auto stale = std::move(staleTops_);
     staleTops_.clear();
     for (auto& [order, handle] : stale) {
@@ -523,6 +537,14 @@ void Runtime::refreshHookLists()
         else
             collectSegment(*top);
     }
+    countWaitingStarts();
+}
+
+void Runtime::countWaitingStarts()
+{
+    waitingStarts_ = 0;
+    for (const auto& [order, segment] : segments_)
+        waitingStarts_ += segment.toStart.size();
 }
 
 // The lists are not changed while they are walked: a hook that shows, makes
@@ -530,6 +552,9 @@ void Runtime::refreshHookLists()
 void Runtime::runStarts()
 {
     refreshHookLists();
+    // Nearly every frame has nothing to start: no walk over the segments then.
+    if (waitingStarts_ == 0)
+        return;
     for (const auto& [order, segment] : segments_) {
         for (const auto& h : segment.toStart) {
             ++visits_;
@@ -704,7 +729,7 @@ void Runtime::frame(float seconds, const InputSnapshot& in)
     for (auto& service : services_)
         service();
     destroyPending();
-    if (!pendingScene_.empty()) {
+    if (!pendingScene_.empty() && (!sceneGate_ || sceneGate_(pendingScene_))) {
         std::string next = std::move(pendingScene_);
         pendingScene_.clear();
         if (std::string err = loadSceneNow(next); !err.empty())

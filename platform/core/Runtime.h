@@ -79,6 +79,11 @@ public:
     bool knowsScene(const std::string& name) const;
     // Deferred to the end of the frame; an unknown name is refused with a log line.
     bool requestSceneLoad(const std::string& name);
+    // Asked before a requested scene is loaded: false keeps the request for
+    // a later frame (a browser page still bringing the levels' files).
+    void setSceneGate(std::function<bool(const std::string&)> gate) { sceneGate_ = std::move(gate); }
+    // Music of the live scene that found no clip (its file came later) starts now.
+    void replayMissedMusic();
     // Loads at once (start-up and tests); returns "" or the loader's message.
     std::string loadSceneNow(const std::string& name);
     // Reads a scene without making it the active one (start-up reads the
@@ -224,6 +229,7 @@ private:
     void showTree(GameObject& root);
     void hideTree(GameObject& root);
     void refreshHookLists();
+    void countWaitingStarts();
     void runStarts();
     void runUpdates();
     void runButtons();
@@ -251,6 +257,7 @@ private:
     std::function<std::string(const std::string&)> codeWatcher_;
     std::vector<std::string> knownScenes_;
     std::string pendingScene_;
+    std::function<bool(const std::string&)> sceneGate_;
     std::vector<PendingCall> calls_;
     std::uint64_t callOrder_ = 0;
     std::vector<std::function<void()>> services_;
@@ -274,6 +281,7 @@ private:
     std::vector<std::uint64_t> treeKey(const GameObject& object) const;
     bool earlierInTree(const GameObject& a, const GameObject& b) const;
     std::map<std::uint64_t, HookSegment> segments_;
+    std::size_t waitingStarts_ = 0;  // behaviours in the segments' toStart lists
     std::map<std::uint64_t, Handle<GameObject>> staleTops_;
     bool allHooksStale_ = true;
     std::uint64_t nextTopOrder_ = 1;

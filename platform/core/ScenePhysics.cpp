@@ -18,6 +18,7 @@ ScenePhysics::~ScenePhysics()
 
 void ScenePhysics::unlink(GameObject& object)
 {
+    object.inPhysics_ = false;
     if (Body* body = object.get<Body>()) {
         body->world_ = nullptr;
         body->id_ = 0;
@@ -56,6 +57,7 @@ ScenePhysics::Record& ScenePhysics::create(GameObject& object)
 
     auto record = std::make_unique<Record>();
     record->object = &object;
+    object.inPhysics_ = true;
     record->syncedVersion = object.transformVersion();
     record->body = world_.createBody(def, shapes);
     if (body != nullptr) {

@@ -10,6 +10,9 @@ namespace cs {
 
 namespace {
 
+// Debian's fonts-dejavu-core.
+constexpr const char* kPackagedFontsDir = "/usr/share/fonts/truetype/dejavu";
+
 bool isFile(const std::string& path)
 {
     std::error_code error;
@@ -64,6 +67,13 @@ FontFiles FontFiles::find(const std::string& assetsDir)
     const FontFiles shipped{assetsDir + "/fonts/DejaVuSans.ttf", assetsDir + "/fonts/DejaVuSans-Bold.ttf"};
     if (isFile(shipped.regular) && isFile(shipped.bold))
         return shipped;
+    // Where the fonts package the game depends on puts them: asking
+    // fontconfig first loads its whole configuration and font list (about
+    // 6 ms of the start-up, beside the window being made) to name these files.
+    const FontFiles packaged{std::string(kPackagedFontsDir) + "/DejaVuSans.ttf",
+                             std::string(kPackagedFontsDir) + "/DejaVuSans-Bold.ttf"};
+    if (isFile(packaged.regular) && isFile(packaged.bold))
+        return packaged;
 #ifdef CS_HAVE_FONTCONFIG
     FontFiles system = systemFonts();
     if (isFile(system.regular) && isFile(system.bold))
@@ -74,7 +84,7 @@ FontFiles FontFiles::find(const std::string& assetsDir)
 
 std::string FontFiles::placesLookedAt(const std::string& assetsDir)
 {
-    std::string places = assetsDir + "/font.ttf, " + assetsDir + "/fonts/";
+    std::string places = assetsDir + "/font.ttf, " + assetsDir + "/fonts/, " + kPackagedFontsDir + "/";
 #ifdef CS_HAVE_FONTCONFIG
     places += ", fontconfig's DejaVu Sans";
 #endif

@@ -748,10 +748,16 @@ const SceneRenderer::Picture& SceneRenderer::picture(std::string_view name)
             std::swap(loaded.pixels, decoded.rgba);
     }
     discardPicture(decoded);
-    if (loaded.texture != nullptr)
+    if (loaded.texture != nullptr) {
         prepareForBlending(loaded.texture);
-    else
+    } else if (filesArriving_) {
+        // Perhaps not here yet: drawn as its rectangle and looked for again next time.
+        static const Picture notYet;
+        res_->pictures.erase(owned);
+        return notYet;
+    } else {
         log_.warning("picture " + owned + " not loaded (" + decoded.error + "); drawing its rectangle");
+    }
     return loaded;
 }
 

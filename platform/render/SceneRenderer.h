@@ -88,6 +88,10 @@ public:
     // window need not draw a frame that shows nothing new.
     std::uint64_t fingerprint(Runtime& runtime);
 
+    // While some picture files are still on their way, one not there yet is
+    // not reported and is looked for again when next drawn.
+    void setFilesArriving(bool arriving) { filesArriving_ = arriving; }
+
     void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
     void setOverlays(std::vector<Overlay> overlays) { overlays_ = std::move(overlays); }
     const std::vector<Overlay>& overlays() const { return overlays_; }
@@ -150,6 +154,7 @@ private:
     DrawList drawList_;
     std::vector<Overlay> overlays_;
     bool fingerprinting_ = false;
+    bool filesArriving_ = false;
     std::uint64_t fingerprint_ = 0;
 };
 

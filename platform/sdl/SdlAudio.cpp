@@ -34,6 +34,8 @@ SdlAudio::~SdlAudio()
     if (!open_)
         return;
     Mix_HaltChannel(-1);
+    if (silence_ != nullptr)
+        Mix_FreeChunk(silence_);
     for (auto& [clip, chunk] : chunks_)
         if (chunk != nullptr)
             Mix_FreeChunk(chunk);
@@ -114,17 +116,38 @@ Mix_Chunk* SdlAudio::chunkFor(const std::string& clip)
     if (auto found = chunks_.find(clip); found != chunks_.end())
         return found->second;
     const DecodedClip decoded = ahead_ && ahead_->has(clip) ? ahead_->take(clip) : decodeClip(assetsDir_, clip);
+    if (decoded.chunk == nullptr && filesArriving_)
+        return nullptr;  // perhaps not here yet: asked again next time
     if (decoded.chunk == nullptr)
         log_.warning("sound clip " + clip + " not loaded: " + decoded.error);
     chunks_[clip] = decoded.chunk;
     return decoded.chunk;
 }
 
+bool SdlAudio::stillDecoding(const std::string& clip) const
+{
+    return chunks_.count(clip) == 0 && ahead_ && ahead_->has(clip) && !ahead_->ready(clip);
+}
+
+Mix_Chunk* SdlAudio::silence()
+{
+    if (silence_ == nullptr) {
+        silentBytes_.assign(4096, 0);  // whole sample frames of any output format
+        silence_ = Mix_QuickLoad_RAW(silentBytes_.data(), static_cast<Uint32>(silentBytes_.size()));
+    }
+    return silence_;
+}
+
 int SdlAudio::play(const std::string& clip, bool loop, float volume)
 {
     if (!open_)
         return -1;
-    Mix_Chunk* chunk = chunkFor(clip);
+    // A loop whose clip is still being decoded (the first scene's music)
+    // starts as silence on its channel and becomes the clip at the end of the
+    // frame in which the decoding is done: the scene starts without waiting
+    // for it, and the voice is a voice like any other meanwhile.
+    const bool waits = loop && stillDecoding(clip);
+    Mix_Chunk* chunk = waits ? silence() : chunkFor(clip);
     if (chunk == nullptr)
         return -1;
     // Pick the channel first so its volume is right from the first sample.
@@ -138,6 +161,10 @@ int SdlAudio::play(const std::string& clip, bool loop, float volume)
     const int voice = playsStarted_ * kChannels + channel;
     voiceOnChannel_[static_cast<std::size_t>(channel)] = voice;
     loopsOnChannel_[static_cast<std::size_t>(channel)] = loop;
+    if (waits)
+        waitingFor_[channel] = clip;
+    else
+        waitingFor_.erase(channel);
     if (loop) {
         // Held until the end of the frame, in case it takes over a loop of
         // the same clip that this frame stops.
@@ -147,14 +174,40 @@ int SdlAudio::play(const std::string& clip, bool loop, float volume)
     return voice;
 }
 
+void SdlAudio::startDecodedLoops()
+{
+    for (auto waiting = waitingFor_.begin(); waiting != waitingFor_.end();) {
+        const auto [channel, clip] = *waiting;
+        if (stillDecoding(clip)) {
+            ++waiting;
+            continue;
+        }
+        waiting = waitingFor_.erase(waiting);
+        Mix_Chunk* chunk = chunkFor(clip);
+        // Stopped meanwhile, or the channel given to another sound.
+        if (Mix_GetChunk(channel) != silence_ || Mix_Playing(channel) == 0)
+            continue;
+        if (chunk == nullptr) {
+            Mix_HaltChannel(channel);
+            continue;
+        }
+        const bool held = Mix_Paused(channel) != 0;
+        Mix_PlayChannel(channel, chunk, -1);
+        if (held)
+            Mix_Pause(channel);
+    }
+}
+
 void SdlAudio::endOfFrame()
 {
     if (!open_)
         return;
+    startDecodedLoops();
     for (const int started : loopsStarted_) {
         Mix_Chunk* clip = Mix_GetChunk(started);
+        // (Two loops both waiting for their clips are not the same music.)
         const auto same = std::find_if(loopsStopped_.begin(), loopsStopped_.end(),
-                                       [&](int stopped) { return Mix_GetChunk(stopped) == clip; });
+                                       [&](int stopped) { return clip != silence_ && Mix_GetChunk(stopped) == clip; });
         if (same == loopsStopped_.end()) {
             if (!paused_)
                 Mix_Resume(started);

@@ -14,7 +14,9 @@ struct Mix_Chunk;
 namespace cs {
 
 // Sound through SDL_mixer. Clips are WAV files in the assets folder, loaded
-// the first time they are played and kept. Without a sound device it falls
+// the first time they are played and kept, or decoded ahead on a worker
+// (decodeAhead); a loop whose clip is still being decoded plays silence until
+// it is. Without a sound device it falls
 // back to SDL's dummy driver, and failing that stays silent; either way the
 // game runs on and the log says so once.
 //
@@ -38,6 +40,7 @@ public:
     void setVolume(int voice, float volume) override;
     void setPaused(bool paused) override;
     void endOfFrame() override;
+    void setFilesArriving(bool arriving) override { filesArriving_ = arriving; }
 
     // False when neither a device nor the dummy driver could be opened.
     bool isOpen() const { return open_; }
@@ -57,6 +60,10 @@ private:
     bool openMixer(std::string& error);
     void openWithFallback();
     Mix_Chunk* chunkFor(const std::string& clip);
+    bool stillDecoding(const std::string& clip) const;
+    Mix_Chunk* silence();
+    // Loops that began as silence become their clips once decoded.
+    void startDecodedLoops();
     // A voice is a channel plus a play counter, so an old voice number never
     // refers to a later sound that happens to reuse the channel.
     int channelOf(int voice) const;
@@ -67,7 +74,11 @@ private:
     Log& log_;
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;  // null for clips that failed to load
+    bool filesArriving_ = false;
     std::unique_ptr<DecodeAhead<DecodedClip>> ahead_;
+    Mix_Chunk* silence_ = nullptr;  // stands in for a loop's clip still being decoded
+    std::vector<unsigned char> silentBytes_;
+    std::map<int, std::string> waitingFor_;  // channel -> the clip its silent loop waits for
     std::vector<int> voiceOnChannel_;
     std::vector<bool> loopsOnChannel_;
     int playsStarted_ = 0;

@@ -14,12 +14,18 @@ bool SdlBackend::open(int width, int height, bool fullscreen, std::string& error
 {
     if (!video_.startVideo(log_, error))
         return false;
-    // The sound opens before the renderer is made, so that the first scene's
-    // clips (its music) decode meanwhile: decoding needs an open mixer.
-    audio_ = std::make_unique<SdlAudio>(assetsDir_, log_);
-    audio_->decodeAhead(firstScene.clips);
+    // The sound opens once the renderer is made, and the first scene's clips
+    // (its music) decode from then on: a loop whose clip is not decoded yet
+    // starts as silence, so the first frame never waits for the music. Beside
+    // the renderer they would cost more than they save: making it maps and
+    // relocates the GL driver's libraries, and every thread of ours running
+    // meanwhile (the mixer's, the decoder's) has each of those changes of the
+    // address space stop it too (the pictures and texts are worth it: the
+    // first frame needs them).
     if (!video_.open(width, height, fullscreen, assetsDir_, log_, error, firstScene))
         return false;
+    audio_ = std::make_unique<SdlAudio>(assetsDir_, log_);
+    audio_->decodeAhead(firstScene.clips);
 #ifndef __EMSCRIPTEN__
     // (In a browser the page calls each frame when the display wants one,
     // requestAnimationFrame; sleeping here would only block the page.)

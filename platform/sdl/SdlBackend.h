@@ -40,6 +40,7 @@ public:
     std::unique_ptr<AudioOutput> makeAudio() override;
     // The whole window, letterbox included.
     bool saveScreenshot(Runtime& runtime, const std::string& pngPath, std::string& error) override;
+    void setFilesArriving(bool arriving) override { video_.scene().setFilesArriving(arriving); }
 
 private:
     using Clock = std::chrono::steady_clock;

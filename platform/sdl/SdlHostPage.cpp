@@ -38,6 +38,16 @@ void install()
 
 bool hasFiles() { return false; }
 
+bool allFilesHere()
+{
+    return EM_ASM_INT({ return typeof cratestackPage === 'undefined' || cratestackPage.allFilesHere() ? 1 : 0; }) != 0;
+}
+
+void sayWaitingForFiles()
+{
+    EM_ASM({ if (typeof cratestackPage !== 'undefined') cratestackPage.sayWaitingForFiles(); });
+}
+
 bool copyText(const std::string& text)
 {
     return EM_ASM_INT({ return typeof cratestackPage !== 'undefined' && cratestackPage.copyText(UTF8ToString($0)) ? 1 : 0; },
@@ -75,6 +85,9 @@ bool canInstall() { return false; }
 void install() {}
 
 bool hasFiles() { return true; }
+
+bool allFilesHere() { return true; }
+void sayWaitingForFiles() {}
 
 bool copyText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 

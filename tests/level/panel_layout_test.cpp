@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/GameClasses.h"
+#include "app/WatchBanner.h"
 #include "level/PanelLayout.h"
 #include "platform/base/Canvas.h"
 #include "platform/base/Paths.h"
@@ -317,6 +318,30 @@ TEST_F(ShippedScreens, EveryPanelOverAScreenIsSolidWhereItsPictureLetsThrough)
     }
     EXPECT_GT(panels, 40) << "the end panels of every level and the menus' panels";
     SDL_FreeSurface(picture);
+}
+
+// A saved fall is watched under the strip at the canvas's foot ("The saved
+// fall   hold to fast-forward"): the fall's panel, its caption and buttons,
+// keep above it, so the strip covers none of them and a tap on a button is
+// the button's.
+TEST_F(ShippedScreens, TheFallsPanelKeepsAboveTheWatchStrip)
+{
+    const float stripTop = static_cast<float>(kCanvasHeight) - WatchBanner::kStripHeight;
+    int panels = 0;
+    for (const std::string& name : catalog.names()) {
+        LoadedScene scene = load(name);
+        const GameObject* canvas = scene.objects->child("Canvas");
+        const GameObject* fall = canvas ? canvas->child("FallWatch") : nullptr;
+        if (fall == nullptr)
+            continue;
+        ++panels;
+        std::vector<Box> boxes;
+        collectBoxes(*fall, name + ":Canvas/FallWatch", boxes);
+        ASSERT_GE(boxes.size(), 4u) << name << ": the panel, its caption and its two buttons";
+        for (const Box& b : boxes)
+            EXPECT_LE(b.bottom, stripTop) << b.path << " reaches under the strip";
+    }
+    EXPECT_GE(panels, 13) << "every level, the bonus round, Endless and the daily";
 }
 
 TEST_F(ShippedScreens, EveryHudLabelsBoxEndsInsideTheScreen)

@@ -47,7 +47,8 @@ TEST(FontFiles, TheGamesOwnFontsComeFirstAndAHalfShippedPairIsNotUsed)
             EXPECT_EQ(found.regular, (dir / c.regular).string());
             EXPECT_EQ(found.bold, (dir / c.bold).string());
         } else {
-            // The desktop asks fontconfig, which knows the fonts package the game depends on.
+            // The desktop takes the fonts package the game depends on (found where it puts them,
+            // or through fontconfig).
             EXPECT_EQ(fs::path(found.regular).filename(), "DejaVuSans.ttf");
             EXPECT_EQ(fs::path(found.bold).filename(), "DejaVuSans-Bold.ttf");
             EXPECT_TRUE(fs::is_regular_file(found.regular)) << found.regular;

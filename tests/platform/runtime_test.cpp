@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 
 #include "platform/core/Components.h"
 #include "platform/core/Runtime.h"
@@ -80,6 +82,37 @@ TEST_F(RuntimeTest, AnObjectUnderAHiddenParentGetsNoHooksUntilTheParentIsShown)
     rt.frame(kFrame);
     EXPECT_EQ(times("Child.awake"), 1);  // never twice
     EXPECT_EQ(times("Child.start"), 1);
+}
+
+// Only objects with a body tell physics of their moves; one under a moved
+// parent is moved with it, and one that gets its body later is heard from then.
+TEST_F(RuntimeTest, BodiesFollowTheMovesOfTheirObjectsAndParentsButNotOfOthers)
+{
+    auto root = object("Scene");
+    GameObject& carrier = root->addChild(object("Carrier"));
+    carrier.addChild(object("Label"));
+    GameObject& held = carrier.addChild(object("Held"));
+    held.add<Body>().setGravityScale(0.0f);
+    held.add<BoxCollider>();
+    GameObject& late = root->addChild(object("Late", false));
+    late.add<Body>().setGravityScale(0.0f);
+    late.add<BoxCollider>();
+    rt.adoptScene("Test", std::move(root));
+    rt.frame(kFrame);
+
+    GameObject* c = rt.find("Carrier");
+    c->setPosition({3.0f, 4.0f, 0.0f});
+    rt.frame(kFrame);
+    EXPECT_EQ(rt.find("Carrier/Held")->position(), (Vec3{3.0f, 4.0f, 0.0f})) << "the write-back took it back";
+    EXPECT_EQ(rt.find("Carrier/Label")->position(), (Vec3{3.0f, 4.0f, 0.0f}));
+
+    GameObject* l = rt.find("Late");
+    l->setPosition({-2.0f, 1.0f, 0.0f});  // hidden: no body yet
+    l->setActive(true);
+    rt.frame(kFrame);
+    l->setPosition({-2.0f, 6.0f, 0.0f});
+    rt.frame(kFrame);
+    EXPECT_EQ(l->position(), (Vec3{-2.0f, 6.0f, 0.0f}));
 }
 
 TEST_F(RuntimeTest, ADisabledBehaviourIsNotStartedOrUpdated)
@@ -364,6 +397,59 @@ TEST_F(RuntimeTest, SceneLoadsAreDeferredToTheEndOfTheFrameAndUnknownNamesAreRef
     EXPECT_EQ(rt.activeSceneName(), "Two");
     EXPECT_EQ(loads, 2);
     EXPECT_TRUE(rt.log().contains("no scene named \"../../etc/passwd\"; staying in \"Two\""));
+}
+
+// Plays nothing for the clips whose files are not there yet, as a browser
+// page's game before its second download is in.
+class AudioWithFilesToCome : public SilentAudio {
+public:
+    int play(const std::string& clip, bool loop, float volume) override
+    {
+        return toCome.count(clip) != 0 ? -1 : SilentAudio::play(clip, loop, volume);
+    }
+    std::set<std::string> toCome;
+};
+
+TEST_F(RuntimeTest, AGatedSceneWaitsAtTheGateAndMusicThatMissedItsClipStartsOnceItComes)
+{
+    auto files = std::make_unique<AudioWithFilesToCome>();
+    AudioWithFilesToCome& audio = *files;
+    audio.toCome = {"music.wav", "jingle.wav"};
+    rt.setAudio(std::move(files));
+    rt.setSceneSource(
+        [](const std::string& name, LoadedScene& out) {
+            out.objects = object("Root");
+            for (const char* clip : {"music.wav", "jingle.wav"}) {
+                auto& loop = out.objects->addChild(object(name + "-" + clip)).add<SoundSource>();
+                loop.clip = clip;
+                loop.loop = true;
+            }
+            return std::string();
+        },
+        {"Menu", "Level"});
+    bool filesHere = false;
+    rt.setSceneGate([&](const std::string& scene) { return filesHere || scene == "Menu"; });
+    ASSERT_EQ(rt.loadSceneNow("Menu"), "");
+    rt.frame(kFrame);
+    SoundSource& music = *rt.find("Menu-music.wav")->get<SoundSource>();
+    SoundSource& jingle = *rt.find("Menu-jingle.wav")->get<SoundSource>();
+    EXPECT_TRUE(music.missedClip());
+    jingle.stop();  // the game stopped this one: it stays stopped
+
+    ASSERT_TRUE(rt.requestSceneLoad("Level"));
+    rt.frame(kFrame);
+    rt.frame(kFrame);
+    EXPECT_EQ(rt.activeSceneName(), "Menu");  // held at the gate, and still asked for
+
+    audio.toCome.clear();
+    rt.replayMissedMusic();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_FALSE(music.missedClip());
+    EXPECT_FALSE(jingle.isPlaying());
+    EXPECT_EQ(audio.timesPlayed("jingle.wav"), 0);
+    filesHere = true;
+    rt.frame(kFrame);
+    EXPECT_EQ(rt.activeSceneName(), "Level");
 }
 
 // Remembers which clips were stopped.

@@ -529,6 +529,38 @@ TEST_F(SoundTest, ClipsDecodedAheadPlayAndTheirFaultsReadAsWhenLoadedOnFirstPlay
     EXPECT_EQ(said[1], said[0]) << "the worker's reasons are reported word for word";
 }
 
+// The first scene's music is still being decoded as the scene starts: its
+// loop starts at once, becomes the clip once decoded, and one stopped before
+// that stays stopped.
+TEST_F(SoundTest, AMusicLoopStillBeingDecodedStartsAtOnceAndBecomesItsClip)
+{
+    writeWav(assets / "music.wav", 30.0);
+    cs::SdlAudio audio(assets.string(), log);
+    audio.decodeAhead({"music.wav"});
+    const int music = audio.play("music.wav", true, 0.5f);
+    const int stopped = audio.play("music.wav", true, 0.5f);
+    audio.stop(stopped);
+    audio.endOfFrame();
+    ASSERT_GE(music, 0);
+    EXPECT_TRUE(audio.isPlaying(music));
+    const int channel = music % cs::SdlAudio::kChannels;
+    int spec = 0;
+    Uint16 format = 0;
+    int outputs = 0;
+    ASSERT_NE(Mix_QuerySpec(&spec, &format, &outputs), 0);
+    // 30 s of the mixer's sample frames, 16 bits each.
+    const auto clipBytes = static_cast<Uint32>(30 * spec * outputs * 2);
+    for (int frame = 0; frame < 300 && Mix_GetChunk(channel)->alen < clipBytes / 2; ++frame) {
+        waitMs(10);
+        audio.endOfFrame();
+    }
+    EXPECT_NEAR(static_cast<double>(Mix_GetChunk(channel)->alen), clipBytes, clipBytes * 0.01)
+        << "the loop plays the clip itself";
+    EXPECT_TRUE(audio.isPlaying(music));
+    EXPECT_FALSE(audio.isPlaying(stopped));
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST_F(SoundTest, UnusableDriverFallsBackWithOneWarning)
 {
     const char* before = std::getenv("SDL_AUDIODRIVER");

@@ -14,6 +14,8 @@
 #include "app/ReplayCode.h"
 #include "level/DailyTower.h"
 #include "level/GameManager.h"
+#include "level/SavedProgress.h"
+#include "platform/core/CanvasPoint.h"
 #include "progress/FallCause.h"
 #include "progress/FallReplay.h"
 #include "progress/PoseRing.h"
@@ -62,6 +64,22 @@ TEST(PoseRing, HoldsWhatWasAddedInOrderUntilFull)
     EXPECT_EQ(kept.front().frame, 3u);
     EXPECT_EQ(kept.back().frame, 6u);
     EXPECT_EQ(ring.oldestWholeFrame(), 4u) << "frame 3 may have had more poses than the one left";
+}
+
+TEST(PoseRing, ClearedBeforeItWasFullItStartsAfreshAndWrapsAsBefore)
+{
+    PoseRing ring(4);
+    for (std::uint32_t f = 1; f <= 2; ++f)
+        ring.add({f, 7, 0.0f, 0.0f, 0.0f});
+    ring.clear();
+    EXPECT_TRUE(ring.since(0).empty());
+    for (std::uint32_t f = 10; f <= 15; ++f)
+        ring.add({f, 7, 0.0f, 0.0f, 0.0f});
+    const auto kept = ring.since(0);
+    ASSERT_EQ(kept.size(), 4u);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i].frame, 12u + i) << "oldest first, none from before the clear";
+    EXPECT_EQ(ring.bytes(), 4 * sizeof(PoseRing::Pose));
 }
 
 // Built towers: crates 0..n-1 standing one on another at x 0 from the
@@ -176,27 +194,47 @@ Options crashingTower(const std::string& dir, long frames)
     return o;
 }
 
+// The crashing tower, with Watch again pressed at frame 2300, Save at 2400
+// and Back at 3300.
+class WatchedAgain : public ::testing::Test {
+protected:
+    static Options options(const std::string& dir)
+    {
+        Options o = crashingTower(dir, 3320);
+        o.presses.push_back({3300, "Canvas/FallWatch/Back"});
+        return o;
+    }
+    void SetUp() override
+    {
+        ASSERT_EQ(game.setUp(), "");
+        ASSERT_EQ(game.start(), 0);
+        game.runtime().log().setEcho(false);
+    }
+    void TearDown() override
+    {
+        game.finish();
+        resetGameRunWideValues();
+    }
+    void run(long to)
+    {
+        while (rt.frameCount() < static_cast<std::uint64_t>(to))
+            game.frame();
+    }
+
+    const std::string dir = test::ShippedGame::freshDataDir();
+    bool reset = (resetGameRunWideValues(), true);  // before the game is made, as a new program starts
+    Game game{options(dir)};
+    Runtime& rt = game.runtime();
+};
+
 // Watch again plays the fall with its marks on sprites in the crates'
 // places; Back gives the crates and the crash panel back; Save keeps a code.
-TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresTheScene)
+TEST_F(WatchedAgain, RingsTheTippingCrateAndBackRestoresTheScene)
 {
-    const std::string dir = test::ShippedGame::freshDataDir();
-    Options o = crashingTower(dir, 3320);
-    o.presses.push_back({3300, "Canvas/FallWatch/Back"});
-    resetGameRunWideValues();
-    Game game(o);
-    ASSERT_EQ(game.setUp(), "");
-    ASSERT_EQ(game.start(), 0);
-    game.runtime().log().setEcho(false);
-    Runtime& rt = game.runtime();
-    auto visibleCrates = [&rt] {
+    auto visibleCrates = [this] {
         int n = 0;
         rt.forEachLive([&](GameObject& g) { n += g.tag() == "Box" && g.isVisible() ? 1 : 0; });
         return n;
-    };
-    auto run = [&](long to) {
-        while (rt.frameCount() < to)
-            game.frame();
     };
     run(2299);
     ASSERT_TRUE(GameManager::gameover);
@@ -209,8 +247,9 @@ TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresThe
     run(2301);
     EXPECT_FALSE(rt.find("Canvas/GameOver")->isVisible());
     EXPECT_TRUE(rt.find("Canvas/FallWatch")->isVisible());
+    EXPECT_TRUE(rt.find("Canvas/FallWatch/Save")->isVisible()) << "the player's own fall can be saved";
     EXPECT_EQ(visibleCrates(), 0) << "sprites play the crates meanwhile";
-    const auto caption = [&rt] { return rt.find("Canvas/FallWatch/Caption")->get<Text>()->text; };
+    const auto caption = [this] { return rt.find("Canvas/FallWatch/Caption")->get<Text>()->text; };
     EXPECT_NE(caption().find("Watch the ringed crate"), std::string::npos) << caption();
     run(3290);
     EXPECT_NE(caption().find("tipped over the red edge below it"), std::string::npos) << caption();
@@ -223,8 +262,82 @@ TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresThe
     EXPECT_TRUE(rt.find("Canvas/GameOver")->isVisible());
     EXPECT_FALSE(rt.find("Canvas/FallWatch")->isVisible());
     EXPECT_EQ(visibleCrates(), crates);
+}
+
+// The crate that tipped was swinging on the hook when the look back began:
+// it swings there again (its pose was kept while game code moved it), shows
+// below the HUD however high it hung (the view widens for it), and the view
+// is as it was once Back is pressed.
+TEST_F(WatchedAgain, SwingsTheHeldCrateInViewAndGivesTheViewBack)
+{
+    run(2299);
+    const Camera* camera = rt.mainCamera();
+    ASSERT_NE(camera, nullptr);
+    const float sizeBefore = camera->size;
+    const float yBefore = camera->owner()->position().y;
+    const float playTop = rt.find("Fall")->get<FallReplay>()->playTop;
+
+    // The ring round the tipping crate, while it is shown.
+    auto ring = [this]() -> const GameObject* {
+        const GameObject* found = nullptr;
+        rt.forEachLive([&](GameObject& g) {
+            if (g.name() == "TipMark" && g.isVisible())
+                found = &g;
+        });
+        return found;
+    };
+    std::vector<float> xsWhileHung;
+    float hungAt = 0.0f;
+    float lowestCanvasY = 1e9f;
+    while (rt.frameCount() < 3290) {
+        game.frame();
+        const GameObject* mark = ring();
+        if (mark == nullptr)
+            continue;
+        const Vec2 at = canvasPointOf(rt, mark->position());
+        lowestCanvasY = std::min(lowestCanvasY, at.y);
+        if (xsWhileHung.empty())
+            hungAt = mark->position().y;
+        if (std::fabs(mark->position().y - hungAt) < 1e-4f)
+            xsWhileHung.push_back(mark->position().x);
+    }
+    ASSERT_FALSE(xsWhileHung.empty()) << "the tipping crate is ringed";
+    const auto [left, right] = std::minmax_element(xsWhileHung.begin(), xsWhileHung.end());
+    EXPECT_GT(*right - *left, 0.2f) << "it swings before it drops, not hangs at the point of release";
+    EXPECT_GE(lowestCanvasY, playTop - 1.0f) << "its ring shows below the HUD";
+    EXPECT_GT(camera->size, sizeBefore) << "the view widened for the crate on the hook";
+
+    run(3310);
+    EXPECT_TRUE(rt.find("Canvas/GameOver")->isVisible());
+    EXPECT_FLOAT_EQ(camera->size, sizeBefore);
+    EXPECT_FLOAT_EQ(camera->owner()->position().y, yBefore);
+}
+
+// The crashing tower's fall, saved from its look back: the code, and the
+// first frame of the run that look back showed.
+struct SavedFall {
+    std::string code;
+    long shownFirst = -1;
+};
+
+SavedFall saveAFall()
+{
+    const std::string dir = test::ShippedGame::freshDataDir();
+    SavedFall saved;
+    resetGameRunWideValues();
+    Game game(crashingTower(dir, 2410));
+    EXPECT_EQ(game.setUp(), "");
+    EXPECT_EQ(game.start(), 0);
+    game.runtime().log().setEcho(false);
+    const FallReplay* fall = game.runtime().find("Fall")->get<FallReplay>();
+    while (saved.shownFirst < 0 && game.frame())
+        saved.shownFirst = fall->shownFrame();
+    while (game.frame()) {
+    }
     game.finish();
     resetGameRunWideValues();
+    saved.code = ReplayCode::codeIn(fileText(dir + "/fall-Endless-" + DailyTower::day + ".txt"));
+    return saved;
 }
 
 // Save on the look back of a real crash keeps a code that opens at the fall.
@@ -233,29 +346,13 @@ TEST(FallReplay, WatchAgainAfterARealCrashRingsTheTippingCrateAndBackRestoresThe
 // again where it is watched; headless it prints the run's report.
 TEST(FallReplay, ASavedFallIsACodeThatOpensAtTheFall)
 {
-    const std::string dir = test::ShippedGame::freshDataDir();
-    const Options o = crashingTower(dir, 2410);
-    long shownFirst = -1;
-    {
-        resetGameRunWideValues();
-        Game game(o);
-        ASSERT_EQ(game.setUp(), "");
-        ASSERT_EQ(game.start(), 0);
-        game.runtime().log().setEcho(false);
-        const FallReplay* fall = game.runtime().find("Fall")->get<FallReplay>();
-        while (shownFirst < 0 && game.frame())
-            shownFirst = fall->shownFrame();
-        while (game.frame()) {
-        }
-        game.finish();
-        resetGameRunWideValues();
-    }
-    ASSERT_GT(shownFirst, 0) << "Watch again played";
-    const std::string saved = ReplayCode::codeIn(fileText(dir + "/fall-Endless-" + DailyTower::day + ".txt"));
+    const SavedFall fallen = saveAFall();
+    ASSERT_GT(fallen.shownFirst, 0) << "Watch again played";
+    const std::string& saved = fallen.code;
     Replay run;
     std::string report;
     ASSERT_EQ(ReplayCode::read(saved, run, report), "") << saved;
-    EXPECT_EQ(run.opensAt, shownFirst) << "the code opens where the look back began";
+    EXPECT_EQ(run.opensAt, fallen.shownFirst) << "the code opens where the look back began";
     EXPECT_EQ(run.frames, 2400) << "the run up to Save";
 
     const test::GameOutcome watched = test::runGame(test::watching(saved));
@@ -285,6 +382,56 @@ TEST(FallReplay, ASavedFallIsACodeThatOpensAtTheFall)
     for (int i = 0; i < 400 && rt.activeSceneName() != "Mainmenu"; ++i)
         ASSERT_TRUE(game.frame());
     EXPECT_EQ(rt.activeSceneName(), "Mainmenu") << "the menu comes back after the fall";
+    game.finish();
+}
+
+// A saved fall watched from the menu: its panel has Back alone, centred (the
+// watcher already holds the code Save would make). A tap on the scene only
+// speeds the look back on; a press on Back leaves the watch as its end does,
+// for the menu, with the player's own save as it was.
+TEST(FallReplay, BackOnAWatchedSavedFallLeavesForTheMenu)
+{
+    const SavedFall fallen = saveAFall();
+    Replay run;
+    std::string report;
+    ASSERT_EQ(ReplayCode::read(fallen.code, run, report), "");
+    // The code is handed over after frame 1 and plays from frame 2: its
+    // last frame is frame 1 + its length, and the look back follows.
+    const long end = 1 + run.frames;
+    Options o = test::GameOnTheMenu::optionsFor(test::ShippedGame::freshDataDir());
+    o.tapFrames = {end + 30};
+    o.presses = {{end + 90, "Canvas/FallWatch/Back"}};
+    test::GameOnTheMenu menu(o);
+    Game& game = menu.game;
+    Runtime& rt = game.runtime();
+    const std::string playerSave = rt.store().path();
+    const int coins = rt.store().getStoredInt(SavedProgress::kTotalCoins);
+    ASSERT_TRUE(game.frame());
+    ASSERT_EQ(rt.watchCode(fallen.code), "");
+    while (game.catchingUp() || rt.activeSceneName() != "Endless")
+        ASSERT_TRUE(game.frame());
+    ASSERT_EQ(game.lastWatchEnd(), Game::WatchEnd::AsRecorded);
+    const FallReplay* fall = rt.find("Fall")->get<FallReplay>();
+    ASSERT_GE(fall->shownFrame(), 0);
+    EXPECT_NE(rt.store().path(), playerSave) << "the watch plays on a store of its own";
+
+    EXPECT_FALSE(rt.find("Canvas/FallWatch/Save")->isVisible());
+    const GameObject* back = rt.find("Canvas/FallWatch/Back");
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_FLOAT_EQ(back->position().x, rt.find("Canvas/FallWatch")->position().x) << "Back stands alone, centred";
+
+    while (rt.frameCount() < static_cast<std::uint64_t>(end + 60))
+        ASSERT_TRUE(game.frame());
+    EXPECT_EQ(rt.activeSceneName(), "Endless") << "a tap on the scene does not end the watch";
+    EXPECT_GE(fall->shownFrame(), 0);
+    EXPECT_FALSE(fall->playedThrough());
+
+    for (int i = 0; i < 60 && rt.activeSceneName() != "Mainmenu"; ++i)
+        ASSERT_TRUE(game.frame());
+    EXPECT_EQ(rt.activeSceneName(), "Mainmenu") << "Back on the fall's panel";
+    EXPECT_EQ(rt.store().path(), playerSave);
+    EXPECT_EQ(rt.store().getStoredInt(SavedProgress::kTotalCoins), coins);
+    EXPECT_EQ(game.watchLine(), "") << "no strip over the menu";
     game.finish();
 }
 

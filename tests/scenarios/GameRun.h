@@ -45,7 +45,9 @@ inline Options watching(const std::string& code)
 // The game on its menu, headless and on a fresh save, set up and started,
 // for a code handed to it as the menu's Watch does.
 struct GameOnTheMenu {
-    explicit GameOnTheMenu(const std::string& dataDir) : game(optionsFor(dataDir))
+    explicit GameOnTheMenu(const std::string& dataDir) : GameOnTheMenu(optionsFor(dataDir)) {}
+    // With a script of its own (taps and presses by frame).
+    explicit GameOnTheMenu(const Options& o) : game(o)
     {
         resetGameRunWideValues();
         EXPECT_EQ(game.setUp(), "");

@@ -268,7 +268,8 @@ def _fall_replay(scene, canvas):
                                             order=15)]),
     ])
     calls = lambda op: [("Fall", "FallReplay." + op)]  # noqa: E731
-    canvas["children"].append(_hidden(obj("FallWatch", position=[270, 872], components=[
+    # Clear of the strip a watched code shows at the canvas's foot (44 pixels).
+    canvas["children"].append(_hidden(obj("FallWatch", position=[270, 828], components=[
         comp("Image", picture="panel.png", size=[520, 160], color=[255, 255, 255, 235])], children=[
         text("Caption", "", 0, -34, w=490, h=70, size=20, color=CREAM),
         button("Save", "Save", -98, 34, calls("Save"), w=180, h=56, picture="button_green.png", size=28),
@@ -277,7 +278,8 @@ def _fall_replay(scene, canvas):
     return obj("Fall", components=[comp(
         "FallReplay", Panel=ref("Canvas/FallWatch"), Caption=ref("Canvas/FallWatch/Caption"),
         EndPanel=ref("Canvas/GameOver"), Actor=ref("FallActor"), TipMark=ref("TipMark"),
-        ContactMark=ref("ContactMark"), ButtonSFX=ref("Sounds/Click"))])
+        ContactMark=ref("ContactMark"), ButtonSFX=ref("Sounds/Click"), SaveButton=ref("Canvas/FallWatch/Save"),
+        BackButton=ref("Canvas/FallWatch/Back"))])
 
 
 def _best_ghost(scene):

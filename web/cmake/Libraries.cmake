@@ -27,6 +27,10 @@ endforeach()
 # about a tenth slower.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
-# The JSON and option parsers report bad input by throwing.
-add_compile_options(-fexceptions)
+# The JSON and option parsers report bad input by throwing, and their own
+# files catch it (web/cmake/Program.cmake names them). Everywhere else a
+# throw only ends the game, so the rest is compiled without catching:
+# emscripten's exceptions send every call that may throw through a JavaScript
+# wrapper and back (0.25 MB of the 2.95 MB of code, and a crossing per call).
+add_compile_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=1)
 add_link_options(-fexceptions)

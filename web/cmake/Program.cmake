@@ -12,6 +12,11 @@ endif()
 # start: compiled for size, it is 0.02 MB less to download (gzipped).
 set_source_files_properties(app/Options.cpp PROPERTIES COMPILE_OPTIONS -Os)
 
+# The files that catch what the parsers throw, and those the throws pass
+# through on their way there: only these run destructors and catch blocks.
+set_property(SOURCE app/Options.cpp platform/data/JsonReader.cpp platform/data/SceneLoader.cpp
+             platform/data/AdConfigLoader.cpp APPEND PROPERTY COMPILE_OPTIONS -sDISABLE_EXCEPTION_CATCHING=0)
+
 add_executable(cratestack_web web/WebMain.cpp)
 set_target_properties(cratestack_web PROPERTIES OUTPUT_NAME cratestack SUFFIX ".js")
 target_compile_options(cratestack_web PRIVATE ${CS_WARNINGS})
@@ -39,9 +44,10 @@ target_link_options(cratestack_web PRIVATE
   # The page tells the game how the browser keeps its saves.
   "-sEXPORTED_FUNCTIONS=[_main,_cratestack_report,_cratestack_object_position,_cratestack_bot_would_tap,_cratestack_reduced_motion,_cratestack_storage_trouble,_cratestack_storage_persisted,_malloc,_free]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall]"
-  # Everything the game reads, at the paths web/WebMain.cpp points it at.
+  # What the menu reads, at the paths web/WebMain.cpp points it at; the
+  # rest of the assets are a second package (web/build.sh).
   "--preload-file=${CS_WEB_GAME_FILES}/data@/game/data"
-  "--preload-file=${CS_WEB_GAME_FILES}/assets@/game/assets"
+  "--preload-file=${CS_WEB_GAME_FILES}/menu-assets@/game/assets"
   "--preload-file=${CS_WEB_GAME_FILES}/fonts@/game/assets/fonts")
 # Relink when the packed data or the page's JavaScript changes.
 set_property(TARGET cratestack_web APPEND PROPERTY LINK_DEPENDS

@@ -42,7 +42,8 @@ CANVAS = (540, 960)  # the game's canvas, in its own pixels
 SIZE_TARGET_MB, SIZE_STRETCH_MB = 2.0, 1.5
 FIRST_FRAME_TARGET_MS = 1000
 FPS_NEEDED = 55  # "60 fps", less the odd late frame of a shared machine
-SITE_FILES = ["index.html", "cratestack.js", "cratestack.wasm", "cratestack.data", "sw.js",
+SITE_FILES = ["index.html", "cratestack.js", "cratestack.wasm", "cratestack.data", "cratestack-late.js",
+              "cratestack-late.data", "sw.js",
               "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png", "icon-maskable-512.png",
               "apple-touch-icon.png"]
 # A phone on slow 4G: one shared 1.6 Mbit/s line, 150 ms before every response.
@@ -614,6 +615,15 @@ class WebTest:
 
         self.installable()
 
+        # The menu needs only the first package: before the second comes, a
+        # tap on Play waits with a line, and the level opens once it is in,
+        # with nothing reported missing on the way.
+        shot = os.path.join(self.shots, "waiting-for-level.png")
+        waiting, opened, missing = menu_before_level_art(self.site, shot)
+        self.check("the menu plays before the level art comes; Play waits for it with a line",
+                   waiting == ["Mainmenu", "Getting the level ready…"] and opened == ["Level1", ""] and not missing,
+                   f"while held: {waiting}; once it came: {opened}; {'; '.join(missing[:2]) or 'nothing missing'}")
+
         self.tap_object("Canvas/Shop")
         self.wait_report(lambda r: r.get("scene") == "Shop", 10, "Shop opens")
         time.sleep(1.0)
@@ -808,6 +818,8 @@ class WebTest:
         self.check("prefers-reduced-motion starts the game with reduced motion", motion == 0 and calm == 1,
                    f"reduced motion {motion} without, {calm} with the system's wish")
 
+        # Counted once the second package is in too (it comes after the first frame).
+        dt.wait_for("cratestackPage.allFilesHere()", 30, "the second package after a reload")
         sounds = dt.evaluate("[cratestackSounds.decoded, cratestackSounds.leftOgg]")
         print(f"  sounds decoded by the browser: {sounds[0]}, left to SDL_mixer: {sounds[1]}", flush=True)
         # The game's own words for a file it could not read (a save the
@@ -903,6 +915,54 @@ def served_size(site, names):
     return total
 
 
+LEVEL1_OPEN = "JSON.parse(Module.ccall('cratestack_report', 'string', [], [])).scene === 'Level1' && performance.now()"
+
+
+def tap_play(dt):
+    """A one-finger tap on the menu's Play."""
+    play = dt.evaluate("Module.ccall('cratestack_object_position', 'string', ['string'], ['Canvas/Play'])")
+    x, y = (float(v) for v in play.split(","))
+    left, top, width, height = dt.evaluate("(() => { const r = Module.canvas.getBoundingClientRect();"
+                                           " return [r.left, r.top, r.width, r.height]; })()")
+    point = {"x": left + x * width / CANVAS[0], "y": top + y * height / CANVAS[1], "id": 1}
+    dt.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+    time.sleep(0.08)
+    dt.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def menu_before_level_art(site, shot_to):
+    """A first visit with the second package (the music and the levels' art)
+    held back at the server: what the game shows and says before it comes,
+    after a tap on Play, and once it has come; a screenshot of the waiting
+    page goes to shot_to."""
+    release = threading.Event()
+    server = serve.start(site, holds={"cratestack-late.data": release})
+
+    def visit(dt):
+        dt.call("Runtime.enable")
+        dt.call("Page.navigate", url=f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        dt.wait_for(FIRST_FRAME, 30, "the menu's first frame, the level art held back")
+        tap_play(dt)
+        time.sleep(1.5)
+        state = ("[JSON.parse(Module.ccall('cratestack_report', 'string', [], [])).scene,"
+                 " document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent]")
+        waiting = dt.evaluate(state)
+        with open(shot_to, "wb") as out:
+            out.write(base64.b64decode(dt.call("Page.captureScreenshot", format="png")["data"]))
+        release.set()
+        dt.wait_for(LEVEL1_OPEN, 20, "Level1 once the level art has come")
+        time.sleep(0.5)
+        missing = [line for line in dt.console_lines()
+                   if re.search(r"(picture|sound clip) .* not loaded|font .* not opened", line)]
+        return waiting, dt.evaluate(state), missing
+    try:
+        return first_visit(server.server_address[1], visit)
+    finally:
+        release.set()
+        server.shutdown()
+        server.server_close()
+
+
 def slow_first_visit(site):
     """A first visit on slow 4G at CPU x4: when the menu shows, when a tap on
     Play opens Level1 (seconds from navigation), and the bytes the server
@@ -914,21 +974,13 @@ def slow_first_visit(site):
         dt.call("Emulation.setCPUThrottlingRate", rate=4)
         dt.call("Page.navigate", url=f"http://127.0.0.1:{port}/index.html")
         menu_ms = dt.wait_for(FIRST_FRAME, 90, "the game's first frame on slow 4G")
-        play = dt.evaluate("Module.ccall('cratestack_object_position', 'string', ['string'], ['Canvas/Play'])")
-        x, y = (float(v) for v in play.split(","))
-        left, top, width, height = dt.evaluate("(() => { const r = Module.canvas.getBoundingClientRect();"
-                                               " return [r.left, r.top, r.width, r.height]; })()")
-        point = {"x": left + x * width / CANVAS[0], "y": top + y * height / CANVAS[1], "id": 1}
         # A player taps Play as soon as it shows, and again until it answers.
         play_ms = 0
         deadline = time.monotonic() + 30
         while not play_ms and time.monotonic() < deadline:
-            dt.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
-            time.sleep(0.08)
-            dt.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            tap_play(dt)
             try:
-                play_ms = dt.wait_for("JSON.parse(Module.ccall('cratestack_report', 'string', [], [])).scene"
-                                      " === 'Level1' && performance.now()", 0.5, "Level1")
+                play_ms = dt.wait_for(LEVEL1_OPEN, 0.5, "Level1")
             except TimeoutError:
                 pass
         if not play_ms:
