@@ -177,7 +177,7 @@ LEVELS = [
           clouds=[(1.5, 3.4, 2.6), (-4.5, 0.2, 2.2), (5.5, 9.5, 2.8), (-3.0, 14.0, 2.8), (2.0, 20.0, 3.2)]),
     Level("Level9", "Level 9", 22, 2.4, 3.1, camera_size=8.0, spawn_height=5.0,
           clouds=[(-3.0, 3.8, 2.6), (3.5, 0.8, 2.2), (-0.5, 10.0, 2.8), (6.0, 15.0, 3.0), (-5.5, 21.0, 3.2)]),
-    Level("Level10", "Level 10", 25, 2.45, 3.2, camera_size=8.5, spawn_height=5.5, ruby_at=18,
+    Level("Level10", "Level 10", 25, 2.41, 3.2, camera_size=8.5, spawn_height=5.5, ruby_at=18,
           clouds=[(0.5, 4.0, 2.6), (-4.5, 1.2, 2.2), (4.5, 9.0, 2.8), (-2.5, 15.0, 3.0), (5.0, 21.0, 3.2),
                   (-6.0, 26.0, 3.4)]),
     Level("Endless", "Endless", 31, 3.0, 2.8, camera_size=9.5, spawn_height=6.4, endless=True,
