@@ -32,8 +32,11 @@ public:
     using Discard = std::function<void(Decoded&)>;
 
     // prepare runs first on the worker (a slow lookup whose answer is kept
-    // for later, such as the font files); without a worker it is not run.
-    DecodeAhead(std::vector<std::string> names, Decode decode, Discard discard, std::function<void()> prepare = {})
+    // for later, such as the font files), finish last (to free what the
+    // libraries it called keep for the thread, such as SDL's error text);
+    // without a worker neither is run.
+    DecodeAhead(std::vector<std::string> names, Decode decode, Discard discard, std::function<void()> prepare = {},
+                std::function<void()> finish = {})
         : decode_(std::move(decode)), discard_(std::move(discard))
     {
         for (auto& name : names)
@@ -42,13 +45,16 @@ public:
         results_.resize(names_.size());
         taken_.resize(names_.size(), false);
 #ifndef __EMSCRIPTEN__
-        worker_ = std::thread([this, prepare = std::move(prepare)] {
+        worker_ = std::thread([this, prepare = std::move(prepare), finish = std::move(finish)] {
             if (prepare)
                 prepare();
             work();
+            if (finish)
+                finish();
         });
 #else
         (void)prepare;
+        (void)finish;
 #endif
     }
 

@@ -335,9 +335,11 @@ SceneRenderer::Ahead::Ahead(const std::string& assetsDir, const SceneAssets& fir
 {
     // The decoders start here, on the caller's thread, before the workers use them.
     IMG_Init(IMG_INIT_PNG);
+    // SDL keeps its error text per thread, and frees it by itself only for
+    // threads it made: each worker frees its own as it ends.
     pictures_ = std::make_unique<PicturesAhead>(
         first.pictures, [assetsDir](const std::string& name) { return decodePicture(assetsDir, name); },
-        discardPicture);
+        discardPicture, std::function<void()>{}, SDL_TLSCleanup);
     fontsStarted_ = TTF_Init() == 0;
     if (!fontsStarted_)
         return;  // the renderer says so
@@ -346,7 +348,7 @@ SceneRenderer::Ahead::Ahead(const std::string& assetsDir, const SceneAssets& fir
         [assetsDir, texts = first.texts, textScale](const std::string&) {
             return renderTexts(assetsDir, texts, textScale);
         },
-        discardTexts, [assetsDir] { FontFiles::find(assetsDir); });
+        discardTexts, [assetsDir] { FontFiles::find(assetsDir); }, SDL_TLSCleanup);
 }
 
 SceneRenderer::Ahead::~Ahead()

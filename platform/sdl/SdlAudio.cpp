@@ -93,7 +93,8 @@ void SdlAudio::decodeAhead(std::vector<std::string> clips)
         return;
     ahead_ = std::make_unique<DecodeAhead<DecodedClip>>(
         std::move(clips), [dir = assetsDir_](const std::string& clip) { return decodeClip(dir, clip); },
-        [](DecodedClip& decoded) { Mix_FreeChunk(decoded.chunk); });
+        [](DecodedClip& decoded) { Mix_FreeChunk(decoded.chunk); },
+        std::function<void()>{}, SDL_TLSCleanup);  // SDL's error text for the worker, as it ends
 }
 
 SdlAudio::DecodedClip SdlAudio::decodeClip(const std::string& assetsDir, const std::string& clip)
@@ -105,9 +106,13 @@ SdlAudio::DecodedClip SdlAudio::decodeClip(const std::string& assetsDir, const s
     if (file == nullptr && clip.size() > 4 && clip.compare(clip.size() - 4, 4, ".wav") == 0)
         file = SDL_RWFromFile((assetsDir + "/" + clip.substr(0, clip.size() - 4) + ".ogg").c_str(), "rb");
     DecodedClip decoded;
-    decoded.chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
+    // Closed here, not by the mixer: it leaves the file open when it cannot
+    // tell what kind of sound a file holds.
+    decoded.chunk = file != nullptr ? Mix_LoadWAV_RW(file, 0) : nullptr;
     if (decoded.chunk == nullptr)
         decoded.error = Mix_GetError();  // this thread's own
+    if (file != nullptr)
+        SDL_RWclose(file);
     return decoded;
 }
 
