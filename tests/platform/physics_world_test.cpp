@@ -355,16 +355,17 @@ INSTANTIATE_TEST_SUITE_P(UpperHalfGravity, HeavyTopStackTest, ::testing::Values(
 // crates 4 and 5 thaw and 6 stays loose. At 0.2 or 0 out, 6 freezes too.
 // (The coarse grade alone: a crate this far out leans, and a leaning stack
 // is solved at the fine grade, below.)
-PhysicsSettings coarseGradeOnly()
+// The shipped settings with the fine grade's slices set (0: the coarse grade only).
+PhysicsSettings withFineSlices(int slices)
 {
     PhysicsSettings s;
-    s.fineSubSteps = 0;
+    s.fineSubSteps = slices;
     return s;
 }
 
 class CrateNearAnEdgeTest : public PhysicsWorldTest, public ::testing::WithParamInterface<float> {
 protected:
-    CrateNearAnEdgeTest() : PhysicsWorldTest(coarseGradeOnly()) {}
+    CrateNearAnEdgeTest() : PhysicsWorldTest(withFineSlices(0)) {}
 };
 
 TEST_P(CrateNearAnEdgeTest, KeepsTheFourCratesUnderItLooseAndOnlyThose)
@@ -399,16 +400,9 @@ struct LeanCase {
     int frozenAfter;
 };
 
-PhysicsSettings withFineGrade()
-{
-    PhysicsSettings s;
-    s.fineSubSteps = 8;
-    return s;
-}
-
 class LeaningTopTest : public PhysicsWorldTest, public ::testing::WithParamInterface<LeanCase> {
 protected:
-    LeaningTopTest() : PhysicsWorldTest(GetParam().fineGrade ? withFineGrade() : coarseGradeOnly()) {}
+    LeaningTopTest() : PhysicsWorldTest(withFineSlices(GetParam().fineGrade ? 8 : 0)) {}
 };
 
 TEST_P(LeaningTopTest, TurnsTheFineGradeOnWithItsOwnFreezing)
