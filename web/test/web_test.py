@@ -919,8 +919,11 @@ LEVEL1_OPEN = "JSON.parse(Module.ccall('cratestack_report', 'string', [], [])).s
 
 
 def tap_play(dt):
-    """A one-finger tap on the menu's Play."""
+    """A one-finger tap on the menu's Play; False (and no tap) when the screen
+    has no Play, as once an earlier tap has left the menu."""
     play = dt.evaluate("Module.ccall('cratestack_object_position', 'string', ['string'], ['Canvas/Play'])")
+    if not play:
+        return False
     x, y = (float(v) for v in play.split(","))
     left, top, width, height = dt.evaluate("(() => { const r = Module.canvas.getBoundingClientRect();"
                                            " return [r.left, r.top, r.width, r.height]; })()")
@@ -928,6 +931,7 @@ def tap_play(dt):
     dt.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
     time.sleep(0.08)
     dt.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    return True
 
 
 def menu_before_level_art(site, shot_to):
@@ -942,7 +946,8 @@ def menu_before_level_art(site, shot_to):
         dt.call("Runtime.enable")
         dt.call("Page.navigate", url=f"http://127.0.0.1:{server.server_address[1]}/index.html")
         dt.wait_for(FIRST_FRAME, 30, "the menu's first frame, the level art held back")
-        tap_play(dt)
+        if not tap_play(dt):
+            raise CheckFailed("no Play on the menu's first frame")
         time.sleep(1.5)
         state = ("[JSON.parse(Module.ccall('cratestack_report', 'string', [], [])).scene,"
                  " document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent]")
@@ -974,7 +979,8 @@ def slow_first_visit(site):
         dt.call("Emulation.setCPUThrottlingRate", rate=4)
         dt.call("Page.navigate", url=f"http://127.0.0.1:{port}/index.html")
         menu_ms = dt.wait_for(FIRST_FRAME, 90, "the game's first frame on slow 4G")
-        # A player taps Play as soon as it shows, and again until it answers.
+        # A player taps Play as soon as it shows, and again until it answers;
+        # once a tap has left the menu there is nothing more to tap, only to wait.
         play_ms = 0
         deadline = time.monotonic() + 30
         while not play_ms and time.monotonic() < deadline:
