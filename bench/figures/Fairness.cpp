@@ -1,5 +1,7 @@
 #include "bench/figures/Fairness.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/Clocks.h"
 #include "bench/fairness/DropSequences.h"
+#include "bench/floors/RawTower.h"
 #include "platform/physics/Physics.h"
 
 namespace cs::bench {
@@ -20,11 +24,19 @@ namespace {
 
 using namespace fairness;
 
+// The CPU time of each frame (a step and its events), kept apart for the
+// frames while the tower still stands (a player's game) and those after a
+// crate has come down (the run is over; the wreck is still solved).
+struct FrameTimes {
+    std::vector<float> standing;
+    std::vector<float> fallen;
+};
+
 class GameWorld {
 public:
     using Id = BodyId;
 
-    explicit GameWorld(const PhysicsSettings& settings) : world_(settings)
+    GameWorld(const PhysicsSettings& settings, FrameTimes& times) : world_(settings), times_(times)
     {
         BodyDef def;
         def.type = BodyType::Static;
@@ -37,18 +49,29 @@ public:
         BodyDef def;
         def.pose = {{x, y}, 0.0f};
         def.gravityScale = 0.0f;
-        return world_.createBody(def, {BoxShape{{kCrate, kCrate}, {0.0f, 0.0f}, kCrateFriction, 0.0f, 1.0f, false}});
+        const Id id = world_.createBody(def, {BoxShape{{kCrate, kCrate}, {0.0f, 0.0f}, kCrateFriction, 0.0f, 1.0f, false}});
+        crates_.push_back(id);
+        return id;
     }
     void setGravityScale(Id id, float scale) { world_.setGravityScale(id, scale); }
     void step(float seconds)
     {
+        const double start = cpuSeconds();
         world_.step(seconds);
         world_.takeEvents();
+        const auto us = static_cast<float>((cpuSeconds() - start) * 1e6);
+        (fallen_ ? times_.fallen : times_.standing).push_back(us);
+        // Only the crates that have landed (all but the one held) can have come down.
+        for (std::size_t i = 0; !fallen_ && i + 1 < crates_.size(); ++i)
+            fallen_ = y(crates_[i]) < restingY(static_cast<int>(i)) - 0.5f * kCrate;
     }
     float y(Id id) const { return world_.pose(id).position.y; }
 
 private:
     PhysicsWorld world_;
+    FrameTimes& times_;
+    std::vector<Id> crates_;
+    bool fallen_ = false;
 };
 
 // id -> stands, from the checked-in file; empty when it cannot be read.
@@ -90,12 +113,47 @@ bool parseSeconds(const std::string& text, float& out)
     return true;
 }
 
-// Whether each sequence stands, played by `jobs` processes side by side
-// (each world is independent; processes keep Box2D's global counters apart).
-std::vector<bool> playAll(const std::vector<Sequence>& sequences, const PhysicsSettings& settings, Gravity gravity,
-                          int jobs)
+// What the game's world made of the sequences: whether each stands, and the
+// CPU time of every frame (a step and its events) of all of them: towers
+// that lean, as a player's do.
+struct Played {
+    std::vector<bool> stands;
+    FrameTimes frames;
+};
+
+bool readAll(int fd, void* data, std::size_t bytes)
 {
-    std::vector<bool> out(sequences.size(), false);
+    auto* at = static_cast<char*>(data);
+    while (bytes > 0) {
+        const ssize_t n = read(fd, at, bytes);
+        if (n <= 0)
+            return false;
+        at += n;
+        bytes -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const void* data, std::size_t bytes)
+{
+    const auto* at = static_cast<const char*>(data);
+    while (bytes > 0) {
+        const ssize_t n = write(fd, at, bytes);
+        if (n <= 0)
+            return false;
+        at += n;
+        bytes -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Played by `jobs` processes side by side (each world is independent;
+// processes keep Box2D's global counters apart). Each sends a byte per
+// sequence as it ends, then the count and times of its frames.
+Played playAll(const std::vector<Sequence>& sequences, const PhysicsSettings& settings, Gravity gravity, int jobs)
+{
+    Played out;
+    out.stands.assign(sequences.size(), false);
     std::vector<std::pair<pid_t, int>> workers;  // pid, read end of its pipe
     for (int job = 0; job < jobs; ++job) {
         int fds[2];
@@ -110,10 +168,16 @@ std::vector<bool> playAll(const std::vector<Sequence>& sequences, const PhysicsS
         }
         if (pid == 0) {
             close(fds[0]);
+            FrameTimes frames;
             for (std::size_t i = static_cast<std::size_t>(job); i < sequences.size(); i += static_cast<std::size_t>(jobs)) {
-                GameWorld world(settings);
+                GameWorld world(settings, frames);
                 const char stands = playAndJudge(world, sequences[i], gravity) ? 1 : 0;
                 if (write(fds[1], &stands, 1) != 1)
+                    _exit(1);
+            }
+            for (const std::vector<float>* times : {&frames.standing, &frames.fallen}) {
+                const std::uint64_t count = times->size();
+                if (!writeAll(fds[1], &count, sizeof count) || !writeAll(fds[1], times->data(), count * sizeof(float)))
                     _exit(1);
             }
             _exit(0);
@@ -129,7 +193,17 @@ std::vector<bool> playAll(const std::vector<Sequence>& sequences, const PhysicsS
                 std::fprintf(stderr, "fairness: a worker stopped early\n");
                 std::exit(1);
             }
-            out[i] = stands != 0;
+            out.stands[i] = stands != 0;
+        }
+        for (std::vector<float>* times : {&out.frames.standing, &out.frames.fallen}) {
+            std::uint64_t count = 0;
+            const std::size_t had = times->size();
+            const bool counted = readAll(fd, &count, sizeof count);
+            times->resize(had + (counted ? count : 0));
+            if (!counted || !readAll(fd, times->data() + had, count * sizeof(float))) {
+                std::fprintf(stderr, "fairness: a worker's frame times stopped early\n");
+                std::exit(1);
+            }
         }
         close(fd);
         int status = 0;
@@ -200,6 +274,30 @@ struct Tally {
     double pct(int count) const { return sequences > 0 ? 100.0 * count / sequences : 0.0; }
 };
 
+// The spread of the frame times.
+struct FrameCost {
+    std::size_t frames = 0;
+    double mean = 0.0;
+    double p99 = 0.0;
+    double max = 0.0;
+
+    static FrameCost of(std::vector<float> us)
+    {
+        FrameCost c;
+        c.frames = us.size();
+        if (us.empty())
+            return c;
+        std::sort(us.begin(), us.end());
+        double sum = 0.0;
+        for (float v : us)
+            sum += v;
+        c.mean = sum / static_cast<double>(us.size());
+        c.p99 = us[us.size() * 99 / 100];
+        c.max = us.back();
+        return c;
+    }
+};
+
 }  // namespace
 
 int fairnessFigure(const FairnessOptions& options)
@@ -224,7 +322,11 @@ int fairnessFigure(const FairnessOptions& options)
                 finer.push_back(std::move(outcomes));
     const bool haveFiner = finer.size() == 2;
 
-    const std::vector<bool> outcomes = playAll(sequences, settings, gravity, options.jobs);
+    const Played played = playAll(sequences, settings, gravity, options.jobs);
+    const std::vector<bool>& outcomes = played.stands;
+    // The yardstick of the other CPU figures, taken in this run: a frame of
+    // plain Box2D with 100 crates awake.
+    const RawFrames raw = rawAwakeFrames(100);
     Tally all;
     Tally settled;
     int referenceStands = 0;
@@ -251,6 +353,12 @@ int fairnessFigure(const FairnessOptions& options)
                 settings.fineVelocityIterations, settings.finePositionIterations, settings.fineFreezeDepth, settings.fineBalanceMargin,
                 settings.fineCalmLevels, referenceStands, all.sequences, all.pct(all.agree),
                 all.pct(all.unfairFalls), all.pct(all.falseStands));
+    // The frames of a tower in play: what a player's frame costs.
+    const FrameCost cost = FrameCost::of(played.frames.standing);
+    const FrameCost wreck = FrameCost::of(played.frames.fallen);
+    std::printf(" frames=%zu frame_mean_us=%.1f frame_p99_us=%.1f frame_max_us=%.1f fallen_frames=%zu "
+                "fallen_mean_us=%.1f fallen_p99_us=%.1f raw_frame_us=%.1f",
+                cost.frames, cost.mean, cost.p99, cost.max, wreck.frames, wreck.mean, wreck.p99, raw.usPerFrame);
     if (haveFiner)
         std::printf(" settled=%d settled_agree_pct=%.1f settled_unfair_falls_pct=%.1f settled_false_stands_pct=%.1f",
                     settled.sequences, settled.pct(settled.agree), settled.pct(settled.unfairFalls),

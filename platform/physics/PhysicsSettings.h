@@ -97,14 +97,18 @@ struct PhysicsSettings {
     // fineFreezeDepth deep and lets Box2D put bodies to sleep in its own
     // time. A straight column (the bot's, every crate within a hair of the
     // one under it: a margin of about 0.49) never leans, so it costs what it
-    // did. 0 slices turn the fine grade off, and it is off for now: on, the
-    // fairness figure goes from 84 % to 98.5 % agreement and from 4.6 % to
-    // 0.8 % unfair falls, but a leaning tower then costs about 50 times the
-    // CPU (0.8 ms a frame on the pinned towers of 20 and 30 against 15 us),
-    // and whether a phone can pay that is not measured yet
-    // (bench/README.md, "Fairness"; bench_figures fairness fine_slices=8).
+    // did. With it the fairness figure goes from 84 % to 98.5 % agreement
+    // and from 4.6 % to 0.8 % unfair falls. Nothing cheaper keeps that: 4
+    // slices at 200/80, 2 at 400/160 or 8 at 100/40 agree on only 81-85 %
+    // with 10-13 % unfair falls, for half the CPU, and a narrower lean
+    // margin (0.25) lets 2.7 % fall for 5 % less. Its price is a whole
+    // leaning tower awake at 8 x 200 iterations: on the pinned towers of 20
+    // and 30 crates, every crate dropped anywhere within 0.3 of the middle, a
+    // p99 frame of about 3.3 ms on the bench machine (0.1 ms coarse); the
+    // leaning bot's tower in Endless, frozen under its balanced part, stays
+    // near 0.1 ms (bench/README.md, "Fairness"). 0 slices turn it off.
     float leanMargin = 0.35f;
-    int fineSubSteps = 0;
+    int fineSubSteps = 8;
     int fineVelocityIterations = 200;
     int finePositionIterations = 80;
     // At the fine grade a crate freezes only under a stack whose every crate,

@@ -156,28 +156,32 @@ def check_marker_clearance(level):
 # error): Level1 is always won, then the wins fall in small steps to about a
 # third at Level10. The goals grow by about two crates a level, so the speeds
 # rise only a little. The wins move a lot with small changes of speed (Level8
-# is barely faster than Level7); measure again after a change.
+# is barely faster than Level7), and with the solver; measure again after
+# either. Leaning towers are solved as finely as the fairness reference
+# solves them, which drops more of the off-centre towers that the coarse
+# solver held up: at the old speeds (2.0 to 2.41) Level10 fell to 11 wins of
+# 100, and the swings are 0.5 units/s slower for it.
 LEVELS = [
-    Level("Level1", "Level 1", 5, 2.0, 2.3, zoom=False,
+    Level("Level1", "Level 1", 5, 1.5, 2.3, zoom=False,
           clouds=[(-3.0, 3.2, 2.6), (2.2, -0.5, 2.0)]),
-    Level("Level2", "Level 2", 7, 2.05, 2.4, zoom=False, ruby_at=4,
+    Level("Level2", "Level 2", 7, 1.55, 2.4, zoom=False, ruby_at=4,
           clouds=[(-1.5, 3.6, 2.6), (3.5, 0.5, 2.0), (-4.5, -2.2, 1.8)]),
-    Level("Level3", "Level 3", 9, 2.1, 2.5,
+    Level("Level3", "Level 3", 9, 1.6, 2.5,
           clouds=[(-2.5, 3.0, 2.6), (3.0, 0.0, 2.2), (0.5, 9.0, 2.6)]),
-    Level("Level4", "Level 4", 11, 2.15, 2.6, ruby_at=7,
+    Level("Level4", "Level 4", 11, 1.65, 2.6, ruby_at=7,
           clouds=[(1.0, 3.4, 2.6), (-4.0, 0.8, 2.2), (4.5, 8.5, 2.6), (-2.0, 12.0, 2.4)]),
     # Level 5 leads to the bonus round (make_bonus_level.py), which leads on to Level 6.
-    Level("Level5", "Level 5", 13, 2.2, 2.7, next_level="Bonus",
+    Level("Level5", "Level 5", 13, 1.7, 2.7, next_level="Bonus",
           clouds=[(-1.0, 2.6, 2.6), (5.0, 6.5, 2.2), (-5.0, 10.5, 2.6), (2.0, 14.0, 2.8)]),
-    Level("Level6", "Level 6", 15, 2.25, 2.8, camera_size=8.0, spawn_height=5.0, ruby_at=10,
+    Level("Level6", "Level 6", 15, 1.75, 2.8, camera_size=8.0, spawn_height=5.0, ruby_at=10,
           clouds=[(2.5, 3.8, 2.6), (-3.5, 0.5, 2.2), (0.0, 10.0, 2.8), (-6.0, 14.0, 2.6), (6.0, 18.0, 3.0)]),
-    Level("Level7", "Level 7", 18, 2.28, 2.9, camera_size=8.0, spawn_height=5.0,
+    Level("Level7", "Level 7", 18, 1.78, 2.9, camera_size=8.0, spawn_height=5.0,
           clouds=[(-2.0, 4.0, 2.6), (4.0, 1.0, 2.2), (-6.0, 9.0, 2.8), (3.0, 13.0, 2.6), (-1.0, 19.0, 3.0)]),
-    Level("Level8", "Level 8", 20, 2.3, 3.0, camera_size=8.0, spawn_height=5.0, ruby_at=14,
+    Level("Level8", "Level 8", 20, 1.8, 3.0, camera_size=8.0, spawn_height=5.0, ruby_at=14,
           clouds=[(1.5, 3.4, 2.6), (-4.5, 0.2, 2.2), (5.5, 9.5, 2.8), (-3.0, 14.0, 2.8), (2.0, 20.0, 3.2)]),
-    Level("Level9", "Level 9", 22, 2.4, 3.1, camera_size=8.0, spawn_height=5.0,
+    Level("Level9", "Level 9", 22, 1.85, 3.1, camera_size=8.0, spawn_height=5.0,
           clouds=[(-3.0, 3.8, 2.6), (3.5, 0.8, 2.2), (-0.5, 10.0, 2.8), (6.0, 15.0, 3.0), (-5.5, 21.0, 3.2)]),
-    Level("Level10", "Level 10", 25, 2.41, 3.2, camera_size=8.5, spawn_height=5.5, ruby_at=18,
+    Level("Level10", "Level 10", 25, 1.9, 3.2, camera_size=8.5, spawn_height=5.5, ruby_at=18,
           clouds=[(0.5, 4.0, 2.6), (-4.5, 1.2, 2.2), (4.5, 9.0, 2.8), (-2.5, 15.0, 3.0), (5.0, 21.0, 3.2),
                   (-6.0, 26.0, 3.4)]),
     Level("Endless", "Endless", 31, 3.0, 2.8, camera_size=9.5, spawn_height=6.4, endless=True,
