@@ -108,8 +108,8 @@ private:
     std::string askToWatch(const std::string& text);
     void beginWatch();
     // A browser page may still be bringing the levels' pictures and the music
-    // when the menu shows: the menu plays, and any other scene waits for them
-    // with a line on the page.
+    // when the menu shows: the menu plays, any other scene waits for the
+    // pictures with a line on the page, and its music starts when it comes.
     void waitForFiles();
     bool sceneMayStart(const std::string& scene);
     void checkFilesArrived();
@@ -151,7 +151,8 @@ private:
     // A code pasted in the window: waiting for the next frame, then being
     // watched from frame watchOffset_ + 1 on, the player's store set aside.
     std::unique_ptr<Replay> pendingWatch_;
-    bool filesArriving_ = false;  // see waitForFiles()
+    bool filesArriving_ = false;       // see waitForFiles()
+    bool levelFilesArriving_ = false;  // ... all but the music
     std::string pendingReport_;
     long watchOffset_ = -1;     // -1: no watch from the window
     long watchEndedAt_ = -1;    // the frame its end was reached (and its fall shown)
