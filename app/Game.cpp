@@ -611,14 +611,15 @@ std::string Game::askToWatch(const std::string& text)
 void Game::waitForFiles()
 {
     filesArriving_ = true;
-    backend_->setFilesArriving(true);
+    levelFilesArriving_ = !HostPage::levelFilesHere();
+    backend_->setFilesArriving(levelFilesArriving_);
     runtime_.audio().setFilesArriving(true);
     runtime_.setSceneGate([this](const std::string& scene) { return sceneMayStart(scene); });
 }
 
 bool Game::sceneMayStart(const std::string& scene)
 {
-    if (!filesArriving_ || scene == kMenuScene)
+    if (!levelFilesArriving_ || scene == kMenuScene)
         return true;
     HostPage::sayWaitingForFiles();
     return false;
@@ -626,10 +627,13 @@ bool Game::sceneMayStart(const std::string& scene)
 
 void Game::checkFilesArrived()
 {
+    if (levelFilesArriving_ && HostPage::levelFilesHere()) {
+        levelFilesArriving_ = false;
+        backend_->setFilesArriving(false);
+    }
     if (!HostPage::allFilesHere())
         return;
     filesArriving_ = false;
-    backend_->setFilesArriving(false);
     runtime_.audio().setFilesArriving(false);
     runtime_.replayMissedMusic();
 }

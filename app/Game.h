@@ -105,8 +105,8 @@ private:
     std::string askToWatch(const std::string& text);
     void beginWatch();
     // A browser page may still be bringing the levels' pictures and the music
-    // when the menu shows: the menu plays, and any other scene waits for them
-    // with a line on the page.
+    // when the menu shows: the menu plays, any other scene waits for the
+    // pictures with a line on the page, and its music starts when it comes.
     void waitForFiles();
     bool sceneMayStart(const std::string& scene);
     void checkFilesArrived();
@@ -139,9 +139,10 @@ private:
     std::unique_ptr<Autoplay> bot_;
     std::unique_ptr<Replay> replay_;            // --replay: the run being played again
     std::unique_ptr<ReplayRecorder> recorder_;  // --record
-    bool filesArriving_ = false;  // see waitForFiles()
+    bool filesArriving_ = false;       // see waitForFiles()
+    bool levelFilesArriving_ = false;  // ... all but the music
     // A code watched from --watch or the menu; it holds the player's store
-    // while a watch is on, so it goes before the runtime.
+    // while a watch is on: declared after the runtime, it goes first.
     ReplayWatch watch_;
     bool nextSeedGiven_ = false;  // the next scene's run starts from replay_'s seed
     Replay run_;                 // the level run now going, for its replay code

@@ -42,7 +42,7 @@ target_link_options(cratestack_web PRIVATE
   "--pre-js=${CS_WEB_DIR}/tab.js"
   # The browser test asks the running game where it is and what it holds.
   # The page tells the game how the browser keeps its saves.
-  "-sEXPORTED_FUNCTIONS=[_main,_cratestack_report,_cratestack_object_position,_cratestack_bot_would_tap,_cratestack_reduced_motion,_cratestack_storage_trouble,_cratestack_storage_persisted,_malloc,_free]"
+  "-sEXPORTED_FUNCTIONS=[_main,_cratestack_report,_cratestack_object_position,_cratestack_sound_state,_cratestack_bot_would_tap,_cratestack_reduced_motion,_cratestack_storage_trouble,_cratestack_storage_persisted,_malloc,_free]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall]"
   # What the menu reads, at the paths web/WebMain.cpp points it at; the
   # rest of the assets are a second package (web/build.sh).
