@@ -31,6 +31,10 @@ target_link_options(cratestack_web PRIVATE
   # The crates need more than the default 16 MB now and then.
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
+  # SDL's renderer uses no WebGL extension beyond those emscripten always
+  # turns on; turning on every other one the browser has took 0.15 s of the
+  # start at CPU x4 (with WebGL in software).
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   # Only a browser page loads it: no Node.js or worker start-up code.
   -sENVIRONMENT=web
   # Saves live in IndexedDB (web/saves.js); the tab's comings and goings
