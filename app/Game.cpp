@@ -1,9 +1,6 @@
 #include "app/Game.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cassert>
 #include <chrono>
 #include <filesystem>
@@ -18,6 +15,7 @@
 #include "app/Replay.h"
 #include "app/ReplayCode.h"
 #include "app/ReplayRecorder.h"
+#include "app/SaveFolder.h"
 #include "app/SaveNotice.h"
 #include "app/WatchBanner.h"
 #include "app/StopSignals.h"
@@ -41,7 +39,6 @@
 #include "progress/LevelStars.h"
 #include "platform/store/FolderLock.h"
 #include "level/DailyTower.h"
-#include "level/SavedProgress.h"
 #include "platform/store/HostStorage.h"
 #include "stacking/BoxScript.h"
 #include "stacking/PerfectDrops.h"
@@ -65,39 +62,6 @@ bool scriptGoesOnAfter(const Options& options, long frame)
         if (press.frame > frame)
             return true;
     return false;
-}
-// The folder and each missing one above it, readable by the player alone
-// (0700, as the player's own data folder is), whatever the umask.
-void createPrivateFolders(const fs::path& dir, std::error_code& ec)
-{
-    fs::path made;
-    for (const fs::path& part : fs::absolute(dir, ec)) {
-        made /= part;
-        if (ec || fs::exists(made, ec))
-            continue;
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
-            ec = std::error_code(errno, std::generic_category());
-    }
-}
-
-// "" when each file of the save in `dir` is a regular file or not there. A
-// FIFO named settings.db hung the start for ever; a folder or a device is no
-// save either.
-std::string notAPlainFile(const fs::path& dir)
-{
-    for (const char* name : {"settings.db", "settings.db-wal", "settings.db-journal"}) {
-        std::error_code ec;
-        const fs::file_status status = fs::status(dir / name, ec);
-        if (!fs::exists(status) || fs::is_regular_file(status))
-            continue;
-        const char* what = fs::is_fifo(status)        ? "a FIFO"
-                           : fs::is_directory(status) ? "a folder"
-                           : fs::is_socket(status)    ? "a socket"
-                                                      : "a device or other special file";
-        return "the saved progress '" + (dir / name).string() + "' is " + what +
-               ", not a regular file; move it away or give another --data-dir";
-    }
-    return "";
 }
 
 }  // namespace
@@ -230,11 +194,9 @@ std::string Game::openStore()
     const std::string dir = saveFolder();
     if (dir.empty())
         return "cannot find a folder for saved progress; use --data-dir DIR";
-    std::error_code ec;
-    createPrivateFolders(dir, ec);
-    if (ec || !fs::is_directory(dir))
-        return "cannot use '" + dir + "' as the data folder: " + (ec ? ec.message() : "not a folder");
-    if (std::string why = notAPlainFile(dir); !why.empty())
+    if (std::string why = SaveFolder::make(dir); !why.empty())
+        return why;
+    if (std::string why = SaveFolder::notAPlainFile(dir); !why.empty())
         return why;
     folderLock_ = std::make_unique<FolderLock>(dir);
     if (folderLock_->state() == FolderLock::State::Busy) {
@@ -248,10 +210,9 @@ std::string Game::openStore()
     }
     if (folderLock_->state() == FolderLock::State::Unavailable)
         runtime_.log().warning(folderLock_->error() + "; going on without it (saving will likely fail too)");
-    const std::string path = (fs::path(dir) / "settings.db").string();
     // The store reports its own troubles (a file moved aside, a write that
     // failed and is retried) to the log, and each save as a debug line.
-    runtime_.setStore(std::make_unique<SettingsStore>(path, &runtime_.log()));
+    runtime_.setStore(std::make_unique<SettingsStore>(SaveFolder::databaseIn(dir), &runtime_.log()));
     return "";
 }
 
@@ -281,9 +242,8 @@ std::string Game::refuseOutputsOntoInputs()
         return "";
     std::vector<std::pair<fs::path, std::string>> inputs;
     if (const std::string folder = saveFolder(); !folder.empty())
-        for (const char* name : {"settings.db", "settings.db-wal", "settings.db-shm", "settings.db-journal",
-                                 FolderLock::kFileName})
-            inputs.emplace_back(fs::path(folder) / name, "a file of the saved progress");
+        for (const std::string& file : SaveFolder::filesIn(folder))
+            inputs.emplace_back(file, "a file of the saved progress");
     if (!options_.replay.empty())
         inputs.emplace_back(options_.replay, "the replay being played");
     for (const auto& [flag, output] : outputs)
