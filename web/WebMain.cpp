@@ -10,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "app/Game.h"
 #include "app/Options.h"
+#include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/HostStorage.h"
 
@@ -74,6 +75,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cratestack_object_position(const cha
         text = std::to_string(p.x) + "," + std::to_string(p.y);
     }
     return text.c_str();
+}
+
+// For the browser test: what the named object's sound does: "playing",
+// "missed" (its file was not here yet when it was to start), "stopped", or
+// "" when the scene has no such object or it has no sound.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cratestack_sound_state(const char* name)
+{
+    const cs::GameObject* o = game != nullptr ? game->runtime().find(name) : nullptr;
+    const cs::SoundSource* sound = o != nullptr ? o->get<cs::SoundSource>() : nullptr;
+    if (sound == nullptr)
+        return "";
+    return sound->isPlaying() ? "playing" : sound->missedClip() ? "missed" : "stopped";
 }
 
 // For the browser test: 1 while reduced motion is on (the page's
