@@ -132,8 +132,12 @@ int main(int argc, char** argv)
     setenv("CRATESTACK_DATA", kDataDir, 0);
     setenv("CRATESTACK_ASSETS", kAssetsDir, 0);
     cs::Options options;
-    if (int code = cs::parseOptions(argc, argv, options); code != 0)
-        return stopped(code < 0 ? 0 : code);
+    // A page without ?args= (every player's) starts with the defaults: the
+    // option parser's set-up alone took 0.1 s of the start at CPU x4.
+    if (argc > 1) {
+        if (int code = cs::parseOptions(argc, argv, options); code != 0)
+            return stopped(code < 0 ? 0 : code);
+    }
     // Players who asked their system for less motion get reduced motion
     // until they choose otherwise in the settings.
     options.systemPrefersReducedMotion =
