@@ -206,7 +206,9 @@ WatchBanner::Strip ReplayWatch::stripNow() const
     // A code watched (from --watch or pasted), not a --replay file.
     if (code_ == nullptr)
         return {};
-    const long at = frame_ - codeStart();
+    // The last picture is held a while after the code ends: the clock stops
+    // at the code's length rather than running past it.
+    const long at = std::min(frame_ - codeStart(), code_->frames);
     if (catchingUp_)
         return {"Catching up to the fall\u2026  " + std::to_string(100 * at / std::max(1L, code_->frames)) + "%", true};
     if (fallShown_.get() != nullptr)
