@@ -334,7 +334,7 @@ struct PhysicsWorld::Impl {
             leaveOutStep(slice, subSteps, velocityIterations, positionIterations);
             return;
         }
-        std::vector<bool> awakeBefore(active.size());
+        awakeBefore.resize(active.size());
         for (int i = 0; i < subSteps; ++i) {
             for (std::size_t b = 0; b < active.size(); ++b)
                 awakeBefore[b] = active[b]->body->IsAwake();
@@ -576,6 +576,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyId> partedSeeds;  // bodies of solid pairs that ended since the last freezing pass
     std::vector<BodyRecord*> underWindow;  // frozen bodies just under the last freezing window
     std::vector<MovedBody> moved;
+    std::vector<bool> awakeBefore;  // of the active bodies, before the Box2D step under way
     BodyId nextId = 1;
     double time = 0.0;
     double freezeDue = kNever;
