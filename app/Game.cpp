@@ -1,9 +1,6 @@
 #include "app/Game.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cassert>
 #include <chrono>
 #include <filesystem>
@@ -18,6 +15,7 @@
 #include "app/Replay.h"
 #include "app/ReplayCode.h"
 #include "app/ReplayRecorder.h"
+#include "app/SaveFolder.h"
 #include "app/SaveNotice.h"
 #include "app/WatchBanner.h"
 #include "app/StopSignals.h"
@@ -38,11 +36,9 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/sdl/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
-#include "progress/FallReplay.h"
 #include "progress/LevelStars.h"
 #include "platform/store/FolderLock.h"
 #include "level/DailyTower.h"
-#include "level/SavedProgress.h"
 #include "platform/store/HostStorage.h"
 #include "stacking/BoxScript.h"
 #include "stacking/PerfectDrops.h"
@@ -67,43 +63,16 @@ bool scriptGoesOnAfter(const Options& options, long frame)
             return true;
     return false;
 }
-// The folder and each missing one above it, readable by the player alone
-// (0700, as the player's own data folder is), whatever the umask.
-void createPrivateFolders(const fs::path& dir, std::error_code& ec)
-{
-    fs::path made;
-    for (const fs::path& part : fs::absolute(dir, ec)) {
-        made /= part;
-        if (ec || fs::exists(made, ec))
-            continue;
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
-            ec = std::error_code(errno, std::generic_category());
-    }
-}
-
-// "" when each file of the save in `dir` is a regular file or not there. A
-// FIFO named settings.db hung the start for ever; a folder or a device is no
-// save either.
-std::string notAPlainFile(const fs::path& dir)
-{
-    for (const char* name : {"settings.db", "settings.db-wal", "settings.db-journal"}) {
-        std::error_code ec;
-        const fs::file_status status = fs::status(dir / name, ec);
-        if (!fs::exists(status) || fs::is_regular_file(status))
-            continue;
-        const char* what = fs::is_fifo(status)        ? "a FIFO"
-                           : fs::is_directory(status) ? "a folder"
-                           : fs::is_socket(status)    ? "a socket"
-                                                      : "a device or other special file";
-        return "the saved progress '" + (dir / name).string() + "' is " + what +
-               ", not a regular file; move it away or give another --data-dir";
-    }
-    return "";
-}
 
 }  // namespace
 
-Game::Game(Options options) : options_(std::move(options)) {}
+Game::Game(Options options)
+    : options_(std::move(options)),
+      watch_(
+          runtime_, frame_, [this](const InputSnapshot& in, float seconds) { recordRunFrame(in, seconds); },
+          [this](long frames) { return reportWith(frames); })
+{
+}
 
 // The perfect-drop listener is process-wide and points into this game's runtime.
 Game::~Game()
@@ -144,8 +113,10 @@ std::string Game::loadWatch()
         code = text.str();
     }
     replay_ = std::make_unique<Replay>();
-    if (std::string err = ReplayCode::read(ReplayCode::codeIn(code), *replay_, recordedReport_); !err.empty())
+    std::string recordedReport;
+    if (std::string err = ReplayCode::read(ReplayCode::codeIn(code), *replay_, recordedReport); !err.empty())
         return err;
+    watch_.watchGiven(*replay_, std::move(recordedReport));
     takeRunFrom(*replay_);
     return "";
 }
@@ -223,11 +194,9 @@ std::string Game::openStore()
     const std::string dir = saveFolder();
     if (dir.empty())
         return "cannot find a folder for saved progress; use --data-dir DIR";
-    std::error_code ec;
-    createPrivateFolders(dir, ec);
-    if (ec || !fs::is_directory(dir))
-        return "cannot use '" + dir + "' as the data folder: " + (ec ? ec.message() : "not a folder");
-    if (std::string why = notAPlainFile(dir); !why.empty())
+    if (std::string why = SaveFolder::make(dir); !why.empty())
+        return why;
+    if (std::string why = SaveFolder::notAPlainFile(dir); !why.empty())
         return why;
     folderLock_ = std::make_unique<FolderLock>(dir);
     if (folderLock_->state() == FolderLock::State::Busy) {
@@ -241,10 +210,9 @@ std::string Game::openStore()
     }
     if (folderLock_->state() == FolderLock::State::Unavailable)
         runtime_.log().warning(folderLock_->error() + "; going on without it (saving will likely fail too)");
-    const std::string path = (fs::path(dir) / "settings.db").string();
     // The store reports its own troubles (a file moved aside, a write that
     // failed and is retried) to the log, and each save as a debug line.
-    runtime_.setStore(std::make_unique<SettingsStore>(path, &runtime_.log()));
+    runtime_.setStore(std::make_unique<SettingsStore>(SaveFolder::databaseIn(dir), &runtime_.log()));
     return "";
 }
 
@@ -274,9 +242,8 @@ std::string Game::refuseOutputsOntoInputs()
         return "";
     std::vector<std::pair<fs::path, std::string>> inputs;
     if (const std::string folder = saveFolder(); !folder.empty())
-        for (const char* name : {"settings.db", "settings.db-wal", "settings.db-shm", "settings.db-journal",
-                                 FolderLock::kFileName})
-            inputs.emplace_back(fs::path(folder) / name, "a file of the saved progress");
+        for (const std::string& file : SaveFolder::filesIn(folder))
+            inputs.emplace_back(file, "a file of the saved progress");
     if (!options_.replay.empty())
         inputs.emplace_back(options_.replay, "the replay being played");
     for (const auto& [flag, output] : outputs)
@@ -335,6 +302,15 @@ std::string Game::setUp()
     // A perfect drop buzzes a phone longer than a plain landing.
     PerfectDrops::setPerfectListener([rt = &runtime_](int) { Vibration::perfect(rt->store()); });
 
+    openAdNetwork();
+    registerGameClasses();
+    if (const auto& clashes = ClassRegistry::instance().problems(); !clashes.empty())
+        return clashes.front();
+    return loadScenes();
+}
+
+void Game::openAdNetwork()
+{
     // Our local ad network from data/ads.json; a bad file is one warning and a game without ads.
     ads_ = AdConfigLoader::openNetwork(runtime_, (fs::path(dataDir_) / "ads.json").string());
     if (auto outcome = showResultNamed(options_.adOutcome))
@@ -342,10 +318,10 @@ std::string Game::setUp()
     // Whoever watched the recorded run's videos watches them again.
     const bool playerWatches = replay_ ? replay_->playerWatchesAds : !options_.headless;
     ads_->setViewer(playerWatches ? AdViewer::Player : AdViewer::Scripted);
+}
 
-    registerGameClasses();
-    if (const auto& clashes = ClassRegistry::instance().problems(); !clashes.empty())
-        return clashes.front();
+std::string Game::loadScenes()
+{
     const std::string templates = (fs::path(dataDir_) / "templates.json").string();
     if (std::string err = SceneLoader::loadTemplates(templates, runtime_.templates()); !err.empty())
         return err;
@@ -464,11 +440,11 @@ std::unique_ptr<Backend> Game::openBackend(const SceneAssets& firstScene)
     if (options_.headless) {
         // --tap-at and --press are the headless player, or the recorded input of a replay.
         auto headless = std::make_unique<HeadlessBackend>(
-            [this] { return replay_ && !watchingInWindow() ? replay_->inputAt(frame_) : scriptedInput(frame_); },
+            [this] { return replay_ && !watch_.fromMenu() ? replay_->inputAt(frame_) : scriptedInput(frame_); },
                                                           options_.windowWidth, options_.windowHeight, assetsDir_);
         headless->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video in screenshots
         if (!options_.watch.empty())
-            headless->addOverlay(WatchBanner::of(watchStrip()));
+            headless->addOverlay(WatchBanner::of(watch_.strip()));
         return headless;
     }
     auto window = std::make_unique<SdlBackend>(assetsDir_, runtime_.log());
@@ -482,7 +458,7 @@ std::unique_ptr<Backend> Game::openBackend(const SceneAssets& firstScene)
     }
     window->addOverlay(AdOverlay::of(*ads_));  // ads: banner and video over the game
     window->addOverlay(SaveNotice::whileNotSaving(runtime_));
-    window->addOverlay(WatchBanner::of(watchStrip()));
+    window->addOverlay(WatchBanner::of(watch_.strip()));
     return window;
 }
 
@@ -517,7 +493,7 @@ int Game::start()
     bot_ = options_.autoplay ? std::make_unique<Autoplay>(runtime_) : nullptr;
     // --watch in a window; headless, a code plays straight through to its report.
     if (replay_ && !options_.watch.empty() && !options_.headless)
-        startWatching();
+        watch_.begin();
     if (options_.headless)
         stopSignals_ = std::make_unique<StopSignals>();
     return 0;
@@ -532,9 +508,9 @@ bool Game::frame()
         return false;
     if (filesArriving_)
         checkFilesArrived();
-    if (pendingWatch_ && sceneMayStart(pendingWatch_->scene))
+    if (watch_.pending() && sceneMayStart(watch_.pending()->scene))
         beginWatch();
-    if (replay_ && (!options_.headless || watchingInWindow()))
+    if (replay_ && (!options_.headless || watch_.fromMenu()))
         return watchFrame(in);
     if (bot_ && bot_->wantsTap())
         in.pressed = in.released = true;
@@ -562,110 +538,15 @@ bool Game::frame()
 
 bool Game::watchFrame(const InputSnapshot& window)
 {
-    constexpr long kEndShownFor = 150;  // frames a watch from the window holds its last picture
-    const bool heldLongEnough = watchEndedAt_ >= 0 && frame_ - watchEndedAt_ > kEndShownFor;
-    if (watchingInWindow() && (window.back || heldLongEnough)) {
-        runtime_.log().debug(std::string("watch: ") + (window.back ? "stopped by the player" : "played to its end") +
-                             " at frame " + std::to_string(frame_ - watchOffset_) + " of " +
-                             std::to_string(replay_->frames));
-        endWatch();
-        return true;
-    }
-    const int steps = window.held || window.pressed ? kWatchFastForward : 1;
-    bool leftTheFall = false;
-    if (fallShown_.get() != nullptr)
-        leftTheFall = showWatchedFall(window, steps);
-    else
-        playWatchedFrames(steps);
-    // Back on the fall's panel leaves as the end of the watch does: the
-    // menu and the player's own save come back.
-    if (leftTheFall && watchingInWindow()) {
-        runtime_.log().debug("watch: the player left the saved fall at frame " + std::to_string(frame_));
+    const ReplayWatch::Step step = watch_.frame(window);
+    if (step == ReplayWatch::Step::Left) {
         endWatch();
         return true;
     }
     backend_->present(runtime_);
-    // --watch in a window closes at the code's end, or once its fall has been shown or left.
-    const bool last = !watchingInWindow() && (watchEndReport_.empty() ? false
-                                              : fallShown_.get() == nullptr || heldLongEnough || leftTheFall);
+    const bool last = step == ReplayWatch::Step::Closes;
     saveScreenshotIfDue(last);
     return !last;
-}
-
-// The code's frames: one to each picture (more while fast-forwarding), or
-// as many as fit in a moment while catching up to the fall it opens at,
-// none of them drawn.
-void Game::playWatchedFrames(int steps)
-{
-    const long offset = std::max(0L, watchOffset_);
-    const bool catchingUp = catchingUp_;
-    const auto began = std::chrono::steady_clock::now();
-    for (int i = 0; watchEndReport_.empty(); ++i) {
-        if (catchingUp ? std::chrono::steady_clock::now() - began > kCatchUpSlice : i >= steps)
-            break;
-        if (i > 0)
-            ++frame_;
-        const float seconds = replay_->secondsAt(frame_ - offset);
-        const InputSnapshot in = replay_->inputAt(frame_ - offset);
-        recordRunFrame(in, seconds);
-        runtime_.frame(seconds, in);
-        if (frame_ == lastFrame_)
-            reachWatchedEnd();
-    }
-}
-
-// The end of the code: whether it ended as where it was recorded, and for
-// a code saved at a fall, that fall's look back from where the code opens.
-void Game::reachWatchedEnd()
-{
-    watchEndReport_ = reportWith(replay_->frames);
-    watchEnd_ = watchEndReport_ == recordedReport_ ? WatchEnd::AsRecorded : WatchEnd::Otherwise;
-    if (watchEnd_ == WatchEnd::Otherwise && watchingInWindow())
-        runtime_.log().warning("watch: this run ended differently here from where it was recorded\n  recorded: " +
-                               recordedReport_ + "\n  here:     " + watchEndReport_);
-    if (catchingUp_) {
-        catchingUp_ = false;
-        runtime_.setSoundOn(soundWasOn_);
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                 catchUpBegan_);
-        runtime_.log().debug("watch: caught up " + std::to_string(replay_->frames) + " frames in " +
-                             std::to_string(took.count()) + " ms");
-    }
-    FallReplay* fall = nullptr;
-    if (replay_->opensAt >= 0)
-        runtime_.forEachLive([&fall](GameObject& o) {
-            if (fall == nullptr)
-                fall = o.get<FallReplay>();
-        });
-    if (fall != nullptr && fall->playFrom(replay_->opensAt))
-        fallShown_ = Handle<GameObject>(fall->owner());
-    else
-        watchEndedAt_ = frame_;
-}
-
-// After the code's end: the fall's look back plays on the run as it ended.
-// The window's taps and button keys reach its panel, so its Back works; a
-// held tap plays it faster. True once the player has left it.
-bool Game::showWatchedFall(const InputSnapshot& window, int steps)
-{
-    // The pointer and the keys that walk and press buttons; closing, Escape,
-    // pausing and a lost window are the watch's own (watchFrame).
-    InputSnapshot toPanel = window;
-    toPanel.quit = toPanel.back = toPanel.pauseKey = toPanel.focusLost = toPanel.padUnplugged = false;
-    // Played through, its last picture holds for the same time, fast-forwarded or not.
-    const int frames = watchEndedAt_ < 0 ? steps : 1;
-    for (int i = 0; i < frames; ++i) {
-        if (i > 0)
-            ++frame_;
-        runtime_.frame(Replay::kUsualFrameSeconds, i == 0 ? toPanel : InputSnapshot{});
-        const GameObject* shown = fallShown_.get();
-        const FallReplay* fall = shown != nullptr ? shown->get<FallReplay>() : nullptr;
-        if (fall == nullptr || fall->shownFrame() < 0)
-            return true;
-        if (watchEndedAt_ < 0 && fall->playedThrough())
-            watchEndedAt_ = frame_;
-    }
-    return false;
 }
 
 // --screenshot: the frame it names, or the last one; a failed save fails the run.
@@ -680,51 +561,25 @@ void Game::saveScreenshotIfDue(bool last)
     }
 }
 
-WatchBanner::Source Game::watchStrip()
-{
-    return [this] { return stripNow(); };
-}
-
-WatchBanner::Strip Game::stripNow() const
-{
-    // A code watched (from --watch or pasted), not a --replay file.
-    if (!replay_ || (options_.watch.empty() && !watchingInWindow()))
-        return {};
-    const long at = frame_ - std::max(0L, watchOffset_);
-    if (catchingUp_)
-        return {"Catching up to the fall\u2026  " + std::to_string(100 * at / std::max(1L, replay_->frames)) + "%", true};
-    if (fallShown_.get() != nullptr)
-        return {"The saved fall   hold to fast-forward", false};
-    return {"Replay  " + WatchBanner::clock(at) + " / " + WatchBanner::clock(replay_->frames) + "   hold to fast-forward",
-            false};
-}
-
 std::string Game::askToWatch(const std::string& text)
 {
-    if (replay_ || pendingWatch_)
+    if (replay_ || watch_.pending())
         return "a replay is already playing";
-    auto run = std::make_unique<Replay>();
-    std::string report;
-    if (std::string err = ReplayCode::read(ReplayCode::codeIn(text), *run, report); !err.empty())
-        return err;
-    if (!runtime_.knowsScene(run->scene))
-        return "the code's scene \"" + run->scene + "\" is not in this game";
-    pendingWatch_ = std::move(run);
-    pendingReport_ = std::move(report);
-    return "";
+    return watch_.ask(text);
 }
 
 void Game::waitForFiles()
 {
     filesArriving_ = true;
-    backend_->setFilesArriving(true);
+    levelFilesArriving_ = !HostPage::levelFilesHere();
+    backend_->setFilesArriving(levelFilesArriving_);
     runtime_.audio().setFilesArriving(true);
     runtime_.setSceneGate([this](const std::string& scene) { return sceneMayStart(scene); });
 }
 
 bool Game::sceneMayStart(const std::string& scene)
 {
-    if (!filesArriving_ || scene == kMenuScene)
+    if (!levelFilesArriving_ || scene == kMenuScene)
         return true;
     HostPage::sayWaitingForFiles();
     return false;
@@ -732,67 +587,34 @@ bool Game::sceneMayStart(const std::string& scene)
 
 void Game::checkFilesArrived()
 {
+    if (levelFilesArriving_ && HostPage::levelFilesHere()) {
+        levelFilesArriving_ = false;
+        backend_->setFilesArriving(false);
+    }
     if (!HostPage::allFilesHere())
         return;
     filesArriving_ = false;
-    backend_->setFilesArriving(false);
     runtime_.audio().setFilesArriving(false);
     runtime_.replayMissedMusic();
 }
 
 void Game::beginWatch()
 {
-    replay_ = std::move(pendingWatch_);
-    recordedReport_ = std::move(pendingReport_);
-    // The run plays on the progress it started from, in memory: whatever it
-    // earns or stores never reaches the player's save.
-    auto watched = std::make_unique<SettingsStore>("", &runtime_.log());
-    if (!replay_->saved.empty())
-        watched->setInts(replay_->saved);
-    playerStore_ = runtime_.setStore(std::move(watched));
-    playerDay_ = DailyTower::day;
-    if (!replay_->date.empty())
-        DailyTower::day = replay_->date;
+    replay_ = watch_.takePending();
     nextSeedGiven_ = true;
     // The scene comes now, before this frame: its first frame is this one,
     // the code's frame 1, as it was where the run was recorded.
-    watchOffset_ = frame_ - 1;
-    lastFrame_ = watchOffset_ + replay_->frames;
-    startWatching();
-    runtime_.log().debug("watch: " + replay_->scene + ", " + std::to_string(replay_->frames) + " frames");
+    const long offset = frame_ - 1;
+    watch_.beginFromMenu(*replay_, offset);
     if (std::string err = runtime_.loadSceneNow(replay_->scene); !err.empty())
         runtime_.log().warning("watch: " + err);
-    runStartFrame_ = watchOffset_;
-}
-
-void Game::startWatching()
-{
-    watchEnd_ = WatchEnd::NotYet;
-    watchEndedAt_ = -1;
-    watchEndReport_.clear();
-    fallShown_ = {};
-    // A code that opens at a fall plays its run unseen and unheard first.
-    catchingUp_ = replay_->opensAt >= 0;
-    if (catchingUp_) {
-        catchUpBegan_ = std::chrono::steady_clock::now();
-        soundWasOn_ = runtime_.soundOn();
-        runtime_.setSoundOn(false);
-    }
+    runStartFrame_ = offset;
 }
 
 void Game::endWatch()
 {
-    runtime_.setStore(std::move(playerStore_));
-    DailyTower::day = playerDay_;
+    watch_.endFromMenu();
     replay_.reset();
-    recordedReport_.clear();
-    watchOffset_ = -1;
-    if (catchingUp_)
-        runtime_.setSoundOn(soundWasOn_);
-    catchingUp_ = false;
-    fallShown_ = {};
-    watchEndReport_.clear();
-    watchEndedAt_ = -1;
     lastFrame_ = options_.frames > 0 ? options_.frames : -1;
     if (std::string err = runtime_.loadSceneNow(kMenuScene); !err.empty())
         runtime_.log().warning("watch: " + err);
@@ -811,11 +633,12 @@ void Game::writeShareCode(const std::string& code)
 
 void Game::checkWatchedEnd(const std::string& reportLine)
 {
-    if (recordedReport_.empty() || reportLine == recordedReport_)
+    const std::string& recorded = watch_.recordedReport();
+    if (recorded.empty() || reportLine == recorded)
         return;
     std::cerr << "cratestack: --watch: this run ended differently here from where it was recorded (another build "
                  "or another machine's arithmetic)\n  recorded: "
-              << recordedReport_ << "\n  here:     " << reportLine << '\n';
+              << recorded << "\n  here:     " << reportLine << '\n';
     ok_ = false;
 }
 
@@ -837,7 +660,8 @@ int Game::finish()
     // good: a sync the disk refuses is a lost write as much as a failed one.
     syncedAtExit_ = store.syncToDisk();
     // A watched code's report is the one at its end, not after its fall was shown.
-    const std::string reportLine = !options_.watch.empty() && !watchEndReport_.empty() ? watchEndReport_ : report();
+    const std::string reportLine =
+        !options_.watch.empty() && !watch_.endReport().empty() ? watch_.endReport() : report();
     if (!options_.shareCode.empty())
         writeShareCode(runCode());
     if (options_.report)

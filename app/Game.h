@@ -1,13 +1,12 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/Options.h"
 #include "app/Replay.h"
-#include "app/WatchBanner.h"
+#include "app/ReplayWatch.h"
 #include "platform/core/Runtime.h"
 
 namespace cs {
@@ -59,12 +58,12 @@ public:
     // one that opens at that frame of the run when given one.
     std::string runCode(long opensAt = -1);
     // How the last code watched from the window ended against the report it carries.
-    enum class WatchEnd { NotYet, AsRecorded, Otherwise };
-    WatchEnd lastWatchEnd() const { return watchEnd_; }
+    using WatchEnd = ReplayWatch::End;
+    WatchEnd lastWatchEnd() const { return watch_.lastEnd(); }
     // Whether a watched code is being played unseen up to the fall it opens at.
-    bool catchingUp() const { return catchingUp_; }
+    bool catchingUp() const { return watch_.catchingUp(); }
     // The line over a watched code now, "" while none is watched.
-    std::string watchLine() const { return stripNow().text; }
+    std::string watchLine() const { return watch_.stripNow().text; }
     // Headless: the signal (TERM, INT or HUP) that ended the run, 0 if none.
     int stoppedBy() const;
 
@@ -78,6 +77,10 @@ private:
     // With --stamp-first-frame: the clock reading that start-up benchmarks look for.
     void stampFirstFrame() const;
     std::string openStore();
+    // From data/ads.json, with the outcome and the viewer the run asks for.
+    void openAdNetwork();
+    // The run-wide templates and the scene list; "" or why the first scene cannot start.
+    std::string loadScenes();
     // The folder of the save: --data-dir, or the player's own.
     std::string saveFolder();
     // "" unless an output flag names a file the run reads (the save, the replay).
@@ -94,32 +97,21 @@ private:
     // keeps the command line's), and a fresh record of the run.
     void startRun(const std::string& scene);
     void recordRunFrame(const InputSnapshot& in, float seconds);
-    // A window watching a code: the code's input, the window's only to stop
-    // or to fast-forward (a held tap plays several frames to each one shown).
+    // A window watching a code: one picture of the watch (see ReplayWatch).
     bool watchFrame(const InputSnapshot& window);
-    void playWatchedFrames(int steps);
-    void reachWatchedEnd();
-    bool showWatchedFall(const InputSnapshot& window, int steps);
-    // A watch begins: nothing reached yet; a code that opens at a fall is caught up to first.
-    void startWatching();
     void saveScreenshotIfDue(bool last);
     // A code the player pasted in the window: checked now, played from the
     // next frame on (beginWatch) on a store of its own; "" or why it cannot.
     std::string askToWatch(const std::string& text);
     void beginWatch();
     // A browser page may still be bringing the levels' pictures and the music
-    // when the menu shows: the menu plays, and any other scene waits for them
-    // with a line on the page.
+    // when the menu shows: the menu plays, any other scene waits for the
+    // pictures with a line on the page, and its music starts when it comes.
     void waitForFiles();
     bool sceneMayStart(const std::string& scene);
     void checkFilesArrived();
     // A watch the player started ends: their own store, day and menu come back.
     void endWatch();
-    // The strip over a watched code: where it has got to, or that it is catching up.
-    WatchBanner::Source watchStrip();
-    WatchBanner::Strip stripNow() const;
-    // Whether a watch started in the window is on, and where it has got to.
-    bool watchingInWindow() const { return watchOffset_ >= 0; }
     std::string reportWith(long frames);
     // At exit: --share-code, and whether a watched code ended as recorded.
     void writeShareCode(const std::string& code);
@@ -147,27 +139,11 @@ private:
     std::unique_ptr<Autoplay> bot_;
     std::unique_ptr<Replay> replay_;            // --replay: the run being played again
     std::unique_ptr<ReplayRecorder> recorder_;  // --record
-    std::string recordedReport_;                // --watch: the report the run had where it was recorded
-    // A code pasted in the window: waiting for the next frame, then being
-    // watched from frame watchOffset_ + 1 on, the player's store set aside.
-    std::unique_ptr<Replay> pendingWatch_;
-    bool filesArriving_ = false;  // see waitForFiles()
-    std::string pendingReport_;
-    long watchOffset_ = -1;     // -1: no watch from the window
-    long watchEndedAt_ = -1;    // the frame its end was reached (and its fall shown)
-    std::string watchEndReport_;  // the report at the code's end, once reached
-    // A code that opens at a fall: its run is played unseen and unheard, as
-    // many frames to each picture as fit in kCatchUpSlice, then its fall's
-    // look back is shown.
-    static constexpr int kWatchFastForward = 4;
-    static constexpr std::chrono::milliseconds kCatchUpSlice{50};
-    bool catchingUp_ = false;
-    bool soundWasOn_ = true;
-    std::chrono::steady_clock::time_point catchUpBegan_;
-    Handle<GameObject> fallShown_;  // the object whose FallReplay shows the fall
-    WatchEnd watchEnd_ = WatchEnd::NotYet;
-    std::unique_ptr<SettingsStore> playerStore_;
-    std::string playerDay_;
+    bool filesArriving_ = false;       // see waitForFiles()
+    bool levelFilesArriving_ = false;  // ... all but the music
+    // A code watched from --watch or the menu; it holds the player's store
+    // while a watch is on: declared after the runtime, it goes first.
+    ReplayWatch watch_;
     bool nextSeedGiven_ = false;  // the next scene's run starts from replay_'s seed
     Replay run_;                 // the level run now going, for its replay code
     long runStartFrame_ = 0;     // the frame before the run's first

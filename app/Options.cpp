@@ -92,30 +92,30 @@ bool parseWindowSize(const std::string& text, int& w, int& h)
     return w >= 90 && h >= 160 && w <= 8192 && h <= 8192;
 }
 
-}  // namespace
+// What a flag's value is read from before it is checked: the flags whose
+// values are more than CLI11 can check by itself.
+struct OptionTexts {
+    std::string taps, presses, keys, window, frames, screenshotFrame, seed;
+};
 
-int parseOptions(int argc, char** argv, Options& out)
+void describeOptions(CLI::App& app, Options& out, OptionTexts& texts)
 {
-    CLI::App app{"Crate Stack: swing, drop and stack crates as high as you dare."};
     app.set_version_flag("--version", std::string("cratestack ") + CS_VERSION);
-    std::string taps, presses, keys, window;
     app.add_option("--scene", out.scene, "Scene to start in (default Mainmenu)");
     app.add_option("--data-dir", out.dataDir, "Folder of the save database (default: the player's data folder)");
     app.add_flag("--headless", out.headless, "No window, no sound, fixed 1/60 s frames");
-    std::string frames, screenshotFrame;
-    app.add_option("--frames", frames, "Stop after this many frames (decimal, 1 or more)");
-    app.add_option("--tap-at", taps, "Frames at which to tap, e.g. 60,180,300");
-    app.add_option("--press", presses, "Buttons to press, FRAME:OBJECT[,FRAME:OBJECT...] (object path in the scene)");
-    app.add_option("--key-at", keys,
+    app.add_option("--frames", texts.frames, "Stop after this many frames (decimal, 1 or more)");
+    app.add_option("--tap-at", texts.taps, "Frames at which to tap, e.g. 60,180,300");
+    app.add_option("--press", texts.presses, "Buttons to press, FRAME:OBJECT[,FRAME:OBJECT...] (object path in the scene)");
+    app.add_option("--key-at", texts.keys,
                    "Keys to press headless, FRAME:KEY[,FRAME:KEY...]; KEY is back (Escape or B), pause (P or "
                    "Start), enter, focus-lost, up, down, left, right, tab, shift-tab, pad-a or pad-unplugged");
-    std::string seed;
-    app.add_option("--seed", seed, "Seed of the random generator (0 or more)");
+    app.add_option("--seed", texts.seed, "Seed of the random generator (0 or more)");
     app.add_option("--screenshot", out.screenshot, "Save a PNG of one frame to this file");
-    app.add_option("--screenshot-frame", screenshotFrame, "Frame to save (default: the last; not after --frames)");
+    app.add_option("--screenshot-frame", texts.screenshotFrame, "Frame to save (default: the last; not after --frames)");
     app.add_flag("--report", out.report, "Print one JSON line about the run at exit");
     app.add_flag("--check-data", out.checkData, "Validate every shipped data file and exit (0 good, 2 bad)");
-    app.add_option("--window", window, "Window size WxH (default " + std::to_string(kCanvasWidth) + "x" + std::to_string(kCanvasHeight) + ")");
+    app.add_option("--window", texts.window, "Window size WxH (default " + std::to_string(kCanvasWidth) + "x" + std::to_string(kCanvasHeight) + ")");
     app.add_flag("--fullscreen", out.fullscreen, "Start in full screen");
     app.add_option("--log", out.logFile, "Also write the log to this file");
     app.add_flag("--verbose", out.verbose, "Show debug lines on stderr");
@@ -137,6 +137,75 @@ int parseOptions(int argc, char** argv, Options& out)
     app.add_option("--share-code", out.shareCode, "Write the run's replay code to FILE at exit");
     app.add_option("--date", out.date, "The daily tower's day, YYYY-MM-DD (default: today, UTC)")
         ->excludes("--replay", "--watch");
+}
+
+// An empty value names nothing. Taken as "not given", `--data-dir ""` or
+// `--replay "$UNSET"` in a script would play on the player's own save.
+std::string emptyValue(const CLI::App& app)
+{
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_expected_min() == 0 || option->count() == 0)
+            continue;
+        for (const std::string& value : option->results())
+            if (value.empty())
+                return option->get_name() + ": the value is empty";
+    }
+    return "";
+}
+
+std::string badNumber(const CLI::App& app, const OptionTexts& texts, Options& out)
+{
+    out.seedGiven = app.count("--seed") > 0;
+    if (out.seedGiven && !parseSeed(texts.seed, out.seed))
+        return "--seed: '" + texts.seed + "' is not a whole number of 0 or more";
+    for (auto [flag, text, value] : {std::tuple{"--frames", &texts.frames, &out.frames},
+                                     std::tuple{"--screenshot-frame", &texts.screenshotFrame, &out.screenshotFrame}}) {
+        if (app.count(flag) > 0 && !parseFrameNumber(*text, *value))
+            return std::string(flag) + ": '" + *text + "' is not a frame number from 1 to " + std::to_string(kMostFrames);
+    }
+    if (out.screenshotFrame > 0 && out.frames > 0 && out.screenshotFrame > out.frames)
+        return "--screenshot-frame " + std::to_string(out.screenshotFrame) + " comes after the last frame (--frames " +
+               std::to_string(out.frames) + "), so nothing would be saved";
+    return "";
+}
+
+std::string badScript(const OptionTexts& texts, Options& out)
+{
+    std::string error;
+    if (!texts.taps.empty() && !parseFrameList(texts.taps, out.tapFrames, error))
+        return "--tap-at: " + error;
+    if (!texts.presses.empty() && !parsePressList(texts.presses, out.presses, error))
+        return "--press: " + error;
+    if (!texts.keys.empty() && !parseKeyList(texts.keys, out.keys, error))
+        return "--key-at: " + error;
+    return "";
+}
+
+std::string badWindowOrDay(const OptionTexts& texts, Options& out)
+{
+    if (!texts.window.empty() && !parseWindowSize(texts.window, out.windowWidth, out.windowHeight))
+        return "--window: '" + texts.window + "' is not WxH between 90x160 and 8192x8192";
+    if (!out.date.empty() && !DailyTower::isDate(out.date))
+        return "--date: '" + out.date + "' is not a day written YYYY-MM-DD";
+    if (out.scene == DailyTower::kScene && out.seedGiven)
+        return "--seed: the daily tower's seed comes from its day; give --date instead";
+    return "";
+}
+
+// One line on stderr, and the exit code of a bad flag or value.
+int refuse(const std::string& why)
+{
+    std::cerr << "cratestack: " << why << " (see cratestack --help)\n";
+    return 2;
+}
+
+}  // namespace
+
+int parseOptions(int argc, char** argv, Options& out)
+{
+    CLI::App app{"Crate Stack: swing, drop and stack crates as high as you dare."};
+    OptionTexts texts;
+    describeOptions(app, out, texts);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -146,65 +215,17 @@ int parseOptions(int argc, char** argv, Options& out)
         std::cout << e.what() << '\n';
         return -1;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "cratestack: " << e.what() << " (see cratestack --help)\n";
-        return 2;
+        return refuse(e.what());
     }
-    // An empty value names nothing. Taken as "not given", `--data-dir ""` or
-    // `--replay "$UNSET"` in a script would play on the player's own save.
-    for (const CLI::Option* option : app.get_options()) {
-        if (option->get_expected_min() == 0 || option->count() == 0)
-            continue;
-        for (const std::string& value : option->results()) {
-            if (value.empty()) {
-                std::cerr << "cratestack: " << option->get_name() << ": the value is empty (see cratestack --help)\n";
-                return 2;
-            }
-        }
-    }
-    out.seedGiven = app.count("--seed") > 0;
-    if (out.seedGiven && !parseSeed(seed, out.seed)) {
-        std::cerr << "cratestack: --seed: '" << seed << "' is not a whole number of 0 or more (see cratestack --help)\n";
-        return 2;
-    }
-    for (auto [flag, text, value] : {std::tuple{"--frames", &frames, &out.frames},
-                                     std::tuple{"--screenshot-frame", &screenshotFrame, &out.screenshotFrame}}) {
-        if (app.count(flag) > 0 && !parseFrameNumber(*text, *value)) {
-            std::cerr << "cratestack: " << flag << ": '" << *text << "' is not a frame number from 1 to " << kMostFrames
-                      << " (see cratestack --help)\n";
-            return 2;
-        }
-    }
-    if (out.screenshotFrame > 0 && out.frames > 0 && out.screenshotFrame > out.frames) {
-        std::cerr << "cratestack: --screenshot-frame " << out.screenshotFrame << " comes after the last frame (--frames "
-                  << out.frames << "), so nothing would be saved (see cratestack --help)\n";
-        return 2;
-    }
-    std::string error;
-    if (!taps.empty() && !parseFrameList(taps, out.tapFrames, error)) {
-        std::cerr << "cratestack: --tap-at: " << error << " (see cratestack --help)\n";
-        return 2;
-    }
-    if (!presses.empty() && !parsePressList(presses, out.presses, error)) {
-        std::cerr << "cratestack: --press: " << error << " (see cratestack --help)\n";
-        return 2;
-    }
-    if (!keys.empty() && !parseKeyList(keys, out.keys, error)) {
-        std::cerr << "cratestack: --key-at: " << error << " (see cratestack --help)\n";
-        return 2;
-    }
-    if (!window.empty() && !parseWindowSize(window, out.windowWidth, out.windowHeight)) {
-        std::cerr << "cratestack: --window: '" << window << "' is not WxH between 90x160 and 8192x8192 (see cratestack --help)\n";
-        return 2;
-    }
-    if (!out.date.empty() && !DailyTower::isDate(out.date)) {
-        std::cerr << "cratestack: --date: '" << out.date << "' is not a day written YYYY-MM-DD (see cratestack --help)\n";
-        return 2;
-    }
-    if (out.scene == DailyTower::kScene && out.seedGiven) {
-        std::cerr << "cratestack: --seed: the daily tower's seed comes from its day; give --date instead (see "
-                     "cratestack --help)\n";
-        return 2;
-    }
+    // In this order: the first trouble found is the one reported.
+    if (std::string why = emptyValue(app); !why.empty())
+        return refuse(why);
+    if (std::string why = badNumber(app, texts, out); !why.empty())
+        return refuse(why);
+    if (std::string why = badScript(texts, out); !why.empty())
+        return refuse(why);
+    if (std::string why = badWindowOrDay(texts, out); !why.empty())
+        return refuse(why);
     if (!out.replay.empty())
         out.headless = true;
     return 0;

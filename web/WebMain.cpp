@@ -10,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "app/Game.h"
 #include "app/Options.h"
+#include "platform/core/Components.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/HostStorage.h"
 
@@ -76,6 +77,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cratestack_object_position(const cha
     return text.c_str();
 }
 
+// For the browser test: what the named object's sound does: "playing",
+// "missed" (its file was not here yet when it was to start), "stopped", or
+// "" when the scene has no such object or it has no sound.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cratestack_sound_state(const char* name)
+{
+    const cs::GameObject* o = game != nullptr ? game->runtime().find(name) : nullptr;
+    const cs::SoundSource* sound = o != nullptr ? o->get<cs::SoundSource>() : nullptr;
+    if (sound == nullptr)
+        return "";
+    return sound->isPlaying() ? "playing" : sound->missedClip() ? "missed" : "stopped";
+}
+
 // For the browser test: 1 while reduced motion is on (the page's
 // prefers-reduced-motion starts it until the player chooses).
 extern "C" EMSCRIPTEN_KEEPALIVE int cratestack_reduced_motion()
@@ -119,8 +132,12 @@ int main(int argc, char** argv)
     setenv("CRATESTACK_DATA", kDataDir, 0);
     setenv("CRATESTACK_ASSETS", kAssetsDir, 0);
     cs::Options options;
-    if (int code = cs::parseOptions(argc, argv, options); code != 0)
-        return stopped(code < 0 ? 0 : code);
+    // A page without ?args= (every player's) starts with the defaults: the
+    // option parser's set-up alone took 0.1 s of the start at CPU x4.
+    if (argc > 1) {
+        if (int code = cs::parseOptions(argc, argv, options); code != 0)
+            return stopped(code < 0 ? 0 : code);
+    }
     // Players who asked their system for less motion get reduced motion
     // until they choose otherwise in the settings.
     options.systemPrefersReducedMotion =

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make web`: the game for the browser, in OUT (build-web/):
 #   OUT/index.html, cratestack.js/.wasm/.data, cratestack-late.js/.data (the
-#     music and the levels' art, brought once the menu shows), sw.js,
+#     levels' art and sounds, brought once the menu shows),
+#     cratestack-music.js/.data (the music, brought after them), sw.js,
 #     manifest, icons: the site,
 #     each text file with .br and .gz copies beside it (web/compress.py);
 #   OUT/prefix/   the libraries, built once (web/build-libs.sh);
@@ -49,18 +50,21 @@ data_digest=$(sha1sum "$OUT/cratestack.data" | cut -c1-36)
 sed -E "s/\"package_uuid\": *\"[^\"]*\"/\"package_uuid\": \"$data_digest\"/" \
 	"$OUT/cmake/cratestack.js" >"$OUT/cratestack.js.new"
 install_if_changed "$OUT/cratestack.js.new" "$OUT/cratestack.js"
-# The second package, by emscripten's own packager: its loader puts the files
-# beside the first package's (through the same sound decoder) whenever the
-# page runs it.
-(cd "$OUT/cmake" && /usr/bin/python3 "$(em-config EMSCRIPTEN_ROOT)/tools/file_packager.py" cratestack-late.data \
-	--preload "$OUT/game/late-assets@/game/assets" --js-output=cratestack-late.js --use-preload-plugins --no-node \
-	2>/dev/null)
-cp "$OUT/cmake/cratestack-late.data" "$OUT/cratestack-late.data.new"
-install_if_changed "$OUT/cratestack-late.data.new" "$OUT/cratestack-late.data"
-late_digest=$(sha1sum "$OUT/cratestack-late.data" | cut -c1-36)
-sed -E "s/\"package_uuid\": *\"[^\"]*\"/\"package_uuid\": \"$late_digest\"/" \
-	"$OUT/cmake/cratestack-late.js" >"$OUT/cratestack-late.js.new"
-install_if_changed "$OUT/cratestack-late.js.new" "$OUT/cratestack-late.js"
+# The later packages, by emscripten's own packager: the levels' art and
+# sounds (cratestack-late) and the music (cratestack-music). Each loader puts
+# its files beside the first package's (through the same sound decoder)
+# whenever the page runs it.
+for part in late music; do
+	(cd "$OUT/cmake" && /usr/bin/python3 "$(em-config EMSCRIPTEN_ROOT)/tools/file_packager.py" "cratestack-$part.data" \
+		--preload "$OUT/game/$part-assets@/game/assets" --js-output="cratestack-$part.js" --use-preload-plugins --no-node \
+		2>/dev/null)
+	cp "$OUT/cmake/cratestack-$part.data" "$OUT/cratestack-$part.data.new"
+	install_if_changed "$OUT/cratestack-$part.data.new" "$OUT/cratestack-$part.data"
+	part_digest=$(sha1sum "$OUT/cratestack-$part.data" | cut -c1-36)
+	sed -E "s/\"package_uuid\": *\"[^\"]*\"/\"package_uuid\": \"$part_digest\"/" \
+		"$OUT/cmake/cratestack-$part.js" >"$OUT/cratestack-$part.js.new"
+	install_if_changed "$OUT/cratestack-$part.js.new" "$OUT/cratestack-$part.js"
+done
 
 echo "==> the page, its icons and the service worker"
 "$NATIVE/assetgen" --web-icons "$OUT/icons" >/dev/null
@@ -93,17 +97,18 @@ done
 # The version is a digest of the site's contents; the page also learns the
 # sizes of the code and the data as the game reads them (uncompressed), for
 # a true progress bar behind a compressing server.
-version=$(cat "$OUT"/cratestack.{js,wasm,data} "$OUT"/cratestack-late.{js,data} "$OUT"/*.png web/page/* | sha1sum | cut -c1-12)
+version=$(cat "$OUT"/cratestack.{js,wasm,data} "$OUT"/cratestack-{late,music}.{js,data} "$OUT"/*.png web/page/* | sha1sum | cut -c1-12)
 sed -e "s/@CRATESTACK_VERSION@/$version/" \
 	-e "s/@WASM_BYTES@/$(stat -c %s "$OUT/cratestack.wasm")/" \
 	-e "s/@DATA_BYTES@/$(stat -c %s "$OUT/cratestack.data")/" \
-	-e "s/@LATE_BYTES@/$(stat -c %s "$OUT/cratestack-late.data")/" web/page/index.html >"$OUT/index.html.new"
+	-e "s/@LATE_BYTES@/$(stat -c %s "$OUT/cratestack-late.data")/" \
+	-e "s/@MUSIC_BYTES@/$(stat -c %s "$OUT/cratestack-music.data")/" web/page/index.html >"$OUT/index.html.new"
 install_if_changed "$OUT/index.html.new" "$OUT/index.html"
 sed "s/@CRATESTACK_VERSION@/$version/" web/page/sw.js >"$OUT/sw.js.new"
 install_if_changed "$OUT/sw.js.new" "$OUT/sw.js"
 
 echo "==> compressed copies (brotli and gzip) for web/serve.py or any static host"
 /usr/bin/python3 web/compress.py "$OUT" index.html cratestack.js cratestack.wasm cratestack.data \
-	cratestack-late.js cratestack-late.data sw.js \
+	cratestack-late.js cratestack-late.data cratestack-music.js cratestack-music.data sw.js \
 	manifest.webmanifest icon.svg
 echo "web build $version ready in $OUT (open it with: make web-serve)"

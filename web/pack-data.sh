@@ -7,10 +7,12 @@
 #            game's smoothing blends them at the edges) and
 #            sounds as Ogg Vorbis (the 29-second music loop is 2.5 MB as WAV,
 #            about 0.13 MB as Ogg); SDL_mixer reads clip.ogg for clip.wav;
-#   menu-assets/, late-assets/  the same assets in two: what the menu
-#            shows and plays (cratestack.data, which the menu waits for) and
-#            the rest, the music and the levels' art (cratestack-late.data,
-#            which the page brings once the menu shows);
+#   menu-assets/, late-assets/, music-assets/  the same assets in three:
+#            what the menu shows and plays (cratestack.data, which the menu
+#            waits for), the levels' art and sounds (cratestack-late.data,
+#            which the page brings once the menu shows, and a level waits
+#            for) and the music (cratestack-music.data, brought last: a scene
+#            starts without it, and its loop starts once it is in);
 #   fonts/   DejaVu Sans and Sans Bold cut down to the letters the game can
 #            show (printable ASCII and whatever else its data and code hold).
 # Each file is remade only when its source is newer. OUT/.stamp changes only
@@ -83,34 +85,45 @@ for out in "$OUT"/assets/*; do
 done
 
 # The menu's pictures and sounds are those its scene names, but for its
-# music (a looping sound), which starts when it comes.
-/usr/bin/python3 - "$DATA/scenes/Mainmenu.json" >"$OUT/menu-files.txt" <<'PYTHON'
-import json, sys
-def strings(value):
+# music (a looping sound), which starts when it comes. The music is every
+# scene's looping sounds.
+/usr/bin/python3 - "$DATA/scenes" "$OUT/menu-files.txt" "$OUT/music-files.txt" <<'PYTHON'
+import json, pathlib, sys
+def names(value, looping=False):
+    """(name, whether a looping sound names it) for every string in a scene."""
     if isinstance(value, str):
-        yield value
+        yield value, looping
     elif isinstance(value, dict):
-        if value.get("kind") == "SoundSource" and value.get("loop"):
-            return
+        looping = looping or (value.get("kind") == "SoundSource" and bool(value.get("loop")))
         for v in value.values():
-            yield from strings(v)
+            yield from names(v, looping)
     elif isinstance(value, list):
         for v in value:
-            yield from strings(v)
-with open(sys.argv[1], encoding="utf-8") as f:
-    names = {s for s in strings(json.load(f)) if s.endswith((".png", ".wav"))}
-print("\n".join(sorted(n[:-4] + ".ogg" if n.endswith(".wav") else n for n in names)))
+            yield from names(v, looping)
+def packed(files):
+    files = {n for n in files if n.endswith((".png", ".wav"))}
+    return "".join(f"{n[:-4] + '.ogg' if n.endswith('.wav') else n}\n" for n in sorted(files))
+scenes = pathlib.Path(sys.argv[1])
+read = lambda path: json.loads(path.read_text(encoding="utf-8"))
+menu = {n for n, looping in names(read(scenes / "Mainmenu.json")) if not looping}
+music = {n for path in scenes.glob("*.json") for n, looping in names(read(path)) if looping} - menu
+pathlib.Path(sys.argv[2]).write_text(packed(menu), encoding="utf-8")
+pathlib.Path(sys.argv[3]).write_text(packed(music), encoding="utf-8")
 PYTHON
-for part in menu late; do
+for part in menu late music; do
 	rm -rf "$OUT/$part-assets.new"
 	mkdir -p "$OUT/$part-assets.new"
 done
 for file in "$OUT"/assets/*; do
 	part=late
-	if grep -qxF "$(basename "$file")" "$OUT/menu-files.txt"; then part=menu; fi
+	if grep -qxF "$(basename "$file")" "$OUT/menu-files.txt"; then
+		part=menu
+	elif grep -qxF "$(basename "$file")" "$OUT/music-files.txt"; then
+		part=music
+	fi
 	cp -p "$file" "$OUT/$part-assets.new/"
 done
-for part in menu late; do
+for part in menu late music; do
 	if diff -rq "$OUT/$part-assets.new" "$OUT/$part-assets" >/dev/null 2>&1; then
 		rm -rf "$OUT/$part-assets.new"
 	else
@@ -161,7 +174,7 @@ done
 mv "$letters.new" "$letters"
 
 # The stamp holds a digest of everything packed.
-digest=$(cd "$OUT" && find data menu-assets late-assets fonts -type f -print0 | sort -z | xargs -0 sha1sum | sha1sum)
+digest=$(cd "$OUT" && find data menu-assets late-assets music-assets fonts -type f -print0 | sort -z | xargs -0 sha1sum | sha1sum)
 if [ "$(cat "$OUT/.stamp" 2>/dev/null)" != "$digest" ]; then
 	echo "$digest" >"$OUT/.stamp"
 fi

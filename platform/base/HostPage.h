@@ -26,9 +26,11 @@ void install();
 bool hasFiles();
 
 // Whether every picture and sound file is here. A browser page brings the
-// menu's own first and the rest (the levels' art, the music) once the menu
-// shows; a desktop has them all from the start.
+// menu's own first, then the levels' art and sounds once the menu shows,
+// then the music; a desktop has them all from the start.
 bool allFilesHere();
+// Whether all but the music is: a level can start then, its music once it comes.
+bool levelFilesHere();
 // Says on the page that what the player asked for waits for those files;
 // the page takes the line away when they are here.
 void sayWaitingForFiles();

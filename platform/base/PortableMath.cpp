@@ -120,6 +120,18 @@ float cos(float x)
     return static_cast<float>(c);
 }
 
+void sinCos(float x, float& s, float& c)
+{
+    if (isNan(x) || isInf(x)) {
+        s = c = x - x;
+        return;
+    }
+    double sd = 0.0, cd = 0.0;
+    sinCos(x, sd, cd);
+    s = static_cast<float>(sd);
+    c = static_cast<float>(cd);
+}
+
 float atan2(float y, float x)
 {
     const double dy = y;
@@ -163,10 +175,11 @@ float exp(float x)
 extern "C" {
 float sinf(float x) { return cs::portable::sin(x); }
 float cosf(float x) { return cs::portable::cos(x); }
+// One reduction and one pair of series for both: Box2D asks for the two
+// together for every body it moves, every step.
 void sincosf(float x, float* s, float* c)
 {
-    *s = cs::portable::sin(x);
-    *c = cs::portable::cos(x);
+    cs::portable::sinCos(x, *s, *c);
 }
 float atan2f(float y, float x) { return cs::portable::atan2(y, x); }
 float expf(float x) { return cs::portable::exp(x); }

@@ -19,6 +19,8 @@ namespace cs::portable {
 // these (see cs_base in CMakeLists.txt).
 float sin(float x);
 float cos(float x);
+// Both at once, each the same as sin(x) and cos(x) give.
+void sinCos(float x, float& s, float& c);
 float atan2(float y, float x);
 float exp(float x);
 

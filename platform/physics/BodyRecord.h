@@ -41,6 +41,11 @@ struct BodyRecord {
     bool wasAwake = false;   // awake after the last step
     bool buried = false;     // at least freezeDepth bodies on it, as the last look found
     double stillSince = -1.0;  // world time since which it has not moved; < 0 while it moves
+    // Box2D's own sleep timer for the body, as far as the world can tell it
+    // for sure (HangingBodies.h); unknown from a change it cannot follow
+    // until the body is seen asleep.
+    float sleepClock = 0.0f;
+    bool sleepClockKnown = true;
     int node = -1;             // its place in the last StackGraph; -1: not in it
     std::uint64_t windowMark = 0;  // the last freezing window it was taken into
     // Set while its shapes sit on the bedrock; `body` is then the bedrock's.

@@ -14,6 +14,7 @@
 #include "platform/physics/Bedrock.h"
 #include "platform/physics/BodyRecord.h"
 #include "platform/physics/ContactLedger.h"
+#include "platform/physics/HangingBodies.h"
 #include "platform/physics/StackGraph.h"
 #include "platform/physics/StillGroups.h"
 
@@ -194,7 +195,7 @@ struct PhysicsWorld::Impl {
         record.stillSince = -1.0;
         // What it touches changes through Box2D's begin and end callbacks.
         if (body.GetType() != b2_staticBody) {
-            body.SetAwake(true);
+            physics::wake(record);
             return;
         }
         ledger.recheckMovedStatic(body);
@@ -217,7 +218,7 @@ struct PhysicsWorld::Impl {
         for (BodyRecord* other : touched) {
             thaw(*other);
             if (other->body->GetType() == b2_dynamicBody)
-                other->body->SetAwake(true);
+                physics::wake(*other);
         }
     }
 
@@ -228,6 +229,7 @@ struct PhysicsWorld::Impl {
         ledger.beginRetype();
         record.body->SetType(type);
         ledger.endRetype(*record.body);
+        record.sleepClockKnown = false;
         refreshActive(record);
         stackChanged = true;
     }
@@ -273,7 +275,7 @@ struct PhysicsWorld::Impl {
         std::sort(above.begin(), above.end(), [](const BodyRecord* a, const BodyRecord* b) { return a->id < b->id; });
         for (BodyRecord* other : above) {
             thaw(*other);
-            other->body->SetAwake(true);
+            physics::wake(*other);
         }
     }
 
@@ -327,11 +329,37 @@ struct PhysicsWorld::Impl {
         const int velocityIterations = fine ? settings.fineVelocityIterations : settings.velocityIterations;
         const int positionIterations = fine ? settings.finePositionIterations : settings.positionIterations;
         const float slice = seconds / static_cast<float>(subSteps);
+        visits += active.size();
+        if (physics::onlyHangingBodiesAwake(active, world)) {
+            leaveOutStep(slice, subSteps, velocityIterations, positionIterations);
+            return;
+        }
+        awakeBefore.resize(active.size());
         for (int i = 0; i < subSteps; ++i) {
+            for (std::size_t b = 0; b < active.size(); ++b)
+                awakeBefore[b] = active[b]->body->IsAwake();
             ledger.beforeWorldStep();
             world.Step(slice, velocityIterations, positionIterations);
             ledger.afterWorldStep();
+            visits += active.size();
+            physics::followSleepClocks(active, awakeBefore, slice, settings.allowSleeping);
         }
+    }
+
+    // Nothing is awake but bodies that hang still in the air (HangingBodies.h):
+    // of the step, Box2D does only what comes before it solves anything (pair
+    // the shapes game code moved: none lie near enough to pair, and update
+    // the contacts of awake bodies: they have none), and the bodies' sleep
+    // timers run on as the step would run them.
+    void leaveOutStep(float slice, int subSteps, int velocityIterations, int positionIterations)
+    {
+        for (int i = 0; i < subSteps; ++i) {
+            ledger.beforeWorldStep();
+            if (i == 0)
+                world.Step(0.0f, velocityIterations, positionIterations);
+            ledger.afterWorldStep();
+        }
+        physics::passHangingSlices(active, slice, subSteps, settings.allowSleeping);
     }
 
     // Poses for the owner, and how long each body has been at rest.
@@ -346,6 +374,8 @@ struct PhysicsWorld::Impl {
             const b2Body& body = *record.body;
             const bool carried = std::exchange(record.carried, false);
             if (!record.isAwake()) {
+                record.sleepClock = 0.0f;  // Box2D clears it as it puts a body to sleep
+                record.sleepClockKnown = true;
                 if (record.stillSince < 0.0)
                     record.stillSince = time;
                 record.wasAwake = false;
@@ -373,6 +403,11 @@ struct PhysicsWorld::Impl {
             return;
         visits += active.size();
         physics::sleepStillGroups(active, time, settings.earlySleepSeconds);
+        for (BodyRecord* r : active)
+            if (!r->isAwake()) {
+                r->sleepClock = 0.0f;
+                r->sleepClockKnown = true;
+            }
     }
 
     bool stillFor(const BodyRecord& record, double seconds) const
@@ -541,6 +576,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyId> partedSeeds;  // bodies of solid pairs that ended since the last freezing pass
     std::vector<BodyRecord*> underWindow;  // frozen bodies just under the last freezing window
     std::vector<MovedBody> moved;
+    std::vector<bool> awakeBefore;  // of the active bodies, before the Box2D step under way
     BodyId nextId = 1;
     double time = 0.0;
     double freezeDue = kNever;
@@ -592,7 +628,7 @@ void PhysicsWorld::setGravityScale(BodyId id, float scale)
     if (body.GetGravityScale() != scale)
         impl_->stackChanged = true;
     body.SetGravityScale(scale);
-    body.SetAwake(true);
+    physics::wake(record);
 }
 
 bool PhysicsWorld::contains(BodyId id) const { return impl_->find(id) != nullptr; }

@@ -43,6 +43,11 @@ bool allFilesHere()
     return EM_ASM_INT({ return typeof cratestackPage === 'undefined' || cratestackPage.allFilesHere() ? 1 : 0; }) != 0;
 }
 
+bool levelFilesHere()
+{
+    return EM_ASM_INT({ return typeof cratestackPage === 'undefined' || cratestackPage.levelFilesHere() ? 1 : 0; }) != 0;
+}
+
 void sayWaitingForFiles()
 {
     EM_ASM({ if (typeof cratestackPage !== 'undefined') cratestackPage.sayWaitingForFiles(); });
@@ -87,6 +92,7 @@ void install() {}
 bool hasFiles() { return true; }
 
 bool allFilesHere() { return true; }
+bool levelFilesHere() { return true; }
 void sayWaitingForFiles() {}
 
 bool copyText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }

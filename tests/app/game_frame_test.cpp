@@ -81,9 +81,10 @@ TEST_F(GameFrame, APressOfNoButtonStopsTheRunWithExitTwo)
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(game.finish(), c.exitCode);
         const std::string said = ::testing::internal::GetCapturedStderr();
-        if (c.exitCode == 2)
+        if (c.exitCode == 2) {
             EXPECT_NE(said.find(std::string("--press: no button '") + c.object + "' in scene \"Level1\" at frame 20"),
                       std::string::npos) << said;
+        }
     }
 }
 

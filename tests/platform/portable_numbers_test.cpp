@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <utility>
@@ -55,6 +56,22 @@ TEST(PortableMath, SineAndCosineAreWithinOneUnitInTheLastPlace)
         ASSERT_LE(worst, 1.0) << "at x = " << x;
     }
     EXPECT_LT(worst, 0.51) << "the result is rounded once from double: it should be almost always the nearest float";
+}
+
+// Box2D asks for both at once (sincosf) for every body it moves: one bit
+// apart from sin and cos would move a replay that another path computes.
+TEST(PortableMath, SineAndCosineTogetherAreBitForBitTheSameAsEachAlone)
+{
+    std::vector<float> xs = angles();
+    for (float x : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), -0.0f})
+        xs.push_back(x);
+    for (float x : xs) {
+        float s = 1.0f, c = 1.0f;
+        portable::sinCos(x, s, c);
+        const float sin = portable::sin(x), cos = portable::cos(x);
+        ASSERT_EQ(std::memcmp(&s, &sin, sizeof s), 0) << "sin at x = " << x;
+        ASSERT_EQ(std::memcmp(&c, &cos, sizeof c), 0) << "cos at x = " << x;
+    }
 }
 
 TEST(PortableMath, ArcTangentCoversEveryQuadrantAndAxis)

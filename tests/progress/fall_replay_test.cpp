@@ -217,7 +217,7 @@ protected:
     }
     void run(long to)
     {
-        while (rt.frameCount() < static_cast<std::uint64_t>(to))
+        while (rt.frameCount() < to)
             game.frame();
     }
 
@@ -420,7 +420,7 @@ TEST(FallReplay, BackOnAWatchedSavedFallLeavesForTheMenu)
     EXPECT_TRUE(back->isVisible());
     EXPECT_FLOAT_EQ(back->position().x, rt.find("Canvas/FallWatch")->position().x) << "Back stands alone, centred";
 
-    while (rt.frameCount() < static_cast<std::uint64_t>(end + 60))
+    while (rt.frameCount() < end + 60)
         ASSERT_TRUE(game.frame());
     EXPECT_EQ(rt.activeSceneName(), "Endless") << "a tap on the scene does not end the watch";
     EXPECT_GE(fall->shownFrame(), 0);

@@ -134,6 +134,14 @@ TEST(ShareRun, ASharedDailyRunIsSavedAsTextAndCodeThatPlaysBackToItsEnd)
     for (int f = 0; f < 2000 && game.lastWatchEnd() == Game::WatchEnd::NotYet; ++f)
         game.frame();
     EXPECT_EQ(game.lastWatchEnd(), Game::WatchEnd::AsRecorded);
+    // The strip's clock stops at the code's length while its last picture is held.
+    for (int f = 0; f < 30; ++f)
+        game.frame();
+    const std::string strip = game.watchLine();
+    const std::size_t slash = strip.find(" / ");
+    ASSERT_NE(slash, std::string::npos) << strip;
+    const std::string shown = strip.substr(strip.rfind(' ', slash - 1) + 1, slash - strip.rfind(' ', slash - 1) - 1);
+    EXPECT_EQ(strip.substr(slash + 3, shown.size()), shown) << strip;
     const std::string message = game.runtime().find("Canvas/Share/Message")->get<Text>()->text;
     EXPECT_NE(message.find("Not shared: this is a replay"), std::string::npos) << message;
     resetGameRunWideValues();

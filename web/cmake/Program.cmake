@@ -31,6 +31,10 @@ target_link_options(cratestack_web PRIVATE
   # The crates need more than the default 16 MB now and then.
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
+  # SDL's renderer uses no WebGL extension beyond those emscripten always
+  # turns on; turning on every other one the browser has took 0.15 s of the
+  # start at CPU x4 (with WebGL in software).
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   # Only a browser page loads it: no Node.js or worker start-up code.
   -sENVIRONMENT=web
   # Saves live in IndexedDB (web/saves.js); the tab's comings and goings
@@ -42,7 +46,7 @@ target_link_options(cratestack_web PRIVATE
   "--pre-js=${CS_WEB_DIR}/tab.js"
   # The browser test asks the running game where it is and what it holds.
   # The page tells the game how the browser keeps its saves.
-  "-sEXPORTED_FUNCTIONS=[_main,_cratestack_report,_cratestack_object_position,_cratestack_bot_would_tap,_cratestack_reduced_motion,_cratestack_storage_trouble,_cratestack_storage_persisted,_malloc,_free]"
+  "-sEXPORTED_FUNCTIONS=[_main,_cratestack_report,_cratestack_object_position,_cratestack_sound_state,_cratestack_bot_would_tap,_cratestack_reduced_motion,_cratestack_storage_trouble,_cratestack_storage_persisted,_malloc,_free]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall]"
   # What the menu reads, at the paths web/WebMain.cpp points it at; the
   # rest of the assets are a second package (web/build.sh).

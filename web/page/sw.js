@@ -8,7 +8,7 @@
 const VERSION = '@CRATESTACK_VERSION@';
 const CACHE = 'cratestack-' + VERSION;
 const FILES = ['./', 'index.html', 'cratestack.js', 'cratestack.wasm', 'cratestack.data',
-               'cratestack-late.js', 'cratestack-late.data',
+               'cratestack-late.js', 'cratestack-late.data', 'cratestack-music.js', 'cratestack-music.data',
                'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png',
                'icon-maskable-512.png', 'apple-touch-icon.png'];
 

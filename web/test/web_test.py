@@ -43,7 +43,7 @@ SIZE_TARGET_MB, SIZE_STRETCH_MB = 2.0, 1.5
 FIRST_FRAME_TARGET_MS = 1000
 FPS_NEEDED = 55  # "60 fps", less the odd late frame of a shared machine
 SITE_FILES = ["index.html", "cratestack.js", "cratestack.wasm", "cratestack.data", "cratestack-late.js",
-              "cratestack-late.data", "sw.js",
+              "cratestack-late.data", "cratestack-music.js", "cratestack-music.data", "sw.js",
               "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png", "icon-maskable-512.png",
               "apple-touch-icon.png"]
 # A phone on slow 4G: one shared 1.6 Mbit/s line, 150 ms before every response.
@@ -615,14 +615,17 @@ class WebTest:
 
         self.installable()
 
-        # The menu needs only the first package: before the second comes, a
-        # tap on Play waits with a line, and the level opens once it is in,
-        # with nothing reported missing on the way.
+        # The menu needs only the first package: before the level art comes,
+        # a tap on Play waits with a line, and the level opens once it is in;
+        # the level needs no music to start, and its loop starts once the
+        # music comes; nothing is reported missing on the way.
         shot = os.path.join(self.shots, "waiting-for-level.png")
-        waiting, opened, missing = menu_before_level_art(self.site, shot)
+        waiting, opened, without_music, missing = menu_before_level_art(self.site, shot)
         self.check("the menu plays before the level art comes; Play waits for it with a line",
                    waiting == ["Mainmenu", "Getting the level ready…"] and opened == ["Level1", ""] and not missing,
                    f"while held: {waiting}; once it came: {opened}; {'; '.join(missing[:2]) or 'nothing missing'}")
+        self.check("Level1 opens before the music comes, and its music starts once it is in",
+                   without_music == "missed", f"Level1's music before its file came: {without_music}")
 
         self.tap_object("Canvas/Shop")
         self.wait_report(lambda r: r.get("scene") == "Shop", 10, "Shop opens")
@@ -934,13 +937,17 @@ def tap_play(dt):
     return True
 
 
+MUSIC_STATE = "Module.ccall('cratestack_sound_state', 'string', ['string'], ['Sounds/Music'])"
+
+
 def menu_before_level_art(site, shot_to):
-    """A first visit with the second package (the music and the levels' art)
-    held back at the server: what the game shows and says before it comes,
-    after a tap on Play, and once it has come; a screenshot of the waiting
-    page goes to shot_to."""
-    release = threading.Event()
-    server = serve.start(site, holds={"cratestack-late.data": release})
+    """A first visit with the later packages (the levels' art, then the
+    music) held back at the server: what the game shows and says before the
+    level art comes, after a tap on Play; whether Level1 then opens without
+    the music, its loop waiting; and what it shows and plays once the music
+    has come too. A screenshot of the waiting page goes to shot_to."""
+    level_art, music = threading.Event(), threading.Event()
+    server = serve.start(site, holds={"cratestack-late.data": level_art, "cratestack-music.data": music})
 
     def visit(dt):
         dt.call("Runtime.enable")
@@ -954,16 +961,21 @@ def menu_before_level_art(site, shot_to):
         waiting = dt.evaluate(state)
         with open(shot_to, "wb") as out:
             out.write(base64.b64decode(dt.call("Page.captureScreenshot", format="png")["data"]))
-        release.set()
-        dt.wait_for(LEVEL1_OPEN, 20, "Level1 once the level art has come")
+        level_art.set()
+        dt.wait_for(LEVEL1_OPEN, 20, "Level1 once the level art has come, the music held back")
+        # Its music is to start on its first frame, before its file is here.
+        without_music = dt.wait_for(f"{MUSIC_STATE} !== '' && {MUSIC_STATE}", 10, "Level1's music source")
+        music.set()
+        dt.wait_for(f"{MUSIC_STATE} === 'playing'", 20, "Level1's music once it has come")
         time.sleep(0.5)
         missing = [line for line in dt.console_lines()
                    if re.search(r"(picture|sound clip) .* not loaded|font .* not opened", line)]
-        return waiting, dt.evaluate(state), missing
+        return waiting, dt.evaluate(state), without_music, missing
     try:
         return first_visit(server.server_address[1], visit)
     finally:
-        release.set()
+        level_art.set()
+        music.set()
         server.shutdown()
         server.server_close()
 
