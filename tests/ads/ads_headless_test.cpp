@@ -131,7 +131,7 @@ TEST_P(BotAndRewardedVideo, TheRunLastsUntilTheVideoHasPaid)
     o.headless = true;
     o.autoplay = true;
     o.frames = GetParam();
-    o.presses = {{900, "Canvas/LevelComplete/RewardedVideo"}};
+    o.presses = {{1100, "Canvas/LevelComplete/RewardedVideo"}};
     o.report = true;
     o.dataDir = ShippedGame::freshDataDir();
     Game game(o);

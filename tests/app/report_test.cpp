@@ -22,8 +22,8 @@ TEST(Report, AHeadlessRunSaysWhatHappenedInOneLine)
     Options o;
     o.scene = "Level1";
     o.headless = true;
-    o.frames = 600;
-    o.tapFrames = {73, 261, 449};  // three crates dropped as they pass over the middle of the ground
+    o.frames = 700;
+    o.tapFrames = {98, 305, 518};  // three crates dropped as they pass over the middle of the ground
     o.report = true;
     o.dataDir = test::ShippedGame::freshDataDir();
     Game game(o);
@@ -33,7 +33,7 @@ TEST(Report, AHeadlessRunSaysWhatHappenedInOneLine)
     resetGameRunWideValues();
     EXPECT_EQ(code, 0);
     EXPECT_EQ(out,
-              "{\"scene\":\"Level1\",\"frames\":600,\"result\":\"running\",\"counted\":3,\"coins\":9,"
+              "{\"scene\":\"Level1\",\"frames\":700,\"result\":\"running\",\"counted\":3,\"coins\":9,"
               "\"total_coins\":9,\"saved\":true,\"crates\":4,\"landed\":3,\"crate\":0,\"perfects\":3,"
               "\"best_streak\":3,\"stars\":0,\"seed\":1}\n");
 }

@@ -15,7 +15,7 @@ namespace cs::test {
 namespace {
 
 constexpr int kRuns = 200;
-constexpr int kFramesPerRun = 90;  // a new crate starts at a swing limit: long enough for it to pass the stack
+constexpr int kFramesPerRun = 120;  // a new crate starts at a swing limit: long enough for it to pass the stack
 constexpr int kTapsPerRun = 2;
 constexpr std::size_t kLevelScenes = 12;  // Level1 … Level10, Bonus, Endless
 
@@ -57,7 +57,7 @@ Holdings holdings(Runtime& rt)
     return h;
 }
 
-// Plays the loaded level for a second: the bot drops a crate or two, so the
+// Plays the loaded level for two seconds: the bot drops a crate or two, so the
 // level is left with crates in the air and landing calls still pending.
 int playBriefly(ShippedGame& game)
 {
