@@ -963,8 +963,11 @@ def menu_before_level_art(site, shot_to):
             out.write(base64.b64decode(dt.call("Page.captureScreenshot", format="png")["data"]))
         level_art.set()
         dt.wait_for(LEVEL1_OPEN, 20, "Level1 once the level art has come, the music held back")
-        # Its music is to start on its first frame, before its file is here.
-        without_music = dt.wait_for(f"{MUSIC_STATE} !== '' && {MUSIC_STATE}", 10, "Level1's music source")
+        # Its music is to start with the level, before its file is here: once
+        # the level has started it, the state is "missed" (or, were the file
+        # somehow here, "playing").
+        without_music = dt.wait_for(f"(() => {{ const s = {MUSIC_STATE}; return (s === 'missed' || s === 'playing') && s; }})()",
+                                    10, "Level1's music started")
         music.set()
         dt.wait_for(f"{MUSIC_STATE} === 'playing'", 20, "Level1's music once it has come")
         time.sleep(0.5)
