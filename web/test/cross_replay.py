@@ -15,11 +15,27 @@ usage: cross_replay.py DESKTOP_BINARY NODE_JS [RUNS_EACH_WAY] [JOBS]
 """
 import concurrent.futures
 import os
+import random
 import subprocess
 import sys
 import tempfile
 
-SCENES = [("Endless", 3000), ("Level10", 4000)]  # scene and frames; Level10 usually ends sooner
+# Scene, frames and who plays: the bot drops every crate over the stack; the
+# loose hand taps at seeded random moments, so its towers lean and the
+# physics solves them finely, as a sloppy player's are. Level10 usually ends
+# sooner than its frames.
+SCENES = [("Endless", 3000, "bot"), ("Level10", 4000, "bot"), ("Level5", 3000, "loose")]
+
+
+def loose_taps(seed, frames):
+    """Tap frames 70-160 apart from frame 60 on, the same for every build."""
+    pick = random.Random(seed)
+    taps, at = [], 60
+    while True:
+        at += pick.randint(70, 160)
+        if at >= frames:
+            return ",".join(str(t) for t in taps)
+        taps.append(at)
 
 
 def command(build, binary):
@@ -34,13 +50,14 @@ def play(cmd, args):
     return run.returncode, run.stdout.strip(), run.stderr.strip()
 
 
-def one_run(builds, recorder, watcher, scene, frames, seed, scratch):
-    name = f"{recorder}-{scene}-{seed}"
+def one_run(builds, recorder, watcher, scene, frames, player, seed, scratch):
+    name = f"{recorder}-{scene}-{player}-{seed}"
     data_dir = os.path.join(scratch, name)
     os.makedirs(data_dir)
     code_file = os.path.join(scratch, name + ".code")
+    hands = ["--autoplay"] if player == "bot" else ["--tap-at", loose_taps(seed, frames)]
     code, recorded, err = play(command(recorder, builds[recorder]),
-                               ["--headless", "--autoplay", "--scene", scene, "--seed", str(seed), "--frames",
+                               ["--headless", *hands, "--scene", scene, "--seed", str(seed), "--frames",
                                 str(frames), "--data-dir", data_dir, "--share-code", code_file, "--report"])
     if code != 0:
         return name, False, f"recording failed ({code}): {err}"
@@ -66,9 +83,9 @@ def main():
         for recorder, watcher in (("web", "desktop"), ("desktop", "web")):
             work = []
             for i in range(runs):
-                scene, frames = SCENES[i % len(SCENES)]
+                scene, frames, player = SCENES[i % len(SCENES)]
                 seed = 1 + i // len(SCENES)
-                work.append(pool.submit(one_run, builds, recorder, watcher, scene, frames, seed, scratch))
+                work.append(pool.submit(one_run, builds, recorder, watcher, scene, frames, player, seed, scratch))
             agreed = 0
             for future in work:
                 name, same, detail = future.result()
@@ -77,7 +94,7 @@ def main():
                     print(f"  {name}: {detail}")
             failed += runs - agreed
             print(f"cross-build replay: {recorder} -> {watcher}: {agreed}/{runs} runs ended with the same report "
-                  f"(Endless and Level10, the bot, seeds 1-{(runs + 1) // 2})")
+                  f"(the bot on Endless and Level10, loose taps on Level5; seeds 1-{(runs + len(SCENES) - 1) // len(SCENES)})")
     return 1 if failed else 0
 
 
