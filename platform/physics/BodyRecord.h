@@ -46,6 +46,13 @@ struct BodyRecord {
     // until the body is seen asleep.
     float sleepClock = 0.0f;
     bool sleepClockKnown = true;
+    // Box2D starts the timer again as it wakes a body, and clears it as it
+    // puts one to sleep: either way the world knows it is 0.
+    void sleepClockCleared()
+    {
+        sleepClock = 0.0f;
+        sleepClockKnown = true;
+    }
     int node = -1;             // its place in the last StackGraph; -1: not in it
     std::uint64_t windowMark = 0;  // the last freezing window it was taken into
     // Set while its shapes sit on the bedrock; `body` is then the bedrock's.

@@ -96,8 +96,7 @@ void wake(BodyRecord& record)
     if (record.body->GetType() == b2_staticBody)
         return;  // Box2D leaves a static body as it is
     record.body->SetAwake(true);
-    record.sleepClock = 0.0f;
-    record.sleepClockKnown = true;
+    record.sleepClockCleared();
 }
 
 void followSleepClocks(const std::vector<BodyRecord*>& active, const std::vector<bool>& awakeBefore, float slice,
@@ -108,8 +107,7 @@ void followSleepClocks(const std::vector<BodyRecord*>& active, const std::vector
         const b2Body& body = *record.body;
         if (!body.IsAwake()) {
             // Box2D clears the timer of a body it puts to sleep, and a sleeping body's stays clear.
-            record.sleepClock = 0.0f;
-            record.sleepClockKnown = true;
+            record.sleepClockCleared();
             continue;
         }
         if (!record.sleepClockKnown || !awakeBefore[i] || !alone(body)) {

@@ -374,8 +374,7 @@ struct PhysicsWorld::Impl {
             const b2Body& body = *record.body;
             const bool carried = std::exchange(record.carried, false);
             if (!record.isAwake()) {
-                record.sleepClock = 0.0f;  // Box2D clears it as it puts a body to sleep
-                record.sleepClockKnown = true;
+                record.sleepClockCleared();
                 if (record.stillSince < 0.0)
                     record.stillSince = time;
                 record.wasAwake = false;
@@ -404,10 +403,8 @@ struct PhysicsWorld::Impl {
         visits += active.size();
         physics::sleepStillGroups(active, time, settings.earlySleepSeconds);
         for (BodyRecord* r : active)
-            if (!r->isAwake()) {
-                r->sleepClock = 0.0f;
-                r->sleepClockKnown = true;
-            }
+            if (!r->isAwake())
+                r->sleepClockCleared();
     }
 
     bool stillFor(const BodyRecord& record, double seconds) const
@@ -534,26 +531,28 @@ struct PhysicsWorld::Impl {
 
     int freezeDepth() const { return fine ? settings.fineFreezeDepth : settings.freezeDepth; }
 
-    // Some body that rests on something is awake.
-    static bool stackMoves(const StackGraph& graph)
+    // Whether some body that rests on something (the ground or other bodies) is so.
+    template <class Test>
+    static bool someRestingBody(const StackGraph& graph, Test test)
     {
         for (int i : graph.upwards()) {
             const StackGraph::Node& n = graph.node(i);
-            if ((n.onGround || !n.supports.empty()) && n.record->isAwake())
+            if ((n.onGround || !n.supports.empty()) && test(n))
                 return true;
         }
         return false;
     }
 
+    // Some body that rests on something is awake.
+    static bool stackMoves(const StackGraph& graph)
+    {
+        return someRestingBody(graph, [](const StackGraph::Node& n) { return n.record->isAwake(); });
+    }
+
     // Some body that rests on something carries its load near an edge of it.
     bool leans(const StackGraph& graph) const
     {
-        for (int i : graph.upwards()) {
-            const StackGraph::Node& n = graph.node(i);
-            if ((n.onGround || !n.supports.empty()) && n.slack < settings.leanMargin)
-                return true;
-        }
-        return false;
+        return someRestingBody(graph, [this](const StackGraph::Node& n) { return n.slack < settings.leanMargin; });
     }
 
     void step(float seconds)
